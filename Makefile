@@ -1,0 +1,47 @@
+# Front door for people and CI. Every target installs what is missing first.
+JOBS ?= $(shell nproc)
+CTEST_JOBS ?= $(JOBS)
+
+.PHONY: deps run build release dev test asan-test bench format lint fuzz clean
+
+deps:
+	@scripts/install-deps
+
+release: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+dev: deps
+	@cmake --preset dev >/dev/null
+	@cmake --build --preset dev -j $(JOBS)
+
+build: release
+
+run: release
+	./build/release/lurk
+
+test: dev
+	cd build/dev && ctest --output-on-failure -j $(CTEST_JOBS) --no-tests=error
+	SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ./build/dev/lurk --headless --frames 600 --data-dir build/dev/smoke-data
+
+asan-test: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	cd build/asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(CTEST_JOBS) -E '^e2e\.'
+
+bench: release
+	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b --benchmark_counters_tabular=true; done
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+lint: dev
+	@git ls-files 'src/*.cpp' | xargs clang-tidy -p build/dev --quiet
+
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@for f in build/fuzz/tests/fuzz/fuzz_*; do echo "== $$f (60 s)"; $$f -max_total_time=60 tests/fuzz/corpus/$$(basename $$f | sed 's/^fuzz_//') ; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,38 @@
+# One static library per subsystem folder (src/<layer>/<folder>), sources found by glob,
+# so a new file needs no CMake edit. Executables link every library in one group.
+set(LURK_ALL_LIBS "" CACHE INTERNAL "")
+
+function(lurk_setup_target target)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(LURK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  target_compile_definitions(${target} PUBLIC LURK_VERSION="${PROJECT_VERSION}"
+    LURK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" GLM_FORCE_SILENT_WARNINGS)
+  target_link_libraries(${target} PUBLIC lurk_thirdparty)
+  if(LURK_SANITIZE)
+    target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+function(lurk_add_layer layer)
+  file(GLOB subdirs LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/src/${layer}/*)
+  foreach(dir ${subdirs})
+    if(IS_DIRECTORY ${dir})
+      get_filename_component(name ${dir} NAME)
+      file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+      if(sources)
+        set(target lurk_${layer}_${name})
+        add_library(${target} STATIC ${sources})
+        lurk_setup_target(${target})
+        set(LURK_ALL_LIBS ${LURK_ALL_LIBS} ${target} CACHE INTERNAL "")
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+function(lurk_link_everything target)
+  target_link_libraries(${target} PRIVATE "-Wl,--start-group" ${LURK_ALL_LIBS} "-Wl,--end-group")
+endfunction()

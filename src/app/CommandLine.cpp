@@ -1,0 +1,99 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <functional>
+#include <string_view>
+
+namespace lurk {
+
+namespace {
+
+struct Flag {
+  std::string_view name;
+  std::string_view value;  // placeholder shown in the usage; empty for switches
+  std::string_view help;
+  // Applies the value; false when it is not acceptable.
+  std::function<bool(std::string_view, AppOptions&)> apply;
+};
+
+template <typename T>
+bool ParseNumber(std::string_view text, T& out, T minimum) {
+  T value{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < minimum) return false;
+  out = value;
+  return true;
+}
+
+const std::vector<Flag>& Flags() {
+  static const std::vector<Flag> flags = {
+      {"--headless", "", "run without window and sound, with a fixed frame time",
+       [](std::string_view, AppOptions& o) { return o.headless = true; }},
+      {"--frames", "N", "stop after N frames (then quit as if the window closed)",
+       [](std::string_view v, AppOptions& o) { return ParseNumber<std::int64_t>(v, o.frames, 0); }},
+      {"--seed", "N", "seed of the random generator (same seed, same run)",
+       [](std::string_view v, AppOptions& o) { return o.seedGiven = ParseNumber<std::uint64_t>(v, o.seed, 0); }},
+      {"--data-dir", "DIR", "folder for the save, settings and log (default: the per-user folder)",
+       [](std::string_view v, AppOptions& o) {
+         o.dataDir = std::string(v);
+         return !v.empty();
+       }},
+      {"--realtime", "", "headless: pace frames to the wall clock instead of running flat out",
+       [](std::string_view, AppOptions& o) { return o.realtime = true; }},
+      {"--log-level", "LEVEL", "debug, info, warning or error (default info)",
+       [](std::string_view v, AppOptions& o) { return ParseLogLevel(v, o.logLevel); }},
+      {"--help", "", "show this help",
+       [](std::string_view, AppOptions& o) { return o.help = true; }},
+  };
+  return flags;
+}
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& out) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    std::string_view inlineValue;
+    bool hasInline = false;
+    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      inlineValue = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      hasInline = true;
+    }
+    const Flag* flag = nullptr;
+    for (const Flag& f : Flags()) {
+      if (f.name == arg) flag = &f;
+    }
+    if (flag == nullptr) return {false, "unknown option '" + args[i] + "'"};
+    std::string_view value;
+    if (!flag->value.empty()) {
+      if (hasInline) {
+        value = inlineValue;
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        return {false, std::string(flag->name) + " needs a value (" + std::string(flag->value) + ")"};
+      }
+    } else if (hasInline) {
+      return {false, std::string(flag->name) + " takes no value"};
+    }
+    if (!flag->apply(value, out)) {
+      return {false, "bad value '" + std::string(value) + "' for " + std::string(flag->name)};
+    }
+  }
+  return {};
+}
+
+std::string Usage() {
+  std::string text = "usage: lurk [options]\n\nLurk: a stealth-action game. Options:\n";
+  for (const Flag& f : Flags()) {
+    std::string left = "  " + std::string(f.name);
+    if (!f.value.empty()) left += " " + std::string(f.value);
+    if (left.size() < 22) left.resize(22, ' ');
+    else left += "  ";
+    text += left + std::string(f.help) + "\n";
+  }
+  return text;
+}
+
+}  // namespace lurk

@@ -1,0 +1,34 @@
+// The command line of the lurk binary: every flag, its value and its line of help in one table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/log/Log.h"
+
+namespace lurk {
+
+struct AppOptions {
+  bool headless = false;
+  bool realtime = false;
+  bool help = false;
+  std::int64_t frames = -1;
+  std::uint64_t seed = 0;
+  bool seedGiven = false;
+  std::string dataDir;
+  LogLevel logLevel = LogLevel::Info;
+};
+
+struct CommandLineResult {
+  bool ok = true;
+  std::string error;  // what was wrong, for the line above the usage
+};
+
+// Parses argv[1..]; unknown flags, missing values and bad numbers are errors.
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& out);
+
+// The usage text listing every flag.
+std::string Usage();
+
+}  // namespace lurk

@@ -1,0 +1,65 @@
+// Runs a World frame after frame, in a window or headless, until the window closes, SIGINT
+// arrives, the game asks to quit or the frame budget is spent; then delivers the quit notification.
+// The windowed run pumps SDL events (quit, minimise/restore and the mobile background events become
+// OnApplicationPause) and paces itself to Time::targetFrameRate; headless runs step a fixed frame
+// time as fast as they can, or paced to real time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/render/Window.h"
+
+union SDL_Event;
+
+namespace lurk {
+
+class World;
+
+struct AppLoopOptions {
+  bool headless = false;
+  bool realtime = false;      // headless only: one fixed frame per frame time of wall clock
+  std::int64_t frames = -1;   // stop after this many frames; -1 = until asked to quit
+  WindowOptions window;
+};
+
+struct AppLoopResult {
+  int exitCode = 0;
+  std::int64_t frames = 0;
+  double simulatedSeconds = 0.0;  // unscaled game seconds stepped
+  double wallMilliseconds = 0.0;
+};
+
+class AppLoop {
+ public:
+  explicit AppLoop(AppLoopOptions options);
+  ~AppLoop();
+  AppLoop(const AppLoop&) = delete;
+  AppLoop& operator=(const AppLoop&) = delete;
+
+  // Handlers see every SDL event before the loop acts on it (input, UI); windowed runs only.
+  using EventHandler = std::function<void(const SDL_Event&)>;
+  void AddEventHandler(EventHandler handler);
+
+  AppLoopResult Run(World& world);
+
+  // Safe from a signal handler: the loop ends after the current frame.
+  static void RequestStop();
+  static void InstallSignalHandlers();
+
+  Window& window() { return window_; }
+
+ private:
+  void PumpEvents(World& world);
+  void SetBackground(World& world, bool background);
+
+  AppLoopOptions options_;
+  Window window_;
+  std::vector<EventHandler> handlers_;
+  bool background_ = false;
+  bool closeRequested_ = false;
+  bool sdlStarted_ = false;
+};
+
+}  // namespace lurk

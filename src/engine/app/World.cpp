@@ -1,0 +1,128 @@
+#include "engine/app/World.h"
+
+#include <algorithm>
+
+namespace lurk {
+
+namespace {
+thread_local World* gCurrent = nullptr;
+}
+
+World* World::Current() { return gCurrent; }
+
+World::World(WorldOptions options)
+    : options_(options),
+      previousCurrent_(gCurrent),
+      random_(options.seed),
+      tweens_(&random_),
+      routines_(time_),
+      scene_(std::make_unique<Scene>(*this)) {
+  manualClock_ = options_.headless;
+  if (!manualClock_) clock_ = std::make_shared<SteadyWallClock>();
+  gCurrent = this;
+}
+
+World::~World() {
+  gCurrent = this;
+  routines_.StopAll();
+  scene_.reset();
+  routines_.StopAll();
+  tweens_.KillAll(false);
+  systems_.clear();
+  services_.clear();
+  while (!owned_.empty()) owned_.pop_back();  // last registered first
+  gCurrent = previousCurrent_ == this ? nullptr : previousCurrent_;
+}
+
+void World::SetWallClock(std::shared_ptr<WallClock> clock) {
+  clock_ = std::move(clock);
+  manualClock_ = clock_ == nullptr;
+  if (clock_) clockStart_ = clock_->Seconds() - time_.realtimeSinceStartup;
+}
+
+int World::AddSystem(FramePhase phase, System system, int order) {
+  int id = nextSystemId_++;
+  systems_.push_back({id, phase, order, std::move(system)});
+  std::stable_sort(systems_.begin(), systems_.end(), [](const SystemEntry& a, const SystemEntry& b) {
+    return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+  });
+  return id;
+}
+
+void World::RemoveSystem(int id) {
+  std::erase_if(systems_, [id](const SystemEntry& e) { return e.id == id; });
+}
+
+void World::RunSystems(FramePhase phase) {
+  for (std::size_t i = 0; i < systems_.size(); ++i) {
+    if (systems_[i].phase == phase) systems_[i].fn(*this);
+  }
+}
+
+void World::Step(float unscaledDelta) {
+  World* previous = gCurrent;
+  gCurrent = this;
+  unscaledDelta = std::max(0.0f, unscaledDelta);
+
+  // Wall clock first, so every pass of this frame sees the same time.
+  if (manualClock_) {
+    manualRealtime_ += unscaledDelta;
+    time_.realtimeSinceStartup = manualRealtime_;
+  } else {
+    time_.realtimeSinceStartup = clock_->Seconds() - clockStart_;
+  }
+  time_.unscaledDeltaTime = unscaledDelta;
+  time_.unscaledTime += unscaledDelta;
+  time_.deltaTime = std::min(unscaledDelta, time_.maximumDeltaTime) * std::max(0.0f, time_.timeScale);
+  time_.time += time_.deltaTime;
+
+  // 1. platform events and handed-over work
+  RunSystems(FramePhase::Events);
+  dispatcher_.Drain();
+
+  // 2. fixed steps on scaled time
+  scene_->RunStartPass();
+  fixedAccumulator_ += time_.deltaTime;
+  const float frameDelta = time_.deltaTime;
+  int guard = 0;
+  while (fixedAccumulator_ >= time_.fixedDeltaTime - 1e-6f && time_.fixedDeltaTime > 0.0f && guard++ < 20) {
+    fixedAccumulator_ -= time_.fixedDeltaTime;
+    time_.inFixedTimeStep = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    scene_->RunFixedUpdate();
+    RunSystems(FramePhase::FixedStep);
+    time_.inFixedTimeStep = false;
+    time_.deltaTime = frameDelta;
+  }
+  if (guard >= 20) fixedAccumulator_ = 0.0f;  // spiral of death: drop the backlog
+
+  // 3. Update and routines
+  scene_->RunStartPass();
+  scene_->RunUpdate();
+  routines_.ResumeAfterUpdate();
+  RunSystems(FramePhase::AfterUpdate);
+
+  // 4. tweens
+  tweens_.Update(time_.deltaTime, time_.unscaledDeltaTime);
+
+  // 5. LateUpdate and rendering
+  scene_->RunLateUpdate();
+  RunSystems(FramePhase::Render);
+
+  // 6. end of frame
+  routines_.ResumeEndOfFrame();
+  RunSystems(FramePhase::EndOfFrame);
+  scene_->FlushDestroyed();
+  ++time_.frameCount;
+  gCurrent = previous != nullptr ? previous : this;
+}
+
+void World::StepSeconds(float seconds, int maxFrames) {
+  float end = time_.time + seconds;
+  for (int i = 0; i < maxFrames && time_.time < end - 1e-6f; ++i) Step();
+}
+
+void World::SendApplicationPause(bool paused) { scene_->SendApplicationPause(paused); }
+void World::SendApplicationQuit() { scene_->SendApplicationQuit(); }
+
+}  // namespace lurk

@@ -1,0 +1,37 @@
+#include "engine/audio/AudioDevice.h"
+
+#include "engine/audio/OpenAlAudioDevice.h"
+#include "engine/audio/SilentAudioDevice.h"
+#include "engine/log/Log.h"
+
+#include <chrono>
+
+namespace lurk {
+
+std::unique_ptr<AudioDevice> AudioDevice::Create(bool silent) {
+  if (silent) {
+    if (auto rendered = CreateRendered()) return rendered;
+    Log::Warning("[Audio] OpenAL cannot mix into memory; sound runs on the silent device");
+    return CreateSilent();
+  }
+  if (auto output = CreateOutput()) return output;
+  Log::Warning("[Audio] No audio output device could be opened; the game runs without sound");
+  return CreateSilent();
+}
+
+std::unique_ptr<AudioDevice> AudioDevice::CreateOutput() { return OpenAlAudioDevice::OpenOutput(); }
+std::unique_ptr<AudioDevice> AudioDevice::CreateRendered() { return OpenAlAudioDevice::OpenRendered(); }
+std::unique_ptr<AudioDevice> AudioDevice::CreateSilent() { return std::make_unique<SilentAudioDevice>(); }
+
+void AudioDevice::SetClock(Clock clock) {
+  clock_ = std::move(clock);
+  OnClockChanged();
+}
+
+double AudioDevice::Now() const {
+  if (clock_) return clock_();
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace lurk

@@ -1,0 +1,87 @@
+// The sound output behind every audio source: buffers of decoded samples and voices that play
+// them with their own gain, pitch, loop flag and position. One device per World.
+//
+// Three implementations: OpenAL Soft on the real output, OpenAL Soft rendering into memory
+// (no output; it mixes only when Update() is called, up to the device's clock, so tests and
+// headless runs are deterministic), and a silent bookkeeping device used when OpenAL cannot open
+// anything at all. Game code never sees which one it got.
+#pragma once
+
+#include "engine/audio/PcmData.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace lurk {
+
+using AudioBufferId = std::uint32_t;  // 0 = none
+using AudioVoiceId = std::uint32_t;   // 0 = none
+
+enum class VoiceState : std::uint8_t { Stopped, Playing, Paused };
+
+enum class AudioDeviceKind : std::uint8_t {
+  Output,    // the platform's sound output (OpenAL; ALSOFT_DRIVERS=null gives a silent one)
+  Rendered,  // OpenAL mixing into memory, paced by the device clock; nothing is heard
+  Silent,    // no mixing at all; positions follow the clock
+};
+
+class AudioDevice {
+ public:
+  // Seconds on some monotonic scale; drives Rendered and Silent devices.
+  using Clock = std::function<double()>;
+
+  virtual ~AudioDevice() = default;
+
+  // silent=false: the real output, falling back (with one warning) to a silent device when none
+  // opens. silent=true: a Rendered device, or a Silent one when OpenAL is unusable.
+  static std::unique_ptr<AudioDevice> Create(bool silent);
+  static std::unique_ptr<AudioDevice> CreateOutput();    // nullptr when no device opens
+  static std::unique_ptr<AudioDevice> CreateRendered();  // nullptr when OpenAL cannot render
+  static std::unique_ptr<AudioDevice> CreateSilent();
+
+  virtual AudioDeviceKind Kind() const = 0;
+  virtual const char* Name() const = 0;
+  bool IsAudible() const { return Kind() == AudioDeviceKind::Output; }
+
+  // Buffers hold a copy of the samples. Destroying a buffer stops and detaches any voice using it.
+  virtual AudioBufferId CreateBuffer(const PcmData& pcm) = 0;
+  virtual void DestroyBuffer(AudioBufferId buffer) = 0;
+
+  // Voices are the playing channels; 0 when the device has no more.
+  virtual AudioVoiceId CreateVoice() = 0;
+  virtual void DestroyVoice(AudioVoiceId voice) = 0;
+  virtual void SetBuffer(AudioVoiceId voice, AudioBufferId buffer) = 0;  // stops the voice
+
+  virtual void Play(AudioVoiceId voice) = 0;  // from the current position; restarts a finished one
+  virtual void Pause(AudioVoiceId voice) = 0;
+  virtual void Stop(AudioVoiceId voice) = 0;  // rewinds to 0
+  virtual VoiceState State(AudioVoiceId voice) const = 0;
+
+  virtual void SetGain(AudioVoiceId voice, float gain) = 0;    // 0..1 (clamped)
+  virtual void SetPitch(AudioVoiceId voice, float pitch) = 0;  // playback speed, clamped to a safe range
+  virtual void SetLooping(AudioVoiceId voice, bool loop) = 0;
+  virtual void SetOffset(AudioVoiceId voice, float seconds) = 0;
+  virtual float Offset(AudioVoiceId voice) const = 0;  // seconds into the buffer
+
+  // Called once a frame: Rendered and Silent devices catch up with their clock here.
+  virtual void Update() {}
+
+  // The default clock is real (steady) time; tests and headless runs set their own.
+  void SetClock(Clock clock);
+  double Now() const;
+
+  // Loudness of what the device mixed in its last Update (Rendered only; 0 otherwise).
+  virtual float LastPeak() const { return 0.0f; }
+  virtual float LastRms() const { return 0.0f; }
+
+  static constexpr float kMinPitch = 0.01f;
+  static constexpr float kMaxPitch = 4.0f;
+
+ protected:
+  // The clock was replaced: devices paced by it start counting from its current reading.
+  virtual void OnClockChanged() {}
+  Clock clock_;
+};
+
+}  // namespace lurk

@@ -1,0 +1,108 @@
+// A scene object: name, tag, layer, active flag, one Transform and a list of components.
+// Created and owned by a Scene; destroyed through Scene::Destroy at the end of the frame.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Transform.h"
+
+namespace lurk {
+
+class Component;
+class Scene;
+class World;
+
+class GameObject : public Object {
+ public:
+  GameObject(Scene& scene, std::string name);
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  Scene& scene() const { return *scene_; }
+  World& world() const;
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool value);
+  bool CompareTag(const std::string& t) const { return tag == t; }
+
+  template <typename T, typename... Args>
+  T* AddComponent(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = owned.get();
+    AttachComponent(std::move(owned));
+    return raw;
+  }
+
+  template <typename T>
+  T* GetComponent() const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroying()) return t;
+    }
+    return nullptr;
+  }
+  template <typename T>
+  void GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroying()) out.push_back(t);
+    }
+  }
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_.children()) {
+      if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+  }
+  template <typename T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    GetComponents<T>(out);
+    for (Transform* child : transform_.children()) {
+      child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+    }
+  }
+  template <typename T>
+  T* GetComponentInParent() const {
+    for (const Transform* t = &transform_; t != nullptr; t = t->parent()) {
+      if (T* c = t->gameObject().GetComponent<T>()) return c;
+    }
+    return nullptr;
+  }
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Transform;
+  friend class Scene;
+  friend class Component;
+  void AttachComponent(std::unique_ptr<Component> component);
+  void OnParentChanged();
+  void RefreshActive();          // recompute activeInHierarchy for this subtree, firing transitions
+  void Activate(Component& c);   // Awake/OnEnable as due
+  void Deactivate(Component& c); // OnDisable as due, stops its routines
+
+  Scene* scene_;
+  Transform transform_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <typename T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+
+}  // namespace lurk

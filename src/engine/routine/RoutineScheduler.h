@@ -1,0 +1,45 @@
+// Runs the routines of one World: resumes them after Update (next frame, seconds, predicates) and
+// at the end of the frame. Owned by the World.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/routine/Routine.h"
+#include "engine/time/Time.h"
+
+namespace lurk {
+
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(const Time& time) : time_(&time) {}
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  RoutineHandle Start(Routine routine, const void* owner = nullptr);
+  void Stop(RoutineHandle handle);
+  void StopAllFor(const void* owner);
+  void StopAll();
+  bool IsRunning(RoutineHandle handle) const;
+  std::size_t RunningCount() const;
+
+  void ResumeAfterUpdate();  // NextFrame, Seconds, RealSeconds, Until
+  void ResumeEndOfFrame();
+
+  const Time& time() const { return *time_; }
+
+ private:
+  void Resume(RoutineEntry& e);
+  void Collect();
+
+  const Time* time_;
+  std::vector<std::unique_ptr<RoutineEntry>> entries_;
+  std::vector<std::unique_ptr<RoutineEntry>> spare_;  // recycled entries: starting allocates only the frame
+  std::uint64_t nextId_ = 1;
+  RoutineEntry* running_ = nullptr;
+  int depth_ = 0;
+  bool dirty_ = false;
+};
+
+}  // namespace lurk

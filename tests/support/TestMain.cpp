@@ -1,0 +1,7 @@
+// Test entry point: quiet engine log on the console, everything else as gtest_main.
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
