@@ -42,6 +42,11 @@ const std::vector<Flag>& Flags() {
        [](std::string_view, AppOptions& o) { return o.realtime = true; }},
       {"--log-level", "LEVEL", "debug, info, warning or error (default info)",
        [](std::string_view v, AppOptions& o) { return ParseLogLevel(v, o.logLevel); }},
+      {"--screenshot", "FILE", "write a PNG of the last frame to FILE when the run ends (headless too)",
+       [](std::string_view v, AppOptions& o) {
+         o.screenshotPath = std::string(v);
+         return !v.empty();
+       }},
       {"--help", "", "show this help",
        [](std::string_view, AppOptions& o) { return o.help = true; }},
   };

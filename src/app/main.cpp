@@ -13,6 +13,8 @@
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/ui/SdlPointerInput.h"
+#include "engine/ui/UISystem.h"
 
 int main(int argc, char** argv) {
   using namespace lurk;
@@ -49,7 +51,11 @@ int main(int argc, char** argv) {
   loopOptions.headless = options.headless;
   loopOptions.realtime = options.realtime;
   loopOptions.frames = options.frames;
+  loopOptions.screenshotPath = options.screenshotPath;
   AppLoop loop(loopOptions);
+  // Mouse and touches reach the UI (until the input layer takes them over).
+  SdlPointerInput pointer(UISystem::For(world));
+  loop.AddEventHandler([&pointer](const SDL_Event& e) { pointer.Handle(e); });
   AppLoop::InstallSignalHandlers();
   const AppLoopResult result = loop.Run(world);
 
