@@ -13,6 +13,7 @@
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/platform/DeviceServices.h"
 #include "engine/render/Billboard.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -228,7 +229,10 @@ bool Renderer::Init() {
   ready_ = true;
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const char* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
   Log::Infof("[Render] {} on {}", version != nullptr ? version : "?", gpu != nullptr ? gpu : "?");
+  DeviceServices::SetGraphics(gpu != nullptr ? gpu : "n/a", vendor != nullptr ? vendor : "n/a",
+                              version != nullptr ? version : "n/a", 0);
   return true;
 }
 
