@@ -63,6 +63,7 @@ void World::Step(float unscaledDelta) {
   World* previous = gCurrent;
   gCurrent = this;
   unscaledDelta = std::max(0.0f, unscaledDelta);
+  routines_.BeginFrame();
 
   // Wall clock first, so every pass of this frame sees the same time.
   if (manualClock_) {
@@ -114,6 +115,7 @@ void World::Step(float unscaledDelta) {
   RunSystems(FramePhase::EndOfFrame);
   scene_->FlushDestroyed();
   ++time_.frameCount;
+  routines_.EndFrame();
   gCurrent = previous != nullptr ? previous : this;
 }
 
