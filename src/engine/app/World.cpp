@@ -25,6 +25,9 @@ World::World(WorldOptions options)
 World::~World() {
   gCurrent = this;
   routines_.StopAll();
+  // Tweens go while the components their callbacks may touch still exist; whatever the scene's
+  // OnDestroy calls start is dropped below.
+  tweens_.KillAll(false);
   scene_.reset();
   routines_.StopAll();
   tweens_.KillAll(false);
