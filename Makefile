@@ -33,9 +33,11 @@ bench: release
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b --benchmark_counters_tabular=true; done
 
 format:
+	@scripts/install-deps clang-format
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 lint: dev
+	@scripts/install-deps clang-tidy
 	@git ls-files 'src/*.cpp' | xargs clang-tidy -p build/dev --quiet
 
 fuzz: deps

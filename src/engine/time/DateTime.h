@@ -1,6 +1,6 @@
 // Calendar dates and times: a DateTime counts 100-nanosecond ticks since 1 January of year 1,
 // 00:00, in local time (the profile stores such tick counts), and a TimeSpan is a signed tick
-// difference. WallClock is the one injectable source of "now" for the whole game, so tests and
+// difference. WallClock (WallClock.h) is the one injectable source of "now" for the whole game, so tests and
 // seeded runs can pin the date.
 #pragma once
 
@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "engine/time/WallClock.h"
 
 namespace lurk {
 
@@ -96,18 +98,6 @@ class DateTime {
  private:
   constexpr explicit DateTime(std::int64_t ticks) : ticks_(ticks) {}
   std::int64_t ticks_ = 0;
-};
-
-// The source of "now" (local time). The default reads the system clock and the local time zone;
-// tests and seeded runs install a fixed or scripted source. Safe to read from any thread.
-class WallClock {
- public:
-  using Source = std::function<DateTime()>;
-  static DateTime Now();
-  static void SetSource(Source source);
-  static void SetFixed(DateTime fixed);
-  static void Reset();  // back to the system clock
-  static DateTime SystemNow();
 };
 
 // Pins the wall clock for the life of a scope (tests).
