@@ -358,7 +358,10 @@ std::optional<SaveNode> SaveFile::Read(const std::string& path, std::string_view
 // ---- Named data files ----
 
 std::string SaveFile::DataPath(std::string_view fileName) {
-  if (fileName.empty() || fileName.find('\0') != std::string_view::npos) return {};
+  if (fileName.empty() || fileName.find('\0') != std::string_view::npos || fileName.find("..") != std::string_view::npos ||
+      fileName == ".") {
+    return {};
+  }
   return DataFolder::File(std::string(fileName) + ".gd");
 }
 
