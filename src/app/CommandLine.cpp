@@ -38,6 +38,13 @@ const std::vector<Flag>& Flags() {
          o.dataDir = std::string(v);
          return !v.empty();
        }},
+      {"--assets", "DIR", "folder searched first for packaged resources (also LURK_ASSETS_DIR)",
+       [](std::string_view v, AppOptions& o) {
+         o.assetsDir = std::string(v);
+         return !v.empty();
+       }},
+      {"--offline", "", "act as if the device had no network connection",
+       [](std::string_view, AppOptions& o) { return o.offline = true; }},
       {"--realtime", "", "headless: pace frames to the wall clock instead of running flat out",
        [](std::string_view, AppOptions& o) { return o.realtime = true; }},
       {"--log-level", "LEVEL", "debug, info, warning or error (default info)",

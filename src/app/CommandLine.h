@@ -17,6 +17,8 @@ struct AppOptions {
   std::uint64_t seed = 0;
   bool seedGiven = false;
   std::string dataDir;
+  std::string assetsDir;  // searched before the built-in asset folders
+  bool offline = false;   // no network: every download and remote fetch fails as "no internet"
   LogLevel logLevel = LogLevel::Info;
 };
 

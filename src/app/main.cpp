@@ -13,6 +13,9 @@
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Reachability.h"
+#include "engine/platform/Resources.h"
+#include "engine/platform/Settings.h"
 
 int main(int argc, char** argv) {
   using namespace lurk;
@@ -34,6 +37,9 @@ int main(int argc, char** argv) {
   if (!Log::OpenFile(logPath)) Log::Warningf("[App] Cannot write the log file {}", logPath);
   Log::Infof("[App] Lurk {} ({}), data folder {}", LURK_VERSION, options.headless ? "headless" : "window",
              DataFolder::Path());
+  Settings::OpenMain(DataFolder::Path());
+  if (!options.assetsDir.empty()) Resources::SetRoots({options.assetsDir});
+  Reachability::SetOffline(options.offline);
 
   WorldOptions worldOptions;
   worldOptions.headless = options.headless;
@@ -56,6 +62,7 @@ int main(int argc, char** argv) {
   const std::string summary = fmt::format("[App] {} frames, {:.2f} simulated s, {:.0f} ms wall", result.frames,
                                           result.simulatedSeconds, result.wallMilliseconds);
   Log::Info(summary);
+  Settings::Main().Save();
   Log::CloseFile();
   return result.exitCode;
 }
