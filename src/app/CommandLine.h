@@ -18,6 +18,8 @@ struct AppOptions {
   bool seedGiven = false;
   std::string dataDir;
   LogLevel logLevel = LogLevel::Info;
+  bool resetData = false;
+  bool dumpSave = false;
 };
 
 struct CommandLineResult {
