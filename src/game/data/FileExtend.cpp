@@ -23,6 +23,7 @@ std::string Backslashed(std::string path) {
 // Keeps the damaged bytes beside the data file, so the next save cannot lose them for good.
 void KeepBadCopy(const std::string& path) {
   std::error_code ec;
+  if (std::filesystem::file_size(path, ec) > SaveFile::MaxFileBytes) return;  // no profile is that large
   std::filesystem::copy_file(path, path + FileExtend::BadCopySuffix,
                              std::filesystem::copy_options::overwrite_existing, ec);
   if (ec) {
