@@ -49,6 +49,10 @@ const std::vector<Flag>& Flags() {
        [](std::string_view, AppOptions& o) { return o.realtime = true; }},
       {"--log-level", "LEVEL", "debug, info, warning or error (default info)",
        [](std::string_view v, AppOptions& o) { return ParseLogLevel(v, o.logLevel); }},
+      {"--reset-data", "", "delete the save file and the settings of the data folder, then exit",
+       [](std::string_view, AppOptions& o) { return o.resetData = true; }},
+      {"--dump-save", "", "print the save file of the data folder as JSON, then exit",
+       [](std::string_view, AppOptions& o) { return o.dumpSave = true; }},
       {"--help", "", "show this help",
        [](std::string_view, AppOptions& o) { return o.help = true; }},
   };

@@ -20,6 +20,8 @@ struct AppOptions {
   std::string assetsDir;  // searched before the built-in asset folders
   bool offline = false;   // no network: every download and remote fetch fails as "no internet"
   LogLevel logLevel = LogLevel::Info;
+  bool resetData = false;
+  bool dumpSave = false;
 };
 
 struct CommandLineResult {

@@ -2,6 +2,7 @@
 
 #include "engine/app/World.h"
 #include "game/core/GameStateManager.h"
+#include "game/data/DataManager.h"
 
 namespace lurk {
 
@@ -9,6 +10,9 @@ void BuildMainScene(World& world) {
   Scene& scene = world.scene();
   GameObject* flow = scene.CreateGameObject("GameStateManager");
   flow->AddComponent<GameStateManager>();
+  // The profile and catalogues: loaded when the scene starts, saved on background and quit.
+  GameObject* data = scene.CreateGameObject("DataManager");
+  data->AddComponent<DataManager>()->LoadPackagedCatalogues();
 }
 
 }  // namespace lurk
