@@ -42,6 +42,11 @@ const std::vector<Flag>& Flags() {
        [](std::string_view, AppOptions& o) { return o.realtime = true; }},
       {"--log-level", "LEVEL", "debug, info, warning or error (default info)",
        [](std::string_view v, AppOptions& o) { return ParseLogLevel(v, o.logLevel); }},
+      {"--script", "FILE", "play a scripted session (touches, keys, waits, state checks), then quit",
+       [](std::string_view v, AppOptions& o) {
+         o.scriptPath = std::string(v);
+         return !v.empty();
+       }},
       {"--help", "", "show this help",
        [](std::string_view, AppOptions& o) { return o.help = true; }},
   };

@@ -17,6 +17,7 @@ struct AppOptions {
   std::uint64_t seed = 0;
   bool seedGiven = false;
   std::string dataDir;
+  std::string scriptPath;  // a scripted session to play
   LogLevel logLevel = LogLevel::Info;
 };
 

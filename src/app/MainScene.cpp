@@ -2,6 +2,7 @@
 
 #include "engine/app/World.h"
 #include "game/core/GameStateManager.h"
+#include "game/gameplay/InputManager.h"
 
 namespace lurk {
 
@@ -9,6 +10,7 @@ void BuildMainScene(World& world) {
   Scene& scene = world.scene();
   GameObject* flow = scene.CreateGameObject("GameStateManager");
   flow->AddComponent<GameStateManager>();
+  scene.CreateGameObject("InputManager")->AddComponent<InputManager>();
 }
 
 }  // namespace lurk

@@ -156,6 +156,7 @@ bool InputScript::Parse(std::string_view text, std::string_view sourceName, std:
   sourceName_ = std::string(sourceName);
   lines_.clear();
   next_ = 0;
+  lineStarted_ = false;
   std::istringstream in{std::string(text)};
   std::string raw;
   int number = 0;
@@ -222,8 +223,12 @@ void InputScript::RunFrame(World& world) {
   while (next_ < lines_.size() && !finished_) {
     Line& line = lines_[next_];
     ScriptContext context{world, input, *this, line.number};
+    if (!lineStarted_) {
+      lineStarted_ = true;
+      Log::Debugf("[Script] line {}: {}", line.number, line.text);
+    }
     if (!line.step(context)) return;
-    Log::Debugf("[Script] line {}: {}", line.number, line.text);
+    lineStarted_ = false;
     ++next_;
   }
   if (!finished_ && next_ >= lines_.size()) {

@@ -77,6 +77,7 @@ class InputScript {
   std::vector<Line> lines_;
   std::string sourceName_;
   std::size_t next_ = 0;
+  bool lineStarted_ = false;
   bool finished_ = false;
   int exitCode_ = 0;
   int system_ = 0;
