@@ -3,6 +3,7 @@
 #include "engine/app/World.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
+#include "game/gameplay/InputManager.h"
 
 namespace lurk {
 
@@ -13,6 +14,7 @@ void BuildMainScene(World& world) {
   // The profile and catalogues: loaded when the scene starts, saved on background and quit.
   GameObject* data = scene.CreateGameObject("DataManager");
   data->AddComponent<DataManager>()->LoadPackagedCatalogues();
+  scene.CreateGameObject("InputManager")->AddComponent<InputManager>();
 }
 
 }  // namespace lurk
