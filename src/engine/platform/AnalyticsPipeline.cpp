@@ -190,7 +190,7 @@ bool AnalyticsPipeline::SendBatch(double timeoutSeconds) {
                                options_.retryBaseSeconds * static_cast<double>(1u << std::min(failureStreak_ - 1, 20)));
   const std::string reason = response.Received() ? fmt::format("HTTP {}", code)
                                                  : (response.errorText.empty() ? "no answer" : response.errorText);
-  Log::Warningf("[Backend] analytics upload to {} failed ({}); {} events queued, retrying in {:.0f} s",
+  Log::Warningf("[Backend] analytics upload to {} failed ({}); {} events queued, retrying in {:.1f} s",
                 BackendRedactUrl(batchUrl_), reason, queue_.Size(), wait);
   std::lock_guard lock(mutex_);
   ++stats_.failures;
