@@ -18,6 +18,9 @@ struct AppOptions {
   bool seedGiven = false;
   std::string dataDir;
   LogLevel logLevel = LogLevel::Info;
+  std::string analyticsUrl;     // analytics collector; empty = the data folder's backend.json
+  std::string analyticsKey;     // the collector's api key
+  std::string remoteConfigUrl;  // remote settings; empty = the data folder's backend.json
 };
 
 struct CommandLineResult {
