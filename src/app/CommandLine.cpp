@@ -58,6 +58,21 @@ const std::vector<Flag>& Flags() {
          o.scriptPath = std::string(v);
          return !v.empty();
        }},
+      {"--analytics-url", "URL", "send analytics events in batches to this http(s) collector",
+       [](std::string_view v, AppOptions& o) {
+         o.analyticsUrl = std::string(v);
+         return !v.empty();
+       }},
+      {"--analytics-key", "KEY", "api key sent with every analytics batch (never logged)",
+       [](std::string_view v, AppOptions& o) {
+         o.analyticsKey = std::string(v);
+         return true;
+       }},
+      {"--remote-config-url", "URL", "fetch remote settings (a JSON object) from this http(s) URL",
+       [](std::string_view v, AppOptions& o) {
+         o.remoteConfigUrl = std::string(v);
+         return !v.empty();
+       }},
       {"--help", "", "show this help",
        [](std::string_view, AppOptions& o) { return o.help = true; }},
   };

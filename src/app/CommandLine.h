@@ -23,6 +23,9 @@ struct AppOptions {
   LogLevel logLevel = LogLevel::Info;
   bool resetData = false;
   bool dumpSave = false;
+  std::string analyticsUrl;     // analytics collector; empty = the data folder's backend.json
+  std::string analyticsKey;     // the collector's api key
+  std::string remoteConfigUrl;  // remote settings; empty = the data folder's backend.json
 };
 
 struct CommandLineResult {

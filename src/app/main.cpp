@@ -2,6 +2,7 @@
 // scene and runs the frame loop in a window or headless.
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/input/SdlInput.h"
 #include "engine/input/TouchInput.h"
 #include "engine/log/Log.h"
+#include "engine/platform/CloudBackend.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Resources.h"
@@ -72,6 +74,16 @@ int main(int argc, char** argv) {
                           ? 1
                           : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   World world(worldOptions);
+  // Analytics and remote settings: the data folder's backend.json, overridden by the flags.
+  {
+    CloudBackend::Options backend;
+    backend.dataFolder = DataFolder::Path();
+    backend.settings = BackendSettings::LoadFile(DataFolder::Path());
+    if (!options.analyticsUrl.empty()) backend.settings.analyticsUrl = options.analyticsUrl;
+    if (!options.analyticsKey.empty()) backend.settings.analyticsKey = options.analyticsKey;
+    if (!options.remoteConfigUrl.empty()) backend.settings.remoteConfigUrl = options.remoteConfigUrl;
+    world.AddOwnedService(std::make_unique<CloudBackend>(std::move(backend)));
+  }
   BuildMainScene(world);
 
   InputScript script;
