@@ -39,6 +39,7 @@ void TextMeshEffectManager::Start() {
   Ref<Text> tmpl(textMesh);
   pool_ = std::make_unique<ObjectPool>(scene(), gameObject()->name + " texts", [tmpl](Scene& scene, Transform* holder) {
     GameObject* go = scene.CreateGameObject("FloatingText", holder);
+    auto* rect = go->AddComponent<RectTransform>();
     auto* canvas = go->AddComponent<Canvas>();
     canvas->renderMode = CanvasRenderMode::WorldSpace;
     go->AddComponent<Billboard>();
@@ -50,7 +51,7 @@ void TextMeshEffectManager::Start() {
       text->outlineColor = t->outlineColor;
       text->alignment = t->alignment;
       text->font = t->font;
-      go->GetComponent<RectTransform>()->sizeDelta = t->GetComponent<RectTransform>()->sizeDelta;
+      if (const RectTransform* r = t->GetComponent<RectTransform>()) rect->sizeDelta = r->sizeDelta;
       go->transform().localScale = t->transform()->localScale;
     }
     return go;

@@ -31,9 +31,12 @@ void UITabView::TabSelected(int index, bool anim) {
                        tabButtonHeaders[static_cast<std::size_t>(index)] != nullptr;
     if (valid) {
       // The UI pass writes local positions from anchored ones: move the anchored x by the gap.
-      const float targetX = tabButtonHeaders[static_cast<std::size_t>(index)]->transform()->localPosition.x;
+      const Button* header = tabButtonHeaders[static_cast<std::size_t>(index)];
+      const RectTransform* headerRect = header->GetComponent<RectTransform>();
+      const float targetX =
+          headerRect != nullptr ? headerRect->LocalPivotPosition().x : header->transform()->localPosition.x;
       RectTransform* marker = imgSlider;
-      const float delta = targetX - marker->transform()->localPosition.x;
+      const float delta = targetX - marker->LocalPivotPosition().x;
       const float endX = marker->anchoredPosition.x + delta;
       if (anim && animTime > 0.0f) {
         tweens.To(marker->anchoredPosition.x, endX, animTime, [marker](float x) { marker->anchoredPosition.x = x; })
