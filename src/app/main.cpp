@@ -19,7 +19,6 @@
 #include "engine/log/Log.h"
 #include "engine/platform/CloudBackend.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/ui/SdlPointerInput.h"
 #include "engine/ui/UISystem.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Resources.h"
@@ -106,9 +105,6 @@ int main(int argc, char** argv) {
   loopOptions.frames = options.frames;
   loopOptions.screenshotPath = options.screenshotPath;
   AppLoop loop(loopOptions);
-  // Mouse and touches reach the UI (until the input layer takes them over).
-  SdlPointerInput pointer(UISystem::For(world));
-  loop.AddEventHandler([&pointer](const SDL_Event& e) { pointer.Handle(e); });
   TouchInput& touch = TouchInput::Of(world);
   loop.AddEventHandler([&touch](const SDL_Event& event) { FeedSdlEvent(touch, event); });
   AppLoop::InstallSignalHandlers();

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "engine/app/World.h"
+#include "engine/input/Finger.h"
+#include "engine/input/TouchInput.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,6 +20,18 @@ namespace lurk {
 UISystem::UISystem(World& world) : world_(&world) {
   eventsSystem_ = world.AddSystem(FramePhase::Events, [this](World&) { DeliverQueued(); }, 50);
   passSystem_ = world.AddSystem(FramePhase::Render, [this](World&) { Refresh(); }, -100);
+  // Fingers are handled as the touch layer reports them, before any Update of the frame.
+  TouchInput& input = TouchInput::Of(world);
+  fingerDown_ = input.OnFingerDown.Add([this](const Finger& f) {
+    HandleDown(State(static_cast<int>(f.index)), f.screenPosition);
+  });
+  fingerUpdate_ = input.OnFingerUpdate.Add([this](const Finger& f) {
+    if (f.down || f.screenPosition == f.lastScreenPosition) return;
+    HandleMove(State(static_cast<int>(f.index)), f.screenPosition);
+  });
+  fingerUp_ = input.OnFingerUp.Add([this](const Finger& f) {
+    HandleUp(State(static_cast<int>(f.index)), f.screenPosition);
+  });
 }
 
 UISystem::~UISystem() {
@@ -26,6 +40,11 @@ UISystem::~UISystem() {
   if (world_ != nullptr) {
     world_->RemoveSystem(eventsSystem_);
     world_->RemoveSystem(passSystem_);
+    if (TouchInput* input = world_->GetService<TouchInput>()) {
+      input->OnFingerDown.Remove(fingerDown_);
+      input->OnFingerUpdate.Remove(fingerUpdate_);
+      input->OnFingerUp.Remove(fingerUp_);
+    }
   }
 }
 

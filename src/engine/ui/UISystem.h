@@ -3,6 +3,7 @@
 // turned into down / up / click / drag events for the topmost target. Created on demand by the
 // first canvas; the pass runs every frame just before rendering, also headless (scripted taps and
 // visibility checks need the layout), while the draw lists are only built when a renderer asks.
+// Fingers come from the world's touch layer (mouse, touches and scripted touches alike).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -116,6 +117,7 @@ class UISystem {
   std::int64_t order_ = 0;
   std::size_t elements_ = 0;
   int eventsSystem_ = 0;
+  int fingerDown_ = 0, fingerUpdate_ = 0, fingerUp_ = 0;
   int passSystem_ = 0;
   bool sortDirty_ = false;
 };

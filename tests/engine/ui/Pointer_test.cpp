@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UIFixture.h"
+#include "engine/input/TouchInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
@@ -84,6 +85,20 @@ TEST(PointerTest, ReleasingElsewhereOrDraggingAScrollViewCancelsTheClick) {
   s.ui->PointerDown(1, s.Screen({0, 0}));
   s.ui->PointerMove(1, s.Screen({0, 30}));
   s.ui->PointerUp(1, s.Screen({0, 30}));
+  s.Frame();
+  EXPECT_EQ(s.clicks, 1);
+  EXPECT_FALSE(s.button->isPressed());
+}
+
+TEST(PointerTest, FingersOfTheTouchLayerPressButtons) {
+  ButtonScene s;
+  TouchInput& input = TouchInput::Of(*s.world);
+  input.BeginFinger(7, s.Screen({10, 10}));
+  s.Frame();
+  EXPECT_TRUE(s.button->isPressed());
+  input.MoveFinger(7, s.Screen({20, 10}));
+  s.Frame();
+  input.EndFinger(7, s.Screen({20, 10}));
   s.Frame();
   EXPECT_EQ(s.clicks, 1);
   EXPECT_FALSE(s.button->isPressed());
