@@ -8,6 +8,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/InputManager.h"
+#include "game/ui/InterfaceRoot.h"
 
 namespace lurk {
 
@@ -26,6 +27,8 @@ void BuildMainScene(World& world) {
   // Analytics events and remote settings (the CloudBackend service the app put in the world).
   scene.CreateGameObject("BackendHelper")->AddComponent<BackendHelper>();
   scene.CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
+  // The shared interface: the canvas with the screen manager, joystick, toasts and message popup.
+  BuildInterfaceRoot(world);
 }
 
 }  // namespace lurk
