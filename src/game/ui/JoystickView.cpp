@@ -55,7 +55,8 @@ void JoystickView::LateUpdate() {
   InputManager* input = InputManager::instance;
   UISystem* ui = UISystem::Find(world());
   const Canvas* canvas = gameObject()->GetComponentInParent<Canvas>();
-  if (input == nullptr || ui == nullptr || canvas == nullptr) {
+  // Only an armed joystick (during play) is drawn.
+  if (input == nullptr || ui == nullptr || canvas == nullptr || !input->active) {
     if (anchorImage != nullptr) anchorImage->color.a = 0;
     if (pointImage != nullptr) pointImage->color.a = 0;
     return;
