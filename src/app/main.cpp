@@ -15,6 +15,11 @@
 #include "engine/log/Log.h"
 #include "engine/platform/CloudBackend.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Reachability.h"
+#include "engine/platform/Resources.h"
+#include "engine/platform/Settings.h"
+#include "game/data/DataManager.h"
+#include "game/data/SaveDump.h"
 
 int main(int argc, char** argv) {
   using namespace lurk;
@@ -32,10 +37,30 @@ int main(int argc, char** argv) {
 
   Log::SetLevel(options.logLevel);
   if (!DataFolder::Init(options.dataDir)) return 1;
+  if (options.resetData || options.dumpSave) {
+    // Support tools: one answer on the console, no log file, no game.
+    if (options.logLevel < LogLevel::Warning) Log::SetLevel(LogLevel::Warning);
+    if (options.resetData) {
+      DataManager::Reset();
+      std::printf("lurk: game data reset (save file and settings deleted in %s)\n", DataFolder::Path().c_str());
+      return 0;
+    }
+    std::string text;
+    std::string error;
+    if (!SaveDump::Dump(text, error)) {
+      std::fprintf(stderr, "lurk: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("%s\n", text.c_str());
+    return 0;
+  }
   const std::string logPath = DataFolder::File("lurk.log");
   if (!Log::OpenFile(logPath)) Log::Warningf("[App] Cannot write the log file {}", logPath);
   Log::Infof("[App] Lurk {} ({}), data folder {}", LURK_VERSION, options.headless ? "headless" : "window",
              DataFolder::Path());
+  Settings::OpenMain(DataFolder::Path());
+  if (!options.assetsDir.empty()) Resources::SetRoots({options.assetsDir});
+  Reachability::SetOffline(options.offline);
 
   WorldOptions worldOptions;
   worldOptions.headless = options.headless;
@@ -68,6 +93,7 @@ int main(int argc, char** argv) {
   const std::string summary = fmt::format("[App] {} frames, {:.2f} simulated s, {:.0f} ms wall", result.frames,
                                           result.simulatedSeconds, result.wallMilliseconds);
   Log::Info(summary);
+  Settings::Main().Save();
   Log::CloseFile();
   return result.exitCode;
 }
