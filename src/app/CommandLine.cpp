@@ -53,6 +53,11 @@ const std::vector<Flag>& Flags() {
        [](std::string_view, AppOptions& o) { return o.resetData = true; }},
       {"--dump-save", "", "print the save file of the data folder as JSON, then exit",
        [](std::string_view, AppOptions& o) { return o.dumpSave = true; }},
+      {"--script", "FILE", "play a scripted session (touches, keys, waits, state checks), then quit",
+       [](std::string_view v, AppOptions& o) {
+         o.scriptPath = std::string(v);
+         return !v.empty();
+       }},
       {"--analytics-url", "URL", "send analytics events in batches to this http(s) collector",
        [](std::string_view v, AppOptions& o) {
          o.analyticsUrl = std::string(v);

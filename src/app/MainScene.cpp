@@ -8,6 +8,7 @@
 #include "game/analytics/DataServiceProfile.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
+#include "game/gameplay/InputManager.h"
 
 namespace lurk {
 
@@ -18,6 +19,7 @@ void BuildMainScene(World& world) {
   // The profile and catalogues: loaded when the scene starts, saved on background and quit.
   GameObject* data = scene.CreateGameObject("DataManager");
   data->AddComponent<DataManager>()->LoadPackagedCatalogues();
+  scene.CreateGameObject("InputManager")->AddComponent<InputManager>();
   // Advertising answers requests itself under its pacing rule; the adapter fixes the network contract.
   GameObject* ads = scene.CreateGameObject("AdsManager");
   ads->AddComponent<AdsManager>()->adNetWork = AdMobile::AD_NETWORK_1;

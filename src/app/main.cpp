@@ -10,8 +10,12 @@
 
 #include "app/CommandLine.h"
 #include "app/MainScene.h"
+#include "app/ScriptCommands.h"
 #include "engine/app/AppLoop.h"
 #include "engine/app/World.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/SdlInput.h"
+#include "engine/input/TouchInput.h"
 #include "engine/log/Log.h"
 #include "engine/platform/CloudBackend.h"
 #include "engine/platform/DataFolder.h"
@@ -82,11 +86,25 @@ int main(int argc, char** argv) {
   }
   BuildMainScene(world);
 
+  InputScript script;
+  if (!options.scriptPath.empty()) {
+    AddGameScriptCommands(script);
+    std::string error;
+    if (!script.LoadFile(options.scriptPath, error)) {
+      Log::Errorf("[Script] {}", error);
+      Log::CloseFile();
+      return InputScript::kExitScriptError;
+    }
+    script.Attach(world);
+  }
+
   AppLoopOptions loopOptions;
   loopOptions.headless = options.headless;
   loopOptions.realtime = options.realtime;
   loopOptions.frames = options.frames;
   AppLoop loop(loopOptions);
+  TouchInput& touch = TouchInput::Of(world);
+  loop.AddEventHandler([&touch](const SDL_Event& event) { FeedSdlEvent(touch, event); });
   AppLoop::InstallSignalHandlers();
   const AppLoopResult result = loop.Run(world);
 
@@ -95,5 +113,6 @@ int main(int argc, char** argv) {
   Log::Info(summary);
   Settings::Main().Save();
   Log::CloseFile();
+  if (result.exitCode == 0 && script.exitCode() != 0) return script.exitCode();
   return result.exitCode;
 }
