@@ -42,6 +42,11 @@ const std::vector<Flag>& Flags() {
        [](std::string_view, AppOptions& o) { return o.realtime = true; }},
       {"--log-level", "LEVEL", "debug, info, warning or error (default info)",
        [](std::string_view v, AppOptions& o) { return ParseLogLevel(v, o.logLevel); }},
+      {"--check-stage", "FILE", "load a stage template headlessly, build its navigation mesh, print a summary and exit",
+       [](std::string_view v, AppOptions& o) {
+         o.checkStage = std::string(v);
+         return !v.empty();
+       }},
       {"--help", "", "show this help",
        [](std::string_view, AppOptions& o) { return o.help = true; }},
   };

@@ -18,6 +18,7 @@ struct AppOptions {
   bool seedGiven = false;
   std::string dataDir;
   LogLevel logLevel = LogLevel::Info;
+  std::string checkStage;  // a stage template to check headlessly, then exit
 };
 
 struct CommandLineResult {

@@ -13,6 +13,7 @@
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "game/gameplay/StageLoaderCheck.h"
 
 int main(int argc, char** argv) {
   using namespace lurk;
@@ -29,6 +30,17 @@ int main(int argc, char** argv) {
   }
 
   Log::SetLevel(options.logLevel);
+  if (!options.checkStage.empty()) {
+    // Only the summary goes to stdout; warnings and errors still reach stderr.
+    if (options.logLevel < LogLevel::Warning) Log::SetLevel(LogLevel::Warning);
+    const StageCheckResult check = CheckStageFile(options.checkStage);
+    if (!check.ok) {
+      std::fprintf(stderr, "lurk: %s\n", check.error.c_str());
+      return 1;
+    }
+    std::printf("%s\n", check.summary.c_str());
+    return 0;
+  }
   if (!DataFolder::Init(options.dataDir)) return 1;
   const std::string logPath = DataFolder::File("lurk.log");
   if (!Log::OpenFile(logPath)) Log::Warningf("[App] Cannot write the log file {}", logPath);
