@@ -26,6 +26,7 @@ struct AppOptions {
   std::string analyticsUrl;     // analytics collector; empty = the data folder's backend.json
   std::string analyticsKey;     // the collector's api key
   std::string remoteConfigUrl;  // remote settings; empty = the data folder's backend.json
+  std::string checkStage;  // a stage template to check headlessly, then exit
 };
 
 struct CommandLineResult {

@@ -24,6 +24,7 @@
 #include "engine/platform/Settings.h"
 #include "game/data/DataManager.h"
 #include "game/data/SaveDump.h"
+#include "game/gameplay/StageLoaderCheck.h"
 
 int main(int argc, char** argv) {
   using namespace lurk;
@@ -40,6 +41,17 @@ int main(int argc, char** argv) {
   }
 
   Log::SetLevel(options.logLevel);
+  if (!options.checkStage.empty()) {
+    // Only the summary goes to stdout; warnings and errors still reach stderr.
+    if (options.logLevel < LogLevel::Warning) Log::SetLevel(LogLevel::Warning);
+    const StageCheckResult check = CheckStageFile(options.checkStage);
+    if (!check.ok) {
+      std::fprintf(stderr, "lurk: %s\n", check.error.c_str());
+      return 1;
+    }
+    std::printf("%s\n", check.summary.c_str());
+    return 0;
+  }
   if (!DataFolder::Init(options.dataDir)) return 1;
   if (options.resetData || options.dumpSave) {
     // Support tools: one answer on the console, no log file, no game.
