@@ -46,7 +46,7 @@ namespace routine_detail {
 void WaitNextFrame(RoutineEntry* e) {
   if (e == nullptr) return;
   e->wait = RoutineWait::NextFrame;
-  e->frame = e->scheduler->time().frameCount + 1;
+  e->frame = e->scheduler->NextFrameIndex();
 }
 
 void WaitSeconds(RoutineEntry* e, float seconds, bool real) {
@@ -54,7 +54,7 @@ void WaitSeconds(RoutineEntry* e, float seconds, bool real) {
   const Time& t = e->scheduler->time();
   e->wait = real ? RoutineWait::RealSeconds : RoutineWait::Seconds;
   e->until = real ? t.realtimeSinceStartup + seconds : static_cast<double>(t.time) + seconds;
-  e->frame = t.frameCount + 1;
+  e->frame = e->scheduler->NextFrameIndex();
 }
 
 void WaitEndOfFrame(RoutineEntry* e) {

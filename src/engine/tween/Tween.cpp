@@ -103,7 +103,14 @@ TweenHandle& TweenHandle::Play() { LURK_TWEEN_SET(d->paused = false); }
 #undef LURK_TWEEN_SET
 
 void TweenHandle::Kill(bool complete) {
-  if (TweenData* d = Live(); d != nullptr && !d->killed) manager_->Finish(*d, complete);
+  TweenData* d = Live();
+  if (d == nullptr || d->killed) return;
+  // Held as an update pass: the tween's own callbacks may kill it again or start new tweens, and
+  // neither may recycle the record (or the function running) before this call is done with it.
+  ++manager_->updating_;
+  manager_->Finish(*d, complete);
+  --manager_->updating_;
+  if (manager_->updating_ == 0) manager_->Sweep();
 }
 void TweenHandle::Complete() { Kill(true); }
 
@@ -472,7 +479,7 @@ void TweenManager::KillAll(bool complete) {
     if (t.alive && !t.killed && !t.inSequence) Finish(t, complete);
   }
   --updating_;
-  Sweep();
+  if (updating_ == 0) Sweep();  // from inside an update pass the pass sweeps when it ends
 }
 
 int TweenManager::ActiveCount() const {
