@@ -78,6 +78,11 @@ const std::vector<Flag>& Flags() {
          o.checkStage = std::string(v);
          return !v.empty();
        }},
+      {"--screenshot", "FILE", "write a PNG of the last frame to FILE when the run ends (headless too)",
+       [](std::string_view v, AppOptions& o) {
+         o.screenshotPath = std::string(v);
+         return !v.empty();
+       }},
       {"--help", "", "show this help",
        [](std::string_view, AppOptions& o) { return o.help = true; }},
   };

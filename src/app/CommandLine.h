@@ -20,6 +20,7 @@ struct AppOptions {
   std::string assetsDir;  // searched before the built-in asset folders
   bool offline = false;   // no network: every download and remote fetch fails as "no internet"
   std::string scriptPath;  // a scripted session to play
+  std::string screenshotPath;
   LogLevel logLevel = LogLevel::Info;
   bool resetData = false;
   bool dumpSave = false;

@@ -25,6 +25,8 @@
 #include "game/data/DataManager.h"
 #include "game/data/SaveDump.h"
 #include "game/gameplay/StageLoaderCheck.h"
+#include "engine/ui/SdlPointerInput.h"
+#include "engine/ui/UISystem.h"
 
 int main(int argc, char** argv) {
   using namespace lurk;
@@ -114,9 +116,13 @@ int main(int argc, char** argv) {
   loopOptions.headless = options.headless;
   loopOptions.realtime = options.realtime;
   loopOptions.frames = options.frames;
+  loopOptions.screenshotPath = options.screenshotPath;
   AppLoop loop(loopOptions);
   TouchInput& touch = TouchInput::Of(world);
   loop.AddEventHandler([&touch](const SDL_Event& event) { FeedSdlEvent(touch, event); });
+  // Mouse and touches reach the UI (until the input layer takes them over).
+  SdlPointerInput pointer(UISystem::For(world));
+  loop.AddEventHandler([&pointer](const SDL_Event& e) { pointer.Handle(e); });
   AppLoop::InstallSignalHandlers();
   const AppLoopResult result = loop.Run(world);
 
