@@ -42,8 +42,11 @@ lint: dev
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(JOBS)
-	@for f in build/fuzz/tests/fuzz/fuzz_*; do echo "== $$f (60 s)"; $$f -max_total_time=60 tests/fuzz/corpus/$$(basename $$f | sed 's/^fuzz_//') ; done
+	@cmake --build --preset fuzz -j $(JOBS) --target lurk_fuzz
+	@# New inputs go to build/fuzz/corpus/<name>; the seeds in tests/fuzz/corpus/<name> stay as committed.
+	@set -e; for f in build/fuzz/tests/fuzz/fuzz_*; do n=$$(basename $$f | sed 's/^fuzz_//'); \
+	  mkdir -p build/fuzz/corpus/$$n; echo "== $$f (60 s)"; \
+	  $$f -max_total_time=60 -print_final_stats=1 build/fuzz/corpus/$$n tests/fuzz/corpus/$$n; done
 
 clean:
 	rm -rf build

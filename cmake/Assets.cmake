@@ -1,2 +1,23 @@
 # Assets are read from the source tree's assets/ folder (or LURK_ASSETS_DIR at run time).
 # Generated assets (sounds, music, icons, the font) are made by tools/ into the build's assets folder.
+
+# --- Sounds and music: tools/synth makes every effect and music loop into <build>/assets ---
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+file(GLOB LURK_SYNTH_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/synth/*.cpp)
+add_executable(lurk_synth ${LURK_SYNTH_SOURCES})
+target_compile_options(lurk_synth PRIVATE -Wall -Wextra -Wpedantic $<$<BOOL:${LURK_WERROR}>:-Werror>)
+# The synthesiser is slow unoptimised and its output does not depend on the build type.
+target_compile_options(lurk_synth PRIVATE -O2)
+target_link_libraries(lurk_synth PRIVATE PkgConfig::VORBISENC PkgConfig::VORBISFILE)
+set(LURK_SOUND_STAMP ${PROJECT_BINARY_DIR}/assets/.sounds.stamp)
+add_custom_command(
+  OUTPUT ${LURK_SOUND_STAMP}
+  COMMAND lurk_synth ${PROJECT_BINARY_DIR}/assets > ${PROJECT_BINARY_DIR}/assets/sound-levels.txt
+  COMMAND ${CMAKE_COMMAND} -E touch ${LURK_SOUND_STAMP}
+  DEPENDS lurk_synth
+  COMMENT "Synthesising sounds and music into assets/Sounds and assets/tracks"
+  VERBATIM)
+add_custom_target(lurk_sounds ALL DEPENDS ${LURK_SOUND_STAMP})
+add_dependencies(lurk lurk_sounds)
+# ---- UI font (see FontAssets.cmake) ----
+include(${CMAKE_CURRENT_LIST_DIR}/FontAssets.cmake)

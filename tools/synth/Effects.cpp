@@ -120,7 +120,7 @@ Buffer CrowdApplause(int variant) {
 
 Buffer Timer(int which) {
   Buffer b = Make(0.15);
-  const float hz = which == 0 ? 1050.0f : 790.0f;
+  const float hz = which == 0 ? 1050.0f : which == 1 ? 790.0f : 590.0f;
   AddNote(b, Note{hz, hz * 0.97f, 0.0, 0.05, 0.6f, 0.001f, 0.07f, 0.0f, 0.03f, Wave::Sine});
   AddNote(b, Note{hz * 2.76f, 0, 0.0, 0.02, 0.12f, 0.001f, 0.02f, 0.0f, 0.01f, Wave::Sine});
   Finish(b);

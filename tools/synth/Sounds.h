@@ -13,7 +13,7 @@ struct Asset {
   std::string folder;  // "Sounds" or "tracks"
   std::string id;      // file name without extension
   std::function<Buffer()> make;
-  float loudnessDb;  // short-term loudness target
+  float loudnessDb;  // target: loudest 100 ms for effects, whole-file RMS for music
   bool music;
 };
 

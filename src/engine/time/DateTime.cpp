@@ -58,8 +58,8 @@ std::mutex& ClockMutex() {
   return m;
 }
 // Held by shared pointer so reading "now" copies no function object (no allocation per frame).
-std::shared_ptr<const WallClock::Source>& ClockSource() {
-  static std::shared_ptr<const WallClock::Source> source;
+std::shared_ptr<const LocalClock::Source>& ClockSource() {
+  static std::shared_ptr<const LocalClock::Source> source;
   return source;
 }
 
@@ -131,7 +131,7 @@ DateTime DateTime::Make(int year, int month, int day, int hour, int minute, int 
   return FromParts(year, month, day, hour, minute, second).value_or(DateTime{});
 }
 
-DateTime DateTime::Now() { return WallClock::Now(); }
+DateTime DateTime::Now() { return LocalClock::Now(); }
 
 int DateTime::Year() const { return CivilOf(ticks_).year; }
 int DateTime::Month() const { return CivilOf(ticks_).month; }
@@ -235,7 +235,7 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
   return *result + TimeSpan::FromTicks(fractionTicks);
 }
 
-DateTime WallClock::Now() {
+DateTime LocalClock::Now() {
   std::shared_ptr<const Source> source;
   {
     std::lock_guard<std::mutex> lock(ClockMutex());
@@ -244,19 +244,19 @@ DateTime WallClock::Now() {
   return source ? (*source)() : SystemNow();
 }
 
-void WallClock::SetSource(Source source) {
+void LocalClock::SetSource(Source source) {
   auto held = source ? std::make_shared<const Source>(std::move(source)) : nullptr;
   std::lock_guard<std::mutex> lock(ClockMutex());
   ClockSource() = std::move(held);
 }
 
-void WallClock::SetFixed(DateTime fixed) {
+void LocalClock::SetFixed(DateTime fixed) {
   SetSource([fixed] { return fixed; });
 }
 
-void WallClock::Reset() { SetSource({}); }
+void LocalClock::Reset() { SetSource({}); }
 
-DateTime WallClock::SystemNow() {
+DateTime LocalClock::SystemNow() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t secs = std::chrono::system_clock::to_time_t(now);
   std::tm local{};

@@ -1,6 +1,6 @@
 // Calendar dates and times: a DateTime counts 100-nanosecond ticks since 1 January of year 1,
 // 00:00, in local time (the profile stores such tick counts), and a TimeSpan is a signed tick
-// difference. WallClock (WallClock.h) is the one injectable source of "now" for the whole game, so tests and
+// difference. LocalClock is the one injectable source of the local date and time for the whole game, so tests and
 // seeded runs can pin the date.
 #pragma once
 
@@ -10,8 +10,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-
-#include "engine/time/WallClock.h"
 
 namespace lurk {
 
@@ -25,15 +23,19 @@ struct TimeSpan {
   std::int64_t ticks = 0;
 
   static constexpr TimeSpan FromTicks(std::int64_t t) { return TimeSpan{t}; }
+  // Saturates at the int64 range (and reads NaN as 0) instead of overflowing.
   static constexpr TimeSpan FromSeconds(double s) {
-    return TimeSpan{static_cast<std::int64_t>(s * TicksPerSecond)};
+    const double t = s * TicksPerSecond;
+    if (!(t == t)) return TimeSpan{0};
+    if (t >= 9.2e18) return TimeSpan{INT64_MAX};
+    if (t <= -9.2e18) return TimeSpan{-INT64_MAX};
+    return TimeSpan{static_cast<std::int64_t>(t)};
   }
   static constexpr TimeSpan FromMinutes(double m) { return FromSeconds(m * 60.0); }
   static constexpr TimeSpan FromHours(double h) { return FromSeconds(h * 3600.0); }
   static constexpr TimeSpan FromDays(double d) { return FromSeconds(d * 86400.0); }
   static constexpr TimeSpan FromParts(int days, int hours, int minutes, int seconds) {
-    return TimeSpan{days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute +
-                    seconds * TicksPerSecond};
+    return TimeSpan{days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute + seconds * TicksPerSecond};
   }
 
   // Components of the span, truncated towards zero (negative for a negative span).
@@ -58,9 +60,7 @@ class DateTime {
   static constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999LL;  // 31 Dec 9999 23:59:59.9999999
 
   constexpr DateTime() = default;
-  static constexpr DateTime FromTicks(std::int64_t t) {
-    return DateTime(t < 0 ? 0 : (t > MaxTicks ? MaxTicks : t));
-  }
+  static constexpr DateTime FromTicks(std::int64_t t) { return DateTime(t < 0 ? 0 : (t > MaxTicks ? MaxTicks : t)); }
   // Out-of-range parts give nullopt (month 13, 30 February, hour 24, year 0 or 10000, ...).
   static std::optional<DateTime> FromParts(int year, int month, int day, int hour = 0, int minute = 0,
                                            int second = 0, int millisecond = 0);
@@ -105,14 +105,26 @@ class DateTime {
   std::int64_t ticks_ = 0;
 };
 
-// Pins the wall clock for the life of a scope (tests).
-class ScopedWallClock {
+// The source of "now" (local time). The default reads the system clock and the local time zone;
+// tests and seeded runs install a fixed or scripted source. Safe to read from any thread.
+class LocalClock {
  public:
-  explicit ScopedWallClock(DateTime fixed) { WallClock::SetFixed(fixed); }
-  explicit ScopedWallClock(WallClock::Source source) { WallClock::SetSource(std::move(source)); }
-  ~ScopedWallClock() { WallClock::Reset(); }
-  ScopedWallClock(const ScopedWallClock&) = delete;
-  ScopedWallClock& operator=(const ScopedWallClock&) = delete;
+  using Source = std::function<DateTime()>;
+  static DateTime Now();
+  static void SetSource(Source source);
+  static void SetFixed(DateTime fixed);
+  static void Reset();  // back to the system clock
+  static DateTime SystemNow();
+};
+
+// Pins the wall clock for the life of a scope (tests).
+class ScopedLocalClock {
+ public:
+  explicit ScopedLocalClock(DateTime fixed) { LocalClock::SetFixed(fixed); }
+  explicit ScopedLocalClock(LocalClock::Source source) { LocalClock::SetSource(std::move(source)); }
+  ~ScopedLocalClock() { LocalClock::Reset(); }
+  ScopedLocalClock(const ScopedLocalClock&) = delete;
+  ScopedLocalClock& operator=(const ScopedLocalClock&) = delete;
 };
 
 }  // namespace lurk

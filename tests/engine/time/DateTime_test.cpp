@@ -1,89 +1,99 @@
-// Dates as the profile keeps them: ticks since 1 January of year 1, the calendar rules, the
-// general text form and the injectable "now".
+// Local dates and times: ticks, arithmetic, the general text and the lenient reader.
+#include "engine/time/DateTime.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/time/DateTime.h"
+#include <random>
 
 namespace lurk {
 namespace {
 
-TEST(DateTimeTest, TicksAndCalendarParts) {
-  // 719162 days from 1 January 1 to 1 January 1970.
-  EXPECT_EQ(DateTime::Make(1970, 1, 1).Ticks(), 719162LL * TimeSpan::TicksPerDay);
+TEST(DateTime, TicksCountHundredNanosecondsFromYearOne) {
   EXPECT_EQ(DateTime::Make(1, 1, 1).Ticks(), 0);
-  const auto d = DateTime::FromParts(2024, 2, 29, 13, 5, 9, 250);
-  ASSERT_TRUE(d);
-  EXPECT_EQ(d->Year(), 2024);
-  EXPECT_EQ(d->Month(), 2);
-  EXPECT_EQ(d->Day(), 29);
-  EXPECT_EQ(d->Hour(), 13);
-  EXPECT_EQ(d->Minute(), 5);
-  EXPECT_EQ(d->Second(), 9);
-  EXPECT_EQ(d->Millisecond(), 250);
-  EXPECT_EQ(d->DayOfYear(), 60);
-  EXPECT_EQ(d->DayOfWeek(), 4) << "29 February 2024 was a Thursday";
-  EXPECT_EQ(DateTime::Make(1, 1, 1).DayOfWeek(), 1) << "a Monday";
-
-  struct Bad {
-    int y, m, d, h, min, s;
-  };
-  for (const Bad b : {Bad{2023, 2, 29, 0, 0, 0}, Bad{2100, 2, 29, 0, 0, 0}, Bad{2024, 13, 1, 0, 0, 0},
-                      Bad{2024, 4, 31, 0, 0, 0}, Bad{0, 1, 1, 0, 0, 0}, Bad{10000, 1, 1, 0, 0, 0},
-                      Bad{2024, 1, 1, 24, 0, 0}, Bad{2024, 1, 1, 0, 60, 0}, Bad{2024, 1, 0, 0, 0, 0}}) {
-    EXPECT_FALSE(DateTime::FromParts(b.y, b.m, b.d, b.h, b.min, b.s)) << b.y << "-" << b.m << "-" << b.d;
-  }
-  EXPECT_TRUE(DateTime::FromParts(2000, 2, 29)) << "2000 is a leap year";
+  EXPECT_EQ(DateTime::Make(1970, 1, 1).Ticks(), 621'355'968'000'000'000LL);
+  EXPECT_EQ(DateTime::Make(1999, 1, 1).Ticks(), 630'507'456'000'000'000LL);
+  const DateTime d = DateTime::Make(2024, 2, 29, 23, 59, 58);
+  EXPECT_EQ(d.Year(), 2024);
+  EXPECT_EQ(d.Month(), 2);
+  EXPECT_EQ(d.Day(), 29);
+  EXPECT_EQ(d.DayOfWeek(), 4);  // a Thursday
+  EXPECT_EQ((d + TimeSpan::FromSeconds(2)).ToString(), "3/1/2024 12:00:00 AM");
+  EXPECT_EQ(DateTime::FromTicks(d.Ticks()), d);
+  EXPECT_FALSE(DateTime::FromParts(2023, 2, 29));
+  EXPECT_FALSE(DateTime::FromParts(2026, 13, 1));
+  EXPECT_FALSE(DateTime::FromParts(0, 1, 1));
 }
 
-TEST(DateTimeTest, ArithmeticAcrossMonthsAndAtTheEnds) {
-  const DateTime d = DateTime::Make(2026, 12, 31, 23, 0, 0);
-  const DateTime next = d.AddMinutes(90);
-  EXPECT_EQ(next.Year(), 2027);
-  EXPECT_EQ(next.Month(), 1);
-  EXPECT_EQ(next.Day(), 1);
-  EXPECT_EQ(next.Hour(), 0);
-  EXPECT_EQ(next.Minute(), 30);
-  EXPECT_DOUBLE_EQ((next - d).TotalMinutes(), 90.0);
-  EXPECT_EQ(DateTime::Make(1, 1, 1).AddDays(-1).Ticks(), 0) << "saturates at the start";
-  EXPECT_EQ(DateTime::Make(9999, 12, 31).AddDays(2).Ticks(), DateTime::MaxTicks) << "and at the end";
-  EXPECT_LT(d, next);
+TEST(DateTime, ArithmeticSaturatesAtTheEndsOfTheCalendar) {
+  const DateTime d = DateTime::Make(2026, 12, 23, 8, 33, 2);
+  EXPECT_EQ((d.AddDays(40) - d).TotalDays(), 40.0);
+  EXPECT_LT(d, d.AddMinutes(1));
+  EXPECT_EQ(d.AddDays(1e300).Ticks(), DateTime::MaxTicks);
+  EXPECT_EQ(d.AddDays(-1e300).Ticks(), 0);
+  EXPECT_EQ(d.AddSeconds(std::numeric_limits<double>::quiet_NaN()), d);
+  EXPECT_EQ(DateTime::FromTicks(-5).Ticks(), 0);
+  const TimeSpan span = TimeSpan::FromParts(1, 2, 3, 4);
+  EXPECT_EQ(span.Days(), 1);
+  EXPECT_EQ(span.Hours(), 2);
+  EXPECT_EQ(span.Minutes(), 3);
+  EXPECT_EQ(span.Seconds(), 4);
 }
 
-TEST(DateTimeTest, GeneralTextAndParsing) {
+TEST(DateTime, GeneralTextAndItsReader) {
   struct Case {
-    DateTime date;
+    DateTime when;
     const char* text;
   };
-  const Case cases[] = {
-      {DateTime::Make(2026, 12, 23, 8, 33, 2), "12/23/2026 8:33:02 AM"},
-      {DateTime::Make(2026, 1, 5, 0, 0, 0), "1/5/2026 12:00:00 AM"},
-      {DateTime::Make(2026, 7, 4, 12, 7, 59), "7/4/2026 12:07:59 PM"},
-      {DateTime::Make(2026, 7, 4, 23, 59, 59), "7/4/2026 11:59:59 PM"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.date.ToString(), c.text);
-    const auto back = DateTime::Parse(c.text);
-    ASSERT_TRUE(back) << c.text;
-    EXPECT_EQ(*back, c.date) << c.text;
+  for (const Case& c : {Case{DateTime::Make(2026, 12, 23, 8, 33, 2), "12/23/2026 8:33:02 AM"},
+                        Case{DateTime::Make(2026, 1, 5, 0, 0, 0), "1/5/2026 12:00:00 AM"},
+                        Case{DateTime::Make(2026, 1, 5, 12, 0, 9), "1/5/2026 12:00:09 PM"},
+                        Case{DateTime::Make(1999, 1, 1), "1/1/1999 12:00:00 AM"},
+                        Case{DateTime::Make(33, 7, 4, 23, 5, 0), "7/4/0033 11:05:00 PM"}}) {
+    EXPECT_EQ(c.when.ToString(), c.text);
+    EXPECT_EQ(DateTime::Parse(c.text), c.when) << c.text;
   }
-  const auto iso = DateTime::Parse(" 2026-12-23T08:33:02Z ");
-  ASSERT_TRUE(iso);
-  EXPECT_EQ(*iso, DateTime::Make(2026, 12, 23, 8, 33, 2));
-  for (const char* bad : {"", "yesterday", "13/40/2026 1:00:00 AM", "12/23/2026 8:33:02 XM", "2026-02-30",
-                          "12/23/2026 8:33:02 AM trailing"}) {
-    EXPECT_FALSE(DateTime::Parse(bad)) << bad;
+  // Any moment survives its text to the second.
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 2000; ++i) {
+    const DateTime t = DateTime::FromTicks(static_cast<std::int64_t>(random() % DateTime::MaxTicks));
+    const DateTime seconds = DateTime::FromTicks(t.Ticks() - t.Ticks() % TimeSpan::TicksPerSecond);
+    ASSERT_EQ(DateTime::Parse(t.ToString()), seconds) << t.ToString();
   }
 }
 
-TEST(DateTimeTest, NowComesFromTheInjectableClock) {
-  const DateTime fixed = DateTime::Make(2030, 6, 1, 9, 0, 0);
-  {
-    ScopedWallClock pin(fixed);
-    EXPECT_EQ(DateTime::Now(), fixed);
-    EXPECT_EQ(WallClock::Now(), fixed);
+TEST(DateTime, LenientReaderAcceptsTheCommonForms) {
+  const DateTime at = DateTime::Make(2026, 12, 23, 8, 33, 2);
+  const DateTime day = DateTime::Make(2026, 12, 23);
+  struct Case {
+    const char* text;
+    DateTime expected;
+  };
+  for (const Case& c : {Case{"2026-12-23T08:33:02", at}, Case{"2026-12-23T08:33:02Z", at},
+                        Case{"2026-12-23T08:33:02+01:00", at}, Case{"2026-12-23 08:33:02", at},
+                        Case{"  12/23/2026 8:33:02 am ", at}, Case{"12/23/2026 08:33:02", at},
+                        Case{"23.12.2026 08:33:02", at}, Case{"2026/12/23 8:33:02", at}, Case{"2026-12-23", day},
+                        Case{"12/23/2026", day}, Case{"2026-12-23T08:33:02.5", at + TimeSpan::FromSeconds(0.5)}}) {
+    EXPECT_EQ(DateTime::Parse(c.text), c.expected) << c.text;
   }
-  EXPECT_NE(DateTime::Now(), fixed);
-  EXPECT_GE(DateTime::Now().Year(), 2024);
+}
+
+TEST(DateTime, GarbageDoesNotParse) {
+  for (const char* text : {"", "   ", "hello", "12/23", "13/23/2026", "2/30/2026 1:00:00 AM", "12/23/2026 13:00:00 PM",
+                           "12/23/2026 0:00:00 AM", "12/23/2026 8:3:02 AM", "12/23/2026 8:33:02 XM",
+                           "99999999999999999999", "2026-12-23T", "2026-12-23T25:00:00", "12/23/10000",
+                           "12/23/2026 8:33:02 AM trailing", "-1/1/2026", "2026-12-23T08:33:02.", "0/0/0"}) {
+    EXPECT_FALSE(DateTime::Parse(text).has_value()) << text;
+  }
+}
+
+TEST(DateTime, TheLocalClockCanBePinned) {
+  const DateTime pinned = DateTime::Make(2026, 12, 23, 8, 33, 2);
+  {
+    ScopedLocalClock clock(pinned);
+    EXPECT_EQ(DateTime::Now(), pinned);
+  }
+  EXPECT_NE(DateTime::Now(), pinned);
+  EXPECT_GT(DateTime::Now().Year(), 2000);
 }
 
 }  // namespace

@@ -1,0 +1,500 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <box2d/box2d.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/app/World.h"
+#include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace lurk {
+
+namespace {
+
+Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+
+// Yaw of a rotation as a Box2D angle (Box2D's y is the world's z, so the sense flips).
+float PlaneAngle(const glm::quat& q) {
+  const glm::vec3 r = q * glm::vec3(1.0f, 0.0f, 0.0f);
+  if (std::abs(r.x) < 1e-6f && std::abs(r.z) < 1e-6f) return 0.0f;
+  return std::atan2(r.z, r.x);
+}
+
+bool Gone(const Collider& c) { return c.IsDestroying() || c.gameObject()->IsDestroying(); }
+
+b2BodyType TypeFor(const Rigidbody* rb) {
+  if (rb == nullptr) return b2_staticBody;
+  switch (rb->bodyType) {
+    case RigidbodyType::Dynamic: return b2_dynamicBody;
+    case RigidbodyType::Kinematic: return b2_kinematicBody;
+    case RigidbodyType::Static: break;
+  }
+  return b2_staticBody;
+}
+
+class FixtureQuery : public b2QueryCallback {
+ public:
+  explicit FixtureQuery(std::vector<b2Fixture*>& out) : out_(out) {}
+  bool ReportFixture(b2Fixture* fixture) override {
+    out_.push_back(fixture);
+    return true;
+  }
+
+ private:
+  std::vector<b2Fixture*>& out_;
+};
+
+}  // namespace
+
+// Contacts are only recorded during the Box2D step; they are delivered after it.
+class PhysicsWorld::ContactListener : public b2ContactListener {
+ public:
+  explicit ContactListener(PhysicsWorld& owner) : owner_(owner) {}
+
+  void BeginContact(b2Contact* contact) override { Touch(contact, +1); }
+  void EndContact(b2Contact* contact) override { Touch(contact, -1); }
+
+ private:
+  struct Pair {
+    Collider* a;
+    Collider* b;
+    int count;
+  };
+  void Touch(b2Contact* contact, int delta) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    if (fa->IsSensor() || fb->IsSensor()) return;
+    Collider* a = ColliderOf(fa);
+    Collider* b = ColliderOf(fb);
+    if (a == nullptr || b == nullptr || a == b) return;
+    if (a > b) std::swap(a, b);
+    auto it = std::find_if(pairs_.begin(), pairs_.end(), [&](const Pair& p) { return p.a == a && p.b == b; });
+    if (it == pairs_.end()) {
+      if (delta < 0) return;
+      pairs_.push_back({a, b, 0});
+      it = pairs_.end() - 1;
+    }
+    const int before = it->count;
+    it->count += delta;
+    if (before == 0 && it->count > 0) {
+      owner_.pending_.push_back({EventKind::CollisionEnter, a, b, false});
+    } else if (before > 0 && it->count <= 0) {
+      owner_.pending_.push_back({EventKind::CollisionExit, a, b, false});
+      pairs_.erase(it);
+    }
+  }
+
+  PhysicsWorld& owner_;
+  std::vector<Pair> pairs_;
+};
+
+PhysicsWorld::PhysicsWorld(World& world)
+    : world_(&world), b2_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))), listener_(std::make_unique<ContactListener>(*this)) {
+  b2_->SetContactListener(listener_.get());
+  b2_->SetAllowSleeping(false);
+  pending_.reserve(64);
+  delivering_.reserve(64);
+  query_.reserve(32);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  if (systemId_ != 0) world_->RemoveSystem(systemId_);
+  for (Collider* c : colliders_) {
+    c->physics_ = nullptr;
+    c->body_ = nullptr;
+    c->fixtures_.clear();
+    c->inside_.clear();
+  }
+  for (auto& b : bodies_) {
+    if (b->rigidbody != nullptr) {
+      b->rigidbody->physics_ = nullptr;
+      b->rigidbody->body_ = nullptr;
+    }
+  }
+  b2_->SetContactListener(nullptr);
+}
+
+PhysicsWorld& PhysicsWorld::Install(World& world) {
+  PhysicsWorld* pw = world.AddOwnedService(std::make_unique<PhysicsWorld>(world));
+  pw->systemId_ = world.AddSystem(FramePhase::FixedStep, [pw](World& w) { pw->Step(w.time().fixedDeltaTime); });
+  return *pw;
+}
+
+PhysicsBody& PhysicsWorld::BodyFor(GameObject& object) {
+  if (auto it = bodyOf_.find(&object); it != bodyOf_.end()) return *it->second;
+  auto entry = std::make_unique<PhysicsBody>();
+  entry->object = &object;
+  const Transform& t = object.transform();
+  const glm::vec3 p = t.position();
+  entry->x = p.x;
+  entry->z = p.z;
+  entry->angle = PlaneAngle(t.rotation());
+  b2BodyDef def;
+  def.type = b2_staticBody;
+  def.position.Set(entry->x, entry->z);
+  def.angle = entry->angle;
+  def.fixedRotation = true;
+  def.allowSleep = false;
+  entry->body = b2_->CreateBody(&def);
+  PhysicsBody* raw = entry.get();
+  bodies_.push_back(std::move(entry));
+  bodyOf_[&object] = raw;
+  return *raw;
+}
+
+void PhysicsWorld::ReleaseIfEmpty(PhysicsBody& body) {
+  if (!body.colliders.empty() || body.rigidbody != nullptr) return;
+  b2_->DestroyBody(body.body);
+  bodyOf_.erase(body.object);
+  std::erase_if(bodies_, [&body](const std::unique_ptr<PhysicsBody>& b) { return b.get() == &body; });
+}
+
+void PhysicsWorld::ApplyBodyType(PhysicsBody& body) {
+  const b2BodyType type = TypeFor(body.rigidbody);
+  if (body.body->GetType() == type) return;
+  body.body->SetType(type);
+  if (type == b2_dynamicBody && body.rigidbody != nullptr) {
+    const glm::vec3 v = body.rigidbody->velocity_;
+    body.body->SetLinearVelocity(b2Vec2(v.x, v.z));
+  } else {
+    body.body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+  }
+}
+
+void PhysicsWorld::Register(Collider& c) {
+  if (c.physics_ != nullptr) return;
+  PhysicsBody& body = BodyFor(*c.gameObject());
+  c.physics_ = this;
+  c.body_ = &body;
+  c.attached_ = c.attachedRigidbody();
+  body.colliders.push_back(&c);
+  colliders_.push_back(&c);
+  BuildFixtures(c);
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+  if (c.physics_ != this) return;
+  // The leaver gets nothing more; whoever stays hears of it at the next step.
+  for (Collider* o : c.inside_) pending_.push_back({EventKind::TriggerExit, &c, o, true});
+  c.inside_.clear();
+  c.now_.clear();
+  for (Collider* t : colliders_) {
+    if (t == &c) continue;
+    if (auto it = std::find(t->inside_.begin(), t->inside_.end(), &c); it != t->inside_.end()) {
+      t->inside_.erase(it);
+      pending_.push_back({EventKind::TriggerExit, t, &c, false});
+    }
+  }
+  DestroyFixtures(c);
+  std::erase(colliders_, &c);
+  PhysicsBody* body = c.body_;
+  c.physics_ = nullptr;
+  c.body_ = nullptr;
+  if (body != nullptr) {
+    std::erase(body->colliders, &c);
+    ReleaseIfEmpty(*body);
+  }
+}
+
+void PhysicsWorld::Register(Rigidbody& rb) {
+  if (rb.physics_ != nullptr) return;
+  PhysicsBody& body = BodyFor(*rb.gameObject());
+  if (body.rigidbody != nullptr && body.rigidbody != &rb) {
+    Log::Warningf("[Physics] {} has more than one Rigidbody; the second one is ignored", rb.gameObject()->name);
+    return;
+  }
+  rb.physics_ = this;
+  rb.body_ = &body;
+  body.rigidbody = &rb;
+  ApplyBodyType(body);
+}
+
+void PhysicsWorld::Unregister(Rigidbody& rb) {
+  if (rb.physics_ != this) return;
+  PhysicsBody* body = rb.body_;
+  rb.velocity_ = rb.velocity();
+  rb.physics_ = nullptr;
+  rb.body_ = nullptr;
+  if (body == nullptr) return;
+  body->rigidbody = nullptr;
+  ApplyBodyType(*body);
+  ReleaseIfEmpty(*body);
+}
+
+void PhysicsWorld::BuildFixtures(Collider& c) {
+  DestroyFixtures(c);
+  const ColliderShape shape = c.Shape();
+  const glm::vec3 scale = c.gameObject()->transform().lossyScale();
+  const float sx = std::abs(scale.x), sy = std::abs(scale.y), sz = std::abs(scale.z);
+  const int layer = c.gameObject()->layer;
+  if (!PhysicsLayers::Valid(layer)) {
+    Log::Warningf("[Physics] {} is on layer {}, outside 0..15; it counts as Default", c.gameObject()->name, layer);
+  }
+  c.builtShape_ = shape;
+  c.builtScale_ = scale;
+  c.builtTrigger_ = c.isTrigger;
+  c.builtLayer_ = PhysicsLayers::Clamp(layer);
+  c.builtFilterRevision_ = layers_.revision();
+
+  b2FixtureDef def;
+  def.density = 1.0f;
+  def.friction = 0.0f;
+  def.restitution = 0.0f;
+  def.isSensor = c.isTrigger;
+  def.filter.categoryBits = static_cast<std::uint16_t>(1u << c.builtLayer_);
+  def.filter.maskBits = layers_.MaskOf(c.builtLayer_);
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+  const b2Vec2 offset(shape.center.x * scale.x, shape.center.z * scale.z);
+  constexpr float kMin = 0.005f;
+
+  auto addCircle = [&](b2Vec2 at, float radius) {
+    b2CircleShape circle;
+    circle.m_p = at;
+    circle.m_radius = std::max(kMin, radius);
+    def.shape = &circle;
+    c.fixtures_.push_back(c.body_->body->CreateFixture(&def));
+  };
+  auto addBox = [&](b2Vec2 at, float hx, float hz) {
+    b2PolygonShape box;
+    box.SetAsBox(std::max(kMin, hx), std::max(kMin, hz), at, 0.0f);
+    def.shape = &box;
+    c.fixtures_.push_back(c.body_->body->CreateFixture(&def));
+  };
+
+  switch (shape.kind) {
+    case ColliderShape::Kind::Box:
+      addBox(offset, std::abs(shape.size.x) * sx * 0.5f, std::abs(shape.size.z) * sz * 0.5f);
+      break;
+    case ColliderShape::Kind::Circle:
+      addCircle(offset, std::abs(shape.radius) * std::max(sx, sz));
+      break;
+    case ColliderShape::Kind::Capsule: {
+      if (shape.direction != 0 && shape.direction != 2) {
+        addCircle(offset, std::abs(shape.radius) * std::max(sx, sz));
+        break;
+      }
+      const bool alongX = shape.direction == 0;
+      const float r = std::abs(shape.radius) * (alongX ? std::max(sy, sz) : std::max(sx, sy));
+      const float half = std::max(0.0f, std::abs(shape.height) * (alongX ? sx : sz) * 0.5f - r);
+      if (half <= kMin) {
+        addCircle(offset, r);
+        break;
+      }
+      const b2Vec2 axis = alongX ? b2Vec2(half, 0.0f) : b2Vec2(0.0f, half);
+      addBox(offset, alongX ? half : r, alongX ? r : half);
+      addCircle(offset + axis, r);
+      addCircle(offset - axis, r);
+      break;
+    }
+  }
+}
+
+void PhysicsWorld::DestroyFixtures(Collider& c) {
+  if (c.body_ != nullptr) {
+    for (b2Fixture* f : c.fixtures_) c.body_->body->DestroyFixture(f);
+  }
+  c.fixtures_.clear();
+}
+
+void PhysicsWorld::ApplyFilter(Collider& c) {
+  c.builtLayer_ = PhysicsLayers::Clamp(c.gameObject()->layer);
+  c.builtFilterRevision_ = layers_.revision();
+  b2Filter filter;
+  filter.categoryBits = static_cast<std::uint16_t>(1u << c.builtLayer_);
+  filter.maskBits = layers_.MaskOf(c.builtLayer_);
+  for (b2Fixture* f : c.fixtures_) f->SetFilterData(filter);
+}
+
+void PhysicsWorld::SyncBeforeStep() {
+  constexpr float kEps = 1e-5f;
+  for (auto& entry : bodies_) {
+    PhysicsBody& b = *entry;
+    ApplyBodyType(b);
+    const Transform& t = b.object->transform();
+    const glm::vec3 p = t.position();
+    const float angle = PlaneAngle(t.rotation());
+    if (std::abs(p.x - b.x) > kEps || std::abs(p.z - b.z) > kEps || std::abs(angle - b.angle) > kEps) {
+      b.x = p.x;
+      b.z = p.z;
+      b.angle = angle;
+      b.body->SetTransform(b2Vec2(p.x, p.z), angle);
+    }
+  }
+  for (Collider* c : colliders_) {
+    const glm::vec3 scale = c->gameObject()->transform().lossyScale();
+    if (c->Shape() != c->builtShape_ || scale != c->builtScale_ || c->isTrigger != c->builtTrigger_) {
+      BuildFixtures(*c);
+    } else if (PhysicsLayers::Clamp(c->gameObject()->layer) != c->builtLayer_ ||
+               c->builtFilterRevision_ != layers_.revision()) {
+      ApplyFilter(*c);
+    }
+  }
+}
+
+void PhysicsWorld::WriteBackAfterStep() {
+  for (auto& entry : bodies_) {
+    PhysicsBody& b = *entry;
+    if (b.body->GetType() != b2_dynamicBody) continue;
+    const b2Vec2 p = b.body->GetPosition();
+    if (std::abs(p.x - b.x) < 1e-7f && std::abs(p.y - b.z) < 1e-7f) continue;
+    Transform& t = b.object->transform();
+    const glm::vec3 old = t.position();
+    t.SetPosition(glm::vec3(p.x, old.y, p.y));
+    b.x = p.x;
+    b.z = p.y;
+  }
+}
+
+void PhysicsWorld::UpdateTriggers() {
+  FixtureQuery query(query_);
+  for (Collider* t : colliders_) {
+    if (!t->builtTrigger_) continue;
+    t->now_.clear();
+    const b2Body* tb = t->body_->body;
+    const Rigidbody* tAttached = t->attached_.Get();
+    for (b2Fixture* f : t->fixtures_) {
+      query_.clear();
+      b2_->QueryAABB(&query, f->GetAABB(0));
+      for (b2Fixture* g : query_) {
+        Collider* o = ColliderOf(g);
+        if (o == nullptr || o == t || o->body_ == nullptr || o->body_ == t->body_) continue;
+        const b2Body* ob = o->body_->body;
+        if (tb->GetType() == b2_staticBody && ob->GetType() == b2_staticBody) continue;
+        if (tAttached != nullptr && o->attached_.Get() == tAttached) continue;  // parts of one body
+        if (!layers_.Meet(t->builtLayer_, o->builtLayer_)) continue;
+        if (std::find(t->now_.begin(), t->now_.end(), o) != t->now_.end()) continue;
+        if (b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, tb->GetTransform(), ob->GetTransform())) {
+          t->now_.push_back(o);
+        }
+      }
+    }
+    for (Collider* o : t->now_) {
+      const bool was = std::find(t->inside_.begin(), t->inside_.end(), o) != t->inside_.end();
+      pending_.push_back({was ? EventKind::TriggerStay : EventKind::TriggerEnter, t, o, false});
+    }
+    for (Collider* o : t->inside_) {
+      if (std::find(t->now_.begin(), t->now_.end(), o) == t->now_.end()) {
+        pending_.push_back({EventKind::TriggerExit, t, o, false});
+      }
+    }
+    t->inside_.swap(t->now_);
+  }
+}
+
+void PhysicsWorld::Send(GameObject& object, EventKind kind, Collider& other) {
+  const auto& comps = object.components();
+  const std::size_t n = comps.size();
+  for (std::size_t i = 0; i < n && i < comps.size(); ++i) {
+    Component* c = comps[i].get();
+    if (!c->isActiveAndEnabled()) continue;
+    switch (kind) {
+      case EventKind::TriggerEnter: c->OnTriggerEnter(other); break;
+      case EventKind::TriggerStay: c->OnTriggerStay(other); break;
+      case EventKind::TriggerExit: c->OnTriggerExit(other); break;
+      case EventKind::CollisionEnter: c->OnCollisionEnter(other); break;
+      case EventKind::CollisionExit: c->OnCollisionExit(other); break;
+    }
+    if (!object.activeInHierarchy()) break;
+  }
+}
+
+void PhysicsWorld::Deliver() {
+  delivering_.swap(pending_);
+  pending_.clear();
+  for (const Event& e : delivering_) {
+    Collider* self = e.self.Get();
+    Collider* other = e.other.Get();
+    if (self == nullptr || other == nullptr) continue;  // one of them is gone: nobody to tell
+    if (Gone(*self) || Gone(*other)) continue;          // or going, at the end of this frame
+    const bool live = self->physics_ == this && other->physics_ == this;
+    switch (e.kind) {
+      case EventKind::TriggerEnter:
+      case EventKind::TriggerStay:
+        if (!live) break;
+        Send(*self->gameObject(), e.kind, *other);
+        // A solid collider hears of the trigger it is in; two triggers each hear from their own pair.
+        if (!other->builtTrigger_ && self->physics_ == this && other->physics_ == this) {
+          Send(*other->gameObject(), e.kind, *self);
+        }
+        break;
+      case EventKind::TriggerExit:
+        if (!e.selfLeft && self->physics_ == this && self->gameObject()->activeInHierarchy()) {
+          Send(*self->gameObject(), e.kind, *other);
+        }
+        if (!other->builtTrigger_ && other->physics_ == this && other->gameObject()->activeInHierarchy()) {
+          Send(*other->gameObject(), e.kind, *self);
+        }
+        break;
+      case EventKind::CollisionEnter:
+      case EventKind::CollisionExit: {
+        const bool enter = e.kind == EventKind::CollisionEnter;
+        if ((!enter || live) && self->gameObject()->activeInHierarchy() && self->physics_ == this) {
+          Send(*self->gameObject(), e.kind, *other);
+        }
+        if ((!enter || live) && other->gameObject()->activeInHierarchy() && other->physics_ == this) {
+          Send(*other->gameObject(), e.kind, *self);
+        }
+        break;
+      }
+    }
+  }
+  delivering_.clear();
+}
+
+void PhysicsWorld::Step(float dt) {
+  // Exits of colliders that left since the last step come first.
+  SyncBeforeStep();
+  if (dt > 0.0f) b2_->Step(dt, 8, 3);
+  WriteBackAfterStep();
+  UpdateTriggers();
+  Deliver();
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           std::uint32_t layerMask, RaycastHit& hit, bool hitTriggers) const {
+  const float len = glm::length(direction);
+  if (!(len > 1e-6f) || !(maxDistance > 0.0f)) return false;
+  const glm::vec3 dir = direction / len;
+  const float horizontal = std::sqrt(dir.x * dir.x + dir.z * dir.z);
+  if (horizontal < 1e-6f) return false;  // straight up or down meets no wall of the plane
+  const float reach = std::min(maxDistance, 1e6f) * horizontal;
+  const b2Vec2 p1(origin.x, origin.z);
+  const b2Vec2 p2(origin.x + dir.x / horizontal * reach, origin.z + dir.z / horizontal * reach);
+
+  struct Cast : b2RayCastCallback {
+    const PhysicsWorld* owner;
+    std::uint32_t mask;
+    bool triggers;
+    Collider* best = nullptr;
+    b2Vec2 normal{0.0f, 0.0f};
+    float fraction = 1.0f;
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& /*point*/, const b2Vec2& n, float f) override {
+      Collider* c = ColliderOf(fixture);
+      if (c == nullptr || c->physics_ != owner) return -1.0f;
+      if (fixture->IsSensor() && !triggers) return -1.0f;
+      if ((mask & (1u << c->builtLayer_)) == 0) return -1.0f;
+      best = c;
+      normal = n;
+      fraction = f;
+      return f;
+    }
+  } cast;
+  cast.owner = this;
+  cast.mask = layerMask;
+  cast.triggers = hitTriggers;
+  b2_->RayCast(&cast, p1, p2);
+  if (cast.best == nullptr) return false;
+  hit.collider = cast.best;
+  hit.gameObject = cast.best->gameObject();
+  hit.distance = cast.fraction * reach / horizontal;
+  hit.point = origin + dir * hit.distance;
+  hit.normal = glm::vec3(cast.normal.x, 0.0f, cast.normal.y);
+  return true;
+}
+
+}  // namespace lurk

@@ -1,0 +1,109 @@
+// The physics service of a World: a Box2D world on the stage plane (world x/z are Box2D x/y),
+// stepped in the World's fixed step. Each step it takes up transform, shape and layer changes,
+// steps the bodies, writes dynamic bodies back to their transforms, and then delivers trigger
+// enter/stay/exit (stay every step for every collider inside) and contact enter/exit messages to
+// the components of the objects involved. Objects that leave (deactivated or destroyed) leave at
+// once; the ones that stay get an exit at the next step when the leaver was deactivated (not when
+// it was destroyed), and nothing is ever delivered to an inactive or destroyed object. Trigger
+// messages need a moving body on one side: two static colliders never trigger each other. Reach it with world.GetService<PhysicsWorld>().
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/object/Ref.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/RaycastHit.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+
+namespace lurk {
+
+class World;
+class GameObject;
+class Collider;
+class Rigidbody;
+
+// One Box2D body per scene object that has colliders or a Rigidbody.
+struct PhysicsBody {
+  GameObject* object = nullptr;
+  b2Body* body = nullptr;
+  Rigidbody* rigidbody = nullptr;
+  std::vector<Collider*> colliders;
+  float x = 0.0f, z = 0.0f, angle = 0.0f;  // pose last given to or taken from the body
+};
+
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(World& world);
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // Creates the service, owned by the world, and hooks it into the fixed step.
+  static PhysicsWorld& Install(World& world);
+
+  PhysicsLayers& layers() { return layers_; }
+  const PhysicsLayers& layers() const { return layers_; }
+
+  // One physics step of `dt` seconds (the World calls it every fixed step).
+  void Step(float dt);
+
+  // The first collider the ray meets within maxDistance whose layer is in layerMask. Triggers are
+  // skipped unless hitTriggers. A ray starting inside a shape does not hit that shape.
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t layerMask,
+               RaycastHit& hit, bool hitTriggers = false) const;
+
+  std::size_t bodyCount() const { return bodies_.size(); }
+  std::size_t colliderCount() const { return colliders_.size(); }
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+  class ContactListener;
+
+  enum class EventKind : unsigned char { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
+  struct Event {
+    EventKind kind;
+    Ref<Collider> self;   // the trigger (or one side of a contact)
+    Ref<Collider> other;
+    bool selfLeft;        // the trigger itself left: only the other side hears of it
+  };
+
+  void Register(Collider& c);
+  void Unregister(Collider& c);
+  void Register(Rigidbody& rb);
+  void Unregister(Rigidbody& rb);
+
+  PhysicsBody& BodyFor(GameObject& object);
+  void ReleaseIfEmpty(PhysicsBody& body);
+  void ApplyBodyType(PhysicsBody& body);
+  void BuildFixtures(Collider& c);
+  void DestroyFixtures(Collider& c);
+  void ApplyFilter(Collider& c);
+  void SyncBeforeStep();
+  void WriteBackAfterStep();
+  void UpdateTriggers();
+  void Deliver();
+  static void Send(GameObject& object, EventKind kind, Collider& other);
+
+  World* world_;
+  int systemId_ = 0;
+  PhysicsLayers layers_;
+  std::unique_ptr<b2World> b2_;
+  std::unique_ptr<ContactListener> listener_;
+  std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+  std::unordered_map<const GameObject*, PhysicsBody*> bodyOf_;
+  std::vector<Collider*> colliders_;
+  std::vector<Event> pending_;     // exits and contacts waiting for the next delivery
+  std::vector<Event> delivering_;  // scratch for this delivery
+  std::vector<b2Fixture*> query_;  // scratch for trigger queries
+};
+
+}  // namespace lurk

@@ -1,0 +1,219 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/app/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace lurk {
+namespace {
+
+// Writes down every physics message its object receives.
+class Recorder : public Component {
+ public:
+  std::vector<std::string> log;
+  int stays = 0;
+  void OnTriggerEnter(Collider& o) override { log.push_back("enter " + o.gameObject()->name); }
+  void OnTriggerStay(Collider&) override { ++stays; }
+  void OnTriggerExit(Collider& o) override { log.push_back("exit " + o.gameObject()->name); }
+  void OnCollisionEnter(Collider& o) override { log.push_back("hit " + o.gameObject()->name); }
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  PhysicsTest() : world(Options()), physics(PhysicsWorld::Install(world)) {}
+  static WorldOptions Options() {
+    WorldOptions o;
+    o.fixedFrameTime = 0.02f;  // one physics step per frame
+    return o;
+  }
+
+  GameObject* Object(const std::string& name, glm::vec3 at, int layer = PhysicsLayers::Default) {
+    GameObject* o = world.scene().CreateGameObject(name);
+    o->transform().SetPosition(at);
+    o->layer = layer;
+    return o;
+  }
+  GameObject* Trigger(const std::string& name, glm::vec3 at, float radius, int layer = PhysicsLayers::Default) {
+    GameObject* o = Object(name, at, layer);
+    o->AddComponent<SphereCollider>()->radius = radius;
+    o->GetComponent<SphereCollider>()->isTrigger = true;
+    o->AddComponent<Recorder>();
+    return o;
+  }
+  GameObject* Mover(const std::string& name, glm::vec3 at, RigidbodyType type, int layer = PhysicsLayers::Default) {
+    GameObject* o = Object(name, at, layer);
+    o->AddComponent<Rigidbody>()->bodyType = type;
+    o->AddComponent<CapsuleCollider>()->radius = 0.45f;
+    o->AddComponent<Recorder>();
+    return o;
+  }
+  GameObject* Wall(const std::string& name, glm::vec3 at, glm::vec3 size) {
+    GameObject* o = Object(name, at, PhysicsLayers::Wall);
+    o->AddComponent<BoxCollider>()->size = size;
+    return o;
+  }
+  static Recorder& Rec(GameObject* o) { return *o->GetComponent<Recorder>(); }
+
+  World world;
+  PhysicsWorld& physics;
+};
+
+TEST_F(PhysicsTest, TriggerStaysEveryStepForEveryColliderInside) {
+  GameObject* zone = Trigger("Zone", {0, 0, 0}, 2.0f);
+  GameObject* a = Mover("A", {0.5f, 0, 0}, RigidbodyType::Kinematic);
+  GameObject* b = Mover("B", {-0.5f, 0, 0}, RigidbodyType::Dynamic);
+  world.StepFrames(10);
+  std::vector<std::string> entered = Rec(zone).log;
+  std::sort(entered.begin(), entered.end());
+  EXPECT_EQ(entered, (std::vector<std::string>{"enter A", "enter B"}));
+  EXPECT_EQ(Rec(zone).stays, 2 * 9);  // both, every step after the one they entered in
+  EXPECT_EQ(Rec(a).log, std::vector<std::string>{"enter Zone"});  // the solid side hears it too
+
+  a->transform().SetPosition({5.0f, 0, 0});  // a kinematic body follows its transform
+  world.Step();
+  EXPECT_EQ(Rec(zone).log.back(), "exit A");
+  EXPECT_EQ(Rec(a).log.back(), "exit Zone");
+  const int before = Rec(zone).stays;
+  world.Step();
+  EXPECT_EQ(Rec(zone).stays, before + 1);  // only B is left inside
+  (void)b;
+}
+
+TEST_F(PhysicsTest, LayerMatrixDecidesTriggersAndLayerChangesActAtTheNextStep) {
+  const int sight = physics.layers().Define("Sight");
+  for (int l = 0; l < PhysicsLayers::kCount; ++l) physics.layers().SetMeet(sight, l, l == PhysicsLayers::Die);
+  GameObject* eyes = Trigger("Eyes", {0, 0, 0}, 3.0f, sight);
+  GameObject* crew = Mover("Crew", {1, 0, 0}, RigidbodyType::Kinematic, PhysicsLayers::Enemy);
+  world.StepFrames(3);
+  EXPECT_TRUE(Rec(eyes).log.empty());  // a living crew member is not seen
+
+  crew->layer = PhysicsLayers::Die;
+  EXPECT_TRUE(Rec(eyes).log.empty());  // not before the step
+  world.Step();
+  EXPECT_EQ(Rec(eyes).log, std::vector<std::string>{"enter Crew"});
+
+  crew->layer = PhysicsLayers::DieHidden;  // the body is hidden
+  world.Step();
+  EXPECT_EQ(Rec(eyes).log.back(), "exit Crew");
+  EXPECT_FALSE(physics.layers().Meet(sight, PhysicsLayers::DieHidden));
+}
+
+TEST_F(PhysicsTest, TriggerRadiusChangeActsAtTheNextStep) {
+  GameObject* eyes = Trigger("Eyes", {0, 0, 0}, 4.0f);
+  Mover("Body", {3.0f, 0, 0}, RigidbodyType::Kinematic);
+  world.Step();
+  ASSERT_EQ(Rec(eyes).log, std::vector<std::string>{"enter Body"});
+  eyes->GetComponent<SphereCollider>()->radius = 2.0f;  // lights off
+  world.Step();
+  EXPECT_EQ(Rec(eyes).log.back(), "exit Body");
+  eyes->GetComponent<SphereCollider>()->radius = 4.0f;
+  world.Step();
+  EXPECT_EQ(Rec(eyes).log.back(), "enter Body");
+}
+
+TEST_F(PhysicsTest, StaticCollidersNeverTriggerEachOther) {
+  GameObject* portal = Trigger("Portal", {0, 0, 0}, 1.0f);
+  Wall("Wall", {0.5f, 0, 0}, {1, 2, 1});
+  world.StepFrames(3);
+  EXPECT_TRUE(Rec(portal).log.empty());
+}
+
+TEST_F(PhysicsTest, LeaversGetNothingAndStayersHearAnExitOnlyWhenTheLeaverIsNotDestroyed) {
+  GameObject* zone = Trigger("Zone", {0, 0, 0}, 2.0f);
+  GameObject* a = Mover("A", {0.5f, 0, 0}, RigidbodyType::Kinematic);
+  GameObject* b = Mover("B", {-0.5f, 0, 0}, RigidbodyType::Kinematic);
+  world.Step();
+  ASSERT_EQ(Rec(zone).log.size(), 2u);
+
+  a->SetActive(false);  // pooled: it still exists
+  world.Step();
+  EXPECT_EQ(Rec(zone).log.back(), "exit A");
+  EXPECT_EQ(Rec(a).log, std::vector<std::string>{"enter Zone"});  // nothing reaches the inactive one
+
+  world.scene().Destroy(b);  // gone at the end of this frame
+  world.Step();
+  world.Step();
+  EXPECT_EQ(Rec(zone).log.size(), 3u);  // no exit naming a destroyed collider
+
+  world.scene().Destroy(zone);  // the trigger itself goes: A is inactive, nobody is told
+  a->SetActive(true);
+  world.StepFrames(2);
+  EXPECT_EQ(Rec(a).log, std::vector<std::string>{"enter Zone"});
+  EXPECT_EQ(physics.colliderCount(), 1u);
+  EXPECT_EQ(physics.bodyCount(), 1u);
+}
+
+TEST_F(PhysicsTest, WallsStopADynamicBodyAndItsVelocityReadsBack) {
+  Wall("Wall", {3.0f, 0, 0}, {1, 3, 10});  // face at x = 2.5
+  GameObject* player = Mover("Player", {0, 0, 0}, RigidbodyType::Dynamic, PhysicsLayers::Player);
+  Rigidbody* rb = player->GetComponent<Rigidbody>();
+  rb->SetVelocity({5.0f, 0, 0});
+  world.StepFrames(10);
+  EXPECT_NEAR(rb->velocity().x, 5.0f, 1e-3f);
+  world.StepFrames(50);
+  EXPECT_NEAR(player->transform().position().x, 2.5f - 0.45f, 0.05f);
+  EXPECT_LT(rb->velocity().x, 0.5f);
+  EXPECT_EQ(Rec(player).log, std::vector<std::string>{"hit Wall"});
+
+  physics.layers().SetMeet(PhysicsLayers::Player, PhysicsLayers::Wall, false);  // walls no longer meet the player
+  rb->SetVelocity({5.0f, 0, 0});
+  world.StepFrames(30);
+  EXPECT_GT(player->transform().position().x, 4.0f);
+
+  player->transform().SetPosition({-7.0f, 0.0f, 1.0f});  // a tween moving the player teleports its body
+  rb->SetVelocity({0, 0, 0});
+  world.Step();
+  EXPECT_NEAR(player->transform().position().x, -7.0f, 1e-4f);
+  EXPECT_NEAR(player->transform().position().z, 1.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, RaysHitTheFirstColliderInTheMaskAndWallsBlockThem) {
+  Wall("Wall", {5.0f, 0, 0}, {1, 3, 4});  // near face at x = 4.5
+  GameObject* body = Mover("Body", {8.0f, 0, 0}, RigidbodyType::Kinematic, PhysicsLayers::Die);
+  GameObject* eyes = Trigger("Eyes", {2.0f, 0, 0}, 1.0f);
+  world.Step();
+  const auto& L = physics.layers();
+  struct Case {
+    const char* what;
+    glm::vec3 origin, direction;
+    float maxDistance;
+    std::uint32_t mask;
+    const char* expected;  // nullptr: no hit
+    float distance;
+  };
+  const Case cases[] = {
+      {"wall first", {0, 0, 0}, {1, 0, 0}, 100, L.GetMask({"Wall", "Die"}), "Wall", 4.5f},
+      {"wall not in mask", {0, 0, 0}, {1, 0, 0}, 100, L.GetMask({"Die"}), "Body", 8.0f - 0.45f},
+      {"too short", {0, 0, 0}, {1, 0, 0}, 4.0f, L.GetMask({"Wall", "Die"}), nullptr, 0},
+      {"pointing away", {0, 0, 0}, {-1, 0, 0}, 100, 0xFFFFFFFFu, nullptr, 0},
+      {"rising ray measures along itself", {0, 0, 0}, {1, 1, 0}, 100, L.GetMask({"Wall"}), "Wall", 4.5f * 1.41421356f},
+      {"straight up", {0, 0, 0}, {0, 1, 0}, 100, 0xFFFFFFFFu, nullptr, 0},
+      {"from inside the wall", {5.0f, 0, 0}, {1, 0, 0}, 100, L.GetMask({"Wall", "Die"}), "Body", 3.0f - 0.45f},
+      {"triggers are not hit", {0, 0, 1.0f}, {1, 0, 0}, 3.0f, 0xFFFFFFFFu, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit hit;
+    const bool got = physics.Raycast(c.origin, c.direction, c.maxDistance, c.mask, hit);
+    ASSERT_EQ(got, c.expected != nullptr);
+    if (!got) continue;
+    EXPECT_EQ(hit.gameObject->name, c.expected);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    EXPECT_NEAR(glm::length(hit.point - c.origin), c.distance, 1e-3f);
+  }
+  RaycastHit hit;
+  EXPECT_TRUE(physics.Raycast({0, 0, 0}, {1, 0, 0}, 3.0f, 0xFFFFFFFFu, hit, true));
+  EXPECT_EQ(hit.gameObject, eyes);
+  (void)body;
+}
+
+}  // namespace
+}  // namespace lurk
