@@ -6,10 +6,10 @@
 
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Settings.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/CatalogueReader.h"
 #include "game/data/DataHooks.h"
-#include "game/data/DataPlatform.h"
 #include "game/data/DataRandom.h"
 #include "game/data/FileExtend.h"
 #include "game/data/ItemExtend.h"
@@ -163,7 +163,8 @@ Routine DataManager::DoLoad() {
 
 void DataManager::Reset() {
   FileExtend::Delete(FileExtend::FileNameToPath(std::string(GameDataName) + FileExtend::DataExtension));
-  DataPlatform::ClearSettings();
+  Settings::Main().DeleteAll();
+  Settings::Main().Save();
   Log::Info("Reset game data");
 }
 

@@ -23,7 +23,7 @@
 #include "engine/platform/SaveNode.h"
 #include "engine/routine/Routine.h"
 #include "game/core/CallbackList.h"
-#include "game/data/DataPlatform.h"
+#include "engine/platform/SaveNodeJson.h"
 #include "game/data/FileStatus.h"
 #include "game/data/SpriteData.h"
 
@@ -118,7 +118,7 @@ class FileExtend {
     std::shared_ptr<T> record;
     try {
       std::string error;
-      auto node = DataPlatform::ParseJson(response.body, error);
+      auto node = SaveNodeJson::Parse(response.body, error);
       if (!node) throw SaveFormatError(error);
       record = std::make_shared<T>();
       node->ReadInto(*record, T::SaveTypeName);

@@ -15,6 +15,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "engine/platform/SaveFile.h"
+#include "engine/platform/Settings.h"
 #include "game/data/FileExtend.h"
 
 namespace lurk {
@@ -279,12 +280,16 @@ TEST_F(DataManagerTest, ResetDeletesTheSaveAndTheSettingsButKeepsMemory) {
   run.world.Step();
   DataManager::UserData()->totalCoin(40);
   DataManager::Save(false);
-  datatest::WriteBytes(File("settings.dat"), {1, 2, 3});
+  Settings::Main().SetInt("win_stage_Stage_1", 1);
+  Settings::Main().SetString("isAutoPromtRate", "yes");
+  ASSERT_TRUE(Settings::Main().Save());
   LogCapture log;
   DataManager::Reset();
   EXPECT_TRUE(log.Contains("Reset game data"));
   EXPECT_FALSE(SaveExists());
-  EXPECT_FALSE(std::filesystem::exists(File("settings.dat")));
+  EXPECT_EQ(Settings::Main().Count(), 0u);
+  Settings::OpenMain(folder.string());  // as the next launch reads it
+  EXPECT_FALSE(Settings::Main().HasKey("win_stage_Stage_1"));
   EXPECT_EQ(DataManager::UserData()->coin, 40);
   run.world.SendApplicationQuit();
   EXPECT_TRUE(SaveExists());
