@@ -18,12 +18,16 @@ Routine FileExtend::DOLoadTexture(std::function<void(std::shared_ptr<TextureData
                                   std::string url) {
   const auto operation = StartDownload(url);
   float lastProcess = 0.0f;
+  std::size_t lastBytes = 0;
   float elapsedTime = 0.0f;
   while (!operation->IsDone()) {
     const float process = operation->Progress();
-    if (process != lastProcess) {
+    // A body of unknown length reports no progress while it arrives, so arriving bytes count too.
+    const std::size_t bytes = operation->BytesReceived();
+    if (process != lastProcess || bytes != lastBytes) {
       elapsedTime = 0.0f;
       lastProcess = process;
+      lastBytes = bytes;
     } else if (const World* world = World::Current()) {
       // Real time: a paused game must not hold a stalled download forever.
       elapsedTime += world->time().unscaledDeltaTime;
