@@ -123,10 +123,10 @@ class FileExtendTest : public ::testing::Test {
 
 struct TextureAnswer {
   int calls = 0;
-  std::shared_ptr<TextureData> texture;
+  std::shared_ptr<Texture> texture;
   FileStatus status = FileStatus::Download;
   auto Callback() {
-    return [this](std::shared_ptr<TextureData> t, FileStatus s) {
+    return [this](std::shared_ptr<Texture> t, FileStatus s) {
       ++calls;
       texture = std::move(t);
       status = s;
@@ -159,7 +159,7 @@ TEST_F(FileExtendTest, PictureDownloads) {
     EXPECT_EQ(answer.texture != nullptr, c.status == FileStatus::Success);
     EXPECT_TRUE(log.Contains(c.logged));
     if (answer.texture) {
-      EXPECT_EQ(answer.texture->width, 2);
+      EXPECT_EQ(answer.texture->width(), 2);
     }
   }
 }
@@ -184,7 +184,7 @@ TEST_F(FileExtendTest, StalledPictureTimesOutOnceAfterFiveSeconds) {
 }
 
 TEST_F(FileExtendTest, SpriteCoversTheWholePicture) {
-  std::vector<std::shared_ptr<SpriteData>> answers;
+  std::vector<std::shared_ptr<Sprite>> answers;
   runner->StartRoutine(FileExtend::DOLoadSprite(Url("/picture.png"), [&answers](auto s) { answers.push_back(s); }));
   runner->StartRoutine(FileExtend::DOLoadSprite(Url("/missing"), [&answers](auto s) { answers.push_back(s); }));
   StepUntil([&] { return answers.size() == 2; });
@@ -192,9 +192,10 @@ TEST_F(FileExtendTest, SpriteCoversTheWholePicture) {
   const auto& sprite = answers[0] ? answers[0] : answers[1];
   ASSERT_TRUE(sprite);
   EXPECT_EQ(answers[0] == nullptr || answers[1] == nullptr, true);
-  EXPECT_FLOAT_EQ(sprite->width, 2.0f);
-  EXPECT_FLOAT_EQ(sprite->height, 2.0f);
-  EXPECT_FLOAT_EQ(sprite->x + sprite->y + sprite->pivotX + sprite->pivotY, 0.0f);
+  EXPECT_FLOAT_EQ(sprite->size.x, 2.0f);
+  EXPECT_FLOAT_EQ(sprite->size.y, 2.0f);
+  EXPECT_EQ(sprite->uv, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+  EXPECT_EQ(sprite->pivot, glm::vec2(0.0f, 0.0f));
 }
 
 TEST_F(FileExtendTest, JsonDocuments) {
