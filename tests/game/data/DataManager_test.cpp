@@ -17,6 +17,7 @@
 #include "engine/platform/SaveFile.h"
 #include "engine/platform/Settings.h"
 #include "game/data/FileExtend.h"
+#include "game/ui/UIManager.h"
 
 namespace lurk {
 namespace {
@@ -107,7 +108,8 @@ TEST_F(DataManagerTest, RelaunchCountsASessionOnlyAfterFifteenMinutes) {
     EXPECT_EQ(DataManager::UserData()->session, c.session);
     EXPECT_FALSE(DataManager::IsFirstTime);
     EXPECT_EQ(DataManager::UserData()->totalTimePlay, 1);
-    EXPECT_EQ(DataManager::UserData()->versionInstall, DataManager::UserData()->versionCurrent);
+    EXPECT_EQ(DataManager::UserData()->versionInstall, UIManager::BundleVersion());
+    EXPECT_EQ(DataManager::UserData()->versionCurrent, UIManager::BundleVersion());
   }
 }
 
