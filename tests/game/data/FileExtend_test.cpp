@@ -70,6 +70,23 @@ class FileExtendTest : public ::testing::Test {
                                  return sink.write(png.data() + offset, std::min<std::size_t>(10, png.size() - offset));
                                });
     });
+    // The same picture in chunks of unknown total length, arriving steadily for about a second:
+    // its progress value stays 0 until the end, but bytes keep coming.
+    s.Get("/slow-chunked", [](const httplib::Request&, httplib::Response& res) {
+      auto sent = std::make_shared<std::size_t>(0);
+      const std::string png = TinyPng();
+      res.set_chunked_content_provider("application/octet-stream", [sent, png](std::size_t, httplib::DataSink& sink) {
+        if (*sent >= png.size()) {
+          sink.done();
+          return true;
+        }
+        Nap(0.03);
+        const std::size_t n = std::min<std::size_t>(2, png.size() - *sent);
+        const bool ok = sink.write(png.data() + *sent, n);
+        *sent += n;
+        return ok;
+      });
+    });
     s.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(FileExtend::MaxDownloadBytes + 1024, 'x'), "application/octet-stream");
     });
@@ -143,6 +160,7 @@ TEST_F(FileExtendTest, PictureDownloads) {
   const Case cases[] = {
       {"/picture.png", FileStatus::Success, "[FileHelper] DOLoadTexture:  "},
       {"/slow", FileStatus::Success, "[FileHelper] DOLoadTexture:  "},
+      {"/slow-chunked", FileStatus::Success, "[FileHelper] DOLoadTexture:  "},
       {"/missing", FileStatus::Fail, "HTTP 404"},
       {"/not-a-picture", FileStatus::Fail, "[FileHelper] DOLoadTexture: "},
       {"/huge", FileStatus::Fail, ""},
