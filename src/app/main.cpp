@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     // Support tools: one answer on the console, no log file, no game.
     if (options.logLevel < LogLevel::Warning) Log::SetLevel(LogLevel::Warning);
     if (options.resetData) {
+      Settings::OpenMain(DataFolder::Path());
       DataManager::Reset();
       std::printf("lurk: game data reset (save file and settings deleted in %s)\n", DataFolder::Path().c_str());
       return 0;
