@@ -33,15 +33,20 @@ bench: release
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b --benchmark_counters_tabular=true; done
 
 format:
+	@scripts/install-deps clang-format
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 lint: dev
+	@scripts/install-deps clang-tidy
 	@git ls-files 'src/*.cpp' | xargs clang-tidy -p build/dev --quiet
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(JOBS)
-	@for f in build/fuzz/tests/fuzz/fuzz_*; do echo "== $$f (60 s)"; $$f -max_total_time=60 tests/fuzz/corpus/$$(basename $$f | sed 's/^fuzz_//') ; done
+	@cmake --build --preset fuzz -j $(JOBS) --target lurk_fuzz
+	@# New inputs go to build/fuzz/corpus/<name>; the seeds in tests/fuzz/corpus/<name> stay as committed.
+	@set -e; for f in build/fuzz/tests/fuzz/fuzz_*; do n=$$(basename $$f | sed 's/^fuzz_//'); \
+	  mkdir -p build/fuzz/corpus/$$n; echo "== $$f (60 s)"; \
+	  $$f -max_total_time=60 -print_final_stats=1 build/fuzz/corpus/$$n tests/fuzz/corpus/$$n; done
 
 clean:
 	rm -rf build

@@ -11,6 +11,8 @@ find_package(nlohmann_json 3.11 CONFIG REQUIRED)
 find_package(fmt CONFIG REQUIRED)
 find_package(OpenAL REQUIRED)
 find_package(CURL REQUIRED)
+# Loopback HTTP servers for tests and benchmarks only (a compiled library, pkg-config only).
+pkg_check_modules(HTTPLIB IMPORTED_TARGET cpp-httplib)
 
 # Recast/Detour ship neither a CMake config nor a .pc file.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)

@@ -38,13 +38,49 @@ const std::vector<Flag>& Flags() {
          o.dataDir = std::string(v);
          return !v.empty();
        }},
+      {"--assets", "DIR", "folder searched first for packaged resources (also LURK_ASSETS_DIR)",
+       [](std::string_view v, AppOptions& o) {
+         o.assetsDir = std::string(v);
+         return !v.empty();
+       }},
+      {"--offline", "", "act as if the device had no network connection",
+       [](std::string_view, AppOptions& o) { return o.offline = true; }},
       {"--realtime", "", "headless: pace frames to the wall clock instead of running flat out",
        [](std::string_view, AppOptions& o) { return o.realtime = true; }},
       {"--log-level", "LEVEL", "debug, info, warning or error (default info)",
        [](std::string_view v, AppOptions& o) { return ParseLogLevel(v, o.logLevel); }},
+      {"--reset-data", "", "delete the save file and the settings of the data folder, then exit",
+       [](std::string_view, AppOptions& o) { return o.resetData = true; }},
+      {"--dump-save", "", "print the save file of the data folder as JSON, then exit",
+       [](std::string_view, AppOptions& o) { return o.dumpSave = true; }},
+      {"--script", "FILE", "play a scripted session (touches, keys, waits, state checks), then quit",
+       [](std::string_view v, AppOptions& o) {
+         o.scriptPath = std::string(v);
+         return !v.empty();
+       }},
+      {"--analytics-url", "URL", "send analytics events in batches to this http(s) collector",
+       [](std::string_view v, AppOptions& o) {
+         o.analyticsUrl = std::string(v);
+         return !v.empty();
+       }},
+      {"--analytics-key", "KEY", "api key sent with every analytics batch (never logged)",
+       [](std::string_view v, AppOptions& o) {
+         o.analyticsKey = std::string(v);
+         return true;
+       }},
+      {"--remote-config-url", "URL", "fetch remote settings (a JSON object) from this http(s) URL",
+       [](std::string_view v, AppOptions& o) {
+         o.remoteConfigUrl = std::string(v);
+         return !v.empty();
+       }},
       {"--check-stage", "FILE", "load a stage template headlessly, build its navigation mesh, print a summary and exit",
        [](std::string_view v, AppOptions& o) {
          o.checkStage = std::string(v);
+         return !v.empty();
+       }},
+      {"--screenshot", "FILE", "write a PNG of the last frame to FILE when the run ends (headless too)",
+       [](std::string_view v, AppOptions& o) {
+         o.screenshotPath = std::string(v);
          return !v.empty();
        }},
       {"--help", "", "show this help",

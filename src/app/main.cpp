@@ -2,6 +2,7 @@
 // scene and runs the frame loop in a window or headless.
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,23 @@
 
 #include "app/CommandLine.h"
 #include "app/MainScene.h"
+#include "app/ScriptCommands.h"
 #include "engine/app/AppLoop.h"
 #include "engine/app/World.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/SdlInput.h"
+#include "engine/input/TouchInput.h"
 #include "engine/log/Log.h"
+#include "engine/platform/CloudBackend.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Reachability.h"
+#include "engine/platform/Resources.h"
+#include "engine/platform/Settings.h"
+#include "game/data/DataManager.h"
+#include "game/data/SaveDump.h"
 #include "game/gameplay/StageLoaderCheck.h"
+#include "engine/ui/SdlPointerInput.h"
+#include "engine/ui/UISystem.h"
 
 int main(int argc, char** argv) {
   using namespace lurk;
@@ -42,10 +55,30 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!DataFolder::Init(options.dataDir)) return 1;
+  if (options.resetData || options.dumpSave) {
+    // Support tools: one answer on the console, no log file, no game.
+    if (options.logLevel < LogLevel::Warning) Log::SetLevel(LogLevel::Warning);
+    if (options.resetData) {
+      DataManager::Reset();
+      std::printf("lurk: game data reset (save file and settings deleted in %s)\n", DataFolder::Path().c_str());
+      return 0;
+    }
+    std::string text;
+    std::string error;
+    if (!SaveDump::Dump(text, error)) {
+      std::fprintf(stderr, "lurk: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("%s\n", text.c_str());
+    return 0;
+  }
   const std::string logPath = DataFolder::File("lurk.log");
   if (!Log::OpenFile(logPath)) Log::Warningf("[App] Cannot write the log file {}", logPath);
   Log::Infof("[App] Lurk {} ({}), data folder {}", LURK_VERSION, options.headless ? "headless" : "window",
              DataFolder::Path());
+  Settings::OpenMain(DataFolder::Path());
+  if (!options.assetsDir.empty()) Resources::SetRoots({options.assetsDir});
+  Reachability::SetOffline(options.offline);
 
   WorldOptions worldOptions;
   worldOptions.headless = options.headless;
@@ -55,19 +88,49 @@ int main(int argc, char** argv) {
                           ? 1
                           : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   World world(worldOptions);
+  // Analytics and remote settings: the data folder's backend.json, overridden by the flags.
+  {
+    CloudBackend::Options backend;
+    backend.dataFolder = DataFolder::Path();
+    backend.settings = BackendSettings::LoadFile(DataFolder::Path());
+    if (!options.analyticsUrl.empty()) backend.settings.analyticsUrl = options.analyticsUrl;
+    if (!options.analyticsKey.empty()) backend.settings.analyticsKey = options.analyticsKey;
+    if (!options.remoteConfigUrl.empty()) backend.settings.remoteConfigUrl = options.remoteConfigUrl;
+    world.AddOwnedService(std::make_unique<CloudBackend>(std::move(backend)));
+  }
   BuildMainScene(world);
+
+  InputScript script;
+  if (!options.scriptPath.empty()) {
+    AddGameScriptCommands(script);
+    std::string error;
+    if (!script.LoadFile(options.scriptPath, error)) {
+      Log::Errorf("[Script] {}", error);
+      Log::CloseFile();
+      return InputScript::kExitScriptError;
+    }
+    script.Attach(world);
+  }
 
   AppLoopOptions loopOptions;
   loopOptions.headless = options.headless;
   loopOptions.realtime = options.realtime;
   loopOptions.frames = options.frames;
+  loopOptions.screenshotPath = options.screenshotPath;
   AppLoop loop(loopOptions);
+  TouchInput& touch = TouchInput::Of(world);
+  loop.AddEventHandler([&touch](const SDL_Event& event) { FeedSdlEvent(touch, event); });
+  // Mouse and touches reach the UI (until the input layer takes them over).
+  SdlPointerInput pointer(UISystem::For(world));
+  loop.AddEventHandler([&pointer](const SDL_Event& e) { pointer.Handle(e); });
   AppLoop::InstallSignalHandlers();
   const AppLoopResult result = loop.Run(world);
 
   const std::string summary = fmt::format("[App] {} frames, {:.2f} simulated s, {:.0f} ms wall", result.frames,
                                           result.simulatedSeconds, result.wallMilliseconds);
   Log::Info(summary);
+  Settings::Main().Save();
   Log::CloseFile();
+  if (result.exitCode == 0 && script.exitCode() != 0) return script.exitCode();
   return result.exitCode;
 }

@@ -25,6 +25,9 @@ World::World(WorldOptions options)
 World::~World() {
   gCurrent = this;
   routines_.StopAll();
+  // Tweens go while the components their callbacks may touch still exist; whatever the scene's
+  // OnDestroy calls start is dropped below.
+  tweens_.KillAll(false);
   scene_.reset();
   routines_.StopAll();
   tweens_.KillAll(false);
@@ -63,6 +66,7 @@ void World::Step(float unscaledDelta) {
   World* previous = gCurrent;
   gCurrent = this;
   unscaledDelta = std::max(0.0f, unscaledDelta);
+  routines_.BeginFrame();
 
   // Wall clock first, so every pass of this frame sees the same time.
   if (manualClock_) {
@@ -114,6 +118,7 @@ void World::Step(float unscaledDelta) {
   RunSystems(FramePhase::EndOfFrame);
   scene_->FlushDestroyed();
   ++time_.frameCount;
+  routines_.EndFrame();
   gCurrent = previous != nullptr ? previous : this;
 }
 

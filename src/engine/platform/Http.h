@@ -3,6 +3,8 @@
 // and lets the main thread poll its progress each frame and abort it; that is how the game's
 // download routines wait across frames. Bodies are capped, redirects limited, and a stall
 // watchdog aborts a body that stops arriving. No proxy is used and signals are never raised.
+// Only http:// and https:// are spoken, redirects included. The callback form of Start answers
+// on the main thread through a MainThreadPoster, and only while its handle is held.
 #pragma once
 
 #include <atomic>
@@ -11,8 +13,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/platform/MainThreadDispatcher.h"
+#include "engine/platform/Resources.h"
 
 namespace lurk {
 
@@ -43,6 +49,8 @@ struct HttpRequest {
   double stallTimeoutSeconds = 0.0;  // 0 = no watchdog; otherwise abort when no byte arrives for this long
   std::size_t maxBodyBytes = 16u * 1024u * 1024u;
   int maxRedirects = 5;
+  // Decode a 2xx body as a picture on the worker (PNG, JPEG, ...): see HttpResponse::picture.
+  bool decodePicture = false;
 };
 
 struct HttpResponse {
@@ -51,6 +59,9 @@ struct HttpResponse {
   std::string contentType;
   HttpError error = HttpError::None;
   std::string errorText;  // readable reason; empty on success
+  // With decodePicture: the decoded picture, or nullptr with the reason in pictureError.
+  std::shared_ptr<TextureData> picture;
+  std::string pictureError;
 
   // A response arrived and no transfer error happened (any status code).
   bool Received() const { return error == HttpError::None && statusCode != 0; }
@@ -93,7 +104,14 @@ class Http {
   using ProgressFn = std::function<bool(std::size_t received, std::size_t expected)>;
 
   static HttpResponse Send(const HttpRequest& request, const ProgressFn& progress = {});
-  static std::shared_ptr<HttpOperation> Start(HttpRequest request);
+  [[nodiscard]] static std::shared_ptr<HttpOperation> Start(HttpRequest request);
+  // As Start, and calls `done` on the main thread once finished, unless the handle was dropped
+  // (which aborts the request) before the answer ran.
+  using DoneFn = std::function<void(const HttpResponse&)>;
+  [[nodiscard]] static std::shared_ptr<HttpOperation> Start(HttpRequest request, const MainThreadPoster& poster,
+                                                            DoneFn done);
+  // True for an absolute http:// or https:// URL with a host.
+  static bool IsHttpUrl(std::string_view url);
 };
 
 }  // namespace lurk

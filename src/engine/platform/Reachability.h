@@ -20,6 +20,10 @@ class Reachability {
   // Forces NotReachable while on, and makes Http refuse every request.
   static void SetOffline(bool offline);
   static bool IsOffline();
+  // Answers `value` instead of reading the interfaces (tests); ClearOverride goes back to them.
+  // SetOffline still wins over an override.
+  static void SetOverride(NetworkReachability value);
+  static void ClearOverride();
 };
 
 }  // namespace lurk

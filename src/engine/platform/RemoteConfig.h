@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/platform/AnalyticsValue.h"
+#include "engine/platform/BackendTransport.h"
 #include "engine/platform/RemoteConfigInfo.h"
 
 namespace lurk {
@@ -37,7 +38,8 @@ class RemoteConfig {
     double timeoutSeconds = 10.0;
     std::size_t maxBodyBytes = DefaultMaxBodyBytes;
     int maxFetchesPerHour = 5;
-    Clock clock;  // empty = the system clock
+    Clock clock;          // empty = the system clock
+    BackendSendFn send;   // empty = BackendSend
   };
 
   explicit RemoteConfig(Options options);

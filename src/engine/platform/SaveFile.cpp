@@ -13,6 +13,10 @@
 #include <limits>
 #include <mutex>
 
+#include "engine/log/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/time/DateTime.h"
+
 namespace lurk {
 namespace {
 
@@ -351,6 +355,70 @@ std::optional<SaveNode> SaveFile::Read(const std::string& path, std::string_view
   return Decode(bytes, expectedType, error);
 }
 
+// ---- Named data files ----
+
+std::string SaveFile::DataPath(std::string_view fileName) {
+  if (fileName.empty() || fileName.find('\0') != std::string_view::npos || fileName.find("..") != std::string_view::npos ||
+      fileName == ".") {
+    return {};
+  }
+  return DataFolder::File(std::string(fileName) + ".gd");
+}
+
+std::optional<SaveNode> SaveFile::ReadData(std::string_view fileName, std::string_view expectedType,
+                                           std::string& error) {
+  error.clear();
+  const std::string path = DataPath(fileName);
+  if (path.empty()) {
+    error = fmt::format("'{}' is not a data file name", fileName);
+    return std::nullopt;
+  }
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) {
+    Log::Warningf("[LoadData] Error {} NOT found", fileName);
+    return std::nullopt;
+  }
+  return Read(path, expectedType, error);
+}
+
+bool SaveFile::WriteData(std::string_view fileName, const SaveNode& root) {
+  const std::string path = DataPath(fileName);
+  if (path.empty()) {
+    LogSaveException(fileName, fmt::format("'{}' is not a data file name", fileName));
+    return false;
+  }
+  const bool existed = SaveFileIo::Exists(path);
+  std::string error;
+  if (!Write(path, root, error)) {
+    LogSaveException(fileName, error);
+    return false;
+  }
+  if (existed) {
+    Log::Infof("[SaveData] Done: {} {}\n{}", fileName, DateTime::Now().ToString(), path);
+  } else {
+    Log::Infof("[SaveData] Done: {}\n{}", fileName, path);
+  }
+  return true;
+}
+
+void SaveFile::DeleteData(std::string_view fileName) {
+  const std::string path = DataPath(fileName);
+  if (path.empty()) return;
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    Log::Errorf("[WWWWHeper] + Delete: {}", ErrnoText("cannot delete", path));
+  }
+}
+
+void SaveFile::LogLoadDone(std::string_view fileName) { Log::Infof("[LoadData] Done: {}", fileName); }
+
+void SaveFile::LogLoadException(std::string_view fileName, std::string_view error) {
+  Log::Errorf("[LoadData]: Exception: {} {}", fileName, error);
+}
+
+void SaveFile::LogSaveException(std::string_view fileName, std::string_view error) {
+  Log::Errorf("[SaveData] Exception: {} {}", fileName, error);
+}
+
 // ---- SaveFileIo ----
 
 const char* SaveFileIo::StepName(Step step) {
@@ -398,7 +466,9 @@ bool SaveFileIo::WriteAtomic(const std::string& path, std::span<const std::uint8
 
   std::size_t none = 0;
   if (faulted(Step::Open, none)) return cleanup(), false;
-  fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A temporary file left by a killed save is replaced; never followed if it is a link.
+  ::unlink(tmp.c_str());
+  fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = ErrnoText("cannot create", tmp);
     return false;

@@ -39,6 +39,51 @@ class SaveFile {
   // The file is never changed by reading.
   static std::optional<SaveNode> Read(const std::string& path, std::string_view expectedType, std::string& error);
 
+  // ---- The game's named data files: "<fileName>.gd" in the data folder ----
+  // These log what support reads: "[LoadData] Error <name> NOT found" (warning), "[LoadData] Done:
+  // <name>", "[LoadData]: Exception: <name> <reason>" (error; the damaged file stays on disk),
+  // "[SaveData] Done: <name> [<local date and time>]\n<path>" and "[SaveData] Exception: <name>
+  // <reason>" (error; the previous file stays intact). Names with separators or ".." are refused.
+  static std::string DataPath(std::string_view fileName);  // empty when the name is refused
+  template <SaveRecord T>
+  static std::optional<T> LoadData(std::string_view fileName) {
+    std::string error;
+    auto node = ReadData(fileName, T::SaveTypeName, error);
+    if (!node) {
+      if (!error.empty()) LogLoadException(fileName, error);
+      return std::nullopt;
+    }
+    try {
+      T value{};
+      node->ReadInto(value, T::SaveTypeName);
+      LogLoadDone(fileName);
+      return value;
+    } catch (const std::exception& e) {
+      LogLoadException(fileName, e.what());
+      return std::nullopt;
+    }
+  }
+  template <SaveRecord T>
+  static bool SaveData(std::string_view fileName, const T& data) {
+    SaveNode root;
+    try {
+      root = SaveNode::FromRecord(data);
+    } catch (const std::exception& e) {
+      LogSaveException(fileName, e.what());
+      return false;
+    }
+    return WriteData(fileName, root);
+  }
+  // Deletes "<fileName>.gd" when it exists; an error is logged and swallowed.
+  static void DeleteData(std::string_view fileName);
+  // The untyped halves of the above: ReadData logs only "NOT found" (error stays empty then);
+  // WriteData logs every outcome.
+  static std::optional<SaveNode> ReadData(std::string_view fileName, std::string_view expectedType, std::string& error);
+  static bool WriteData(std::string_view fileName, const SaveNode& root);
+  static void LogLoadDone(std::string_view fileName);
+  static void LogLoadException(std::string_view fileName, std::string_view error);
+  static void LogSaveException(std::string_view fileName, std::string_view error);
+
   // Typed shortcuts over game records.
   template <SaveRecord T>
   static bool WriteRecord(const std::string& path, const T& record, std::string& error) {

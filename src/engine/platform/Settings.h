@@ -22,6 +22,7 @@ class Settings {
   static constexpr const char* FileName = "settings.dat";
   static constexpr std::size_t MaxKeyBytes = 1024;
   static constexpr std::size_t MaxStringBytes = 1024 * 1024;
+  static constexpr std::size_t MaxFileBytes = 16u * 1024u * 1024u;  // larger files read as damaged
 
   // A store with no file: nothing is read and Save() writes nothing.
   Settings() = default;
@@ -57,6 +58,7 @@ class Settings {
 
  private:
   void Load();
+  void SetValue(std::string_view key, Value value);
   mutable std::mutex mutex_;
   std::string path_;
   Map values_;

@@ -46,7 +46,7 @@ namespace routine_detail {
 void WaitNextFrame(RoutineEntry* e) {
   if (e == nullptr) return;
   e->wait = RoutineWait::NextFrame;
-  e->frame = e->scheduler->time().frameCount + 1;
+  e->frame = e->scheduler->NextFrameIndex();
 }
 
 void WaitSeconds(RoutineEntry* e, float seconds, bool real) {
@@ -54,7 +54,7 @@ void WaitSeconds(RoutineEntry* e, float seconds, bool real) {
   const Time& t = e->scheduler->time();
   e->wait = real ? RoutineWait::RealSeconds : RoutineWait::Seconds;
   e->until = real ? t.realtimeSinceStartup + seconds : static_cast<double>(t.time) + seconds;
-  e->frame = t.frameCount + 1;
+  e->frame = e->scheduler->NextFrameIndex();
 }
 
 void WaitEndOfFrame(RoutineEntry* e) {
@@ -176,8 +176,12 @@ void RoutineScheduler::ResumeAfterUpdate() {
     bool ready = false;
     switch (e.wait) {
       case RoutineWait::NextFrame: ready = t.frameCount >= e.frame; break;
-      case RoutineWait::Seconds: ready = t.frameCount >= e.frame && static_cast<double>(t.time) >= e.until; break;
-      case RoutineWait::RealSeconds: ready = t.frameCount >= e.frame && t.realtimeSinceStartup >= e.until; break;
+      case RoutineWait::Seconds:
+        ready = t.frameCount >= e.frame && static_cast<double>(t.time) >= e.until;
+        break;
+      case RoutineWait::RealSeconds:
+        ready = t.frameCount >= e.frame && t.realtimeSinceStartup >= e.until;
+        break;
       case RoutineWait::Until: ready = e.predicate != nullptr && e.predicate(e.predicateState); break;
       case RoutineWait::EndOfFrame:
       case RoutineWait::None: break;

@@ -2,6 +2,7 @@
 // at the end of the frame. Owned by the World.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,13 @@ class RoutineScheduler {
   bool IsRunning(RoutineHandle handle) const;
   std::size_t RunningCount() const;
 
+  // The World brackets each frame with these, so a wait begun between frames (a routine started
+  // while the scene is being built) counts the coming frame as its next one.
+  void BeginFrame() { inFrame_ = true; }
+  void EndFrame() { inFrame_ = false; }
+  // The first frame a wait begun now may resume in.
+  std::int64_t NextFrameIndex() const { return time_->frameCount + (inFrame_ ? 1 : 0); }
+
   void ResumeAfterUpdate();  // NextFrame, Seconds, RealSeconds, Until
   void ResumeEndOfFrame();
 
@@ -37,9 +45,9 @@ class RoutineScheduler {
   std::vector<std::unique_ptr<RoutineEntry>> entries_;
   std::vector<std::unique_ptr<RoutineEntry>> spare_;  // recycled entries: starting allocates only the frame
   std::uint64_t nextId_ = 1;
-  RoutineEntry* running_ = nullptr;
   int depth_ = 0;
   bool dirty_ = false;
+  bool inFrame_ = false;
 };
 
 }  // namespace lurk

@@ -58,8 +58,8 @@ std::mutex& ClockMutex() {
   return m;
 }
 // Held by shared pointer so reading "now" copies no function object (no allocation per frame).
-std::shared_ptr<const WallClock::Source>& ClockSource() {
-  static std::shared_ptr<const WallClock::Source> source;
+std::shared_ptr<const LocalClock::Source>& ClockSource() {
+  static std::shared_ptr<const LocalClock::Source> source;
   return source;
 }
 
@@ -120,24 +120,28 @@ std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int ho
   if (day < 1 || day > DaysInMonth(year, month)) return std::nullopt;
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return std::nullopt;
   if (millisecond < 0 || millisecond > 999) return std::nullopt;
-  const std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kDaysTo1970;
-  return DateTime(days * TimeSpan::TicksPerDay + hour * TimeSpan::TicksPerHour + minute * TimeSpan::TicksPerMinute +
-                  second * TimeSpan::TicksPerSecond + millisecond * TimeSpan::TicksPerMillisecond);
+  const std::int64_t days =
+      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kDaysTo1970;
+  return DateTime(days * TimeSpan::TicksPerDay + hour * TimeSpan::TicksPerHour +
+                  minute * TimeSpan::TicksPerMinute + second * TimeSpan::TicksPerSecond +
+                  millisecond * TimeSpan::TicksPerMillisecond);
 }
 
 DateTime DateTime::Make(int year, int month, int day, int hour, int minute, int second) {
   return FromParts(year, month, day, hour, minute, second).value_or(DateTime{});
 }
 
-DateTime DateTime::Now() { return WallClock::Now(); }
+DateTime DateTime::Now() { return LocalClock::Now(); }
 
 int DateTime::Year() const { return CivilOf(ticks_).year; }
 int DateTime::Month() const { return CivilOf(ticks_).month; }
 int DateTime::Day() const { return CivilOf(ticks_).day; }
 int DateTime::DayOfYear() const {
   const Civil c = CivilOf(ticks_);
-  return static_cast<int>(DaysFromCivil(c.year, static_cast<unsigned>(c.month), static_cast<unsigned>(c.day)) -
-                          DaysFromCivil(c.year, 1, 1)) + 1;
+  return static_cast<int>(
+             DaysFromCivil(c.year, static_cast<unsigned>(c.month), static_cast<unsigned>(c.day)) -
+             DaysFromCivil(c.year, 1, 1)) +
+         1;
 }
 int DateTime::DayOfWeek() const {
   // 1 January of year 1 was a Monday.
@@ -231,7 +235,7 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
   return *result + TimeSpan::FromTicks(fractionTicks);
 }
 
-DateTime WallClock::Now() {
+DateTime LocalClock::Now() {
   std::shared_ptr<const Source> source;
   {
     std::lock_guard<std::mutex> lock(ClockMutex());
@@ -240,19 +244,19 @@ DateTime WallClock::Now() {
   return source ? (*source)() : SystemNow();
 }
 
-void WallClock::SetSource(Source source) {
+void LocalClock::SetSource(Source source) {
   auto held = source ? std::make_shared<const Source>(std::move(source)) : nullptr;
   std::lock_guard<std::mutex> lock(ClockMutex());
   ClockSource() = std::move(held);
 }
 
-void WallClock::SetFixed(DateTime fixed) {
+void LocalClock::SetFixed(DateTime fixed) {
   SetSource([fixed] { return fixed; });
 }
 
-void WallClock::Reset() { SetSource({}); }
+void LocalClock::Reset() { SetSource({}); }
 
-DateTime WallClock::SystemNow() {
+DateTime LocalClock::SystemNow() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t secs = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
@@ -262,7 +266,8 @@ DateTime WallClock::SystemNow() {
   if (subTicks < 0 || subTicks >= TimeSpan::TicksPerSecond) subTicks = 0;
   // A leap second (tm_sec 60) folds into the last second of the minute.
   const int sec = local.tm_sec > 59 ? 59 : local.tm_sec;
-  auto base = DateTime::FromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, sec);
+  auto base = DateTime::FromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                  local.tm_min, sec);
   if (!base) return DateTime{};
   return *base + TimeSpan::FromTicks(subTicks);
 }

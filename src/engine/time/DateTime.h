@@ -1,6 +1,6 @@
 // Calendar dates and times: a DateTime counts 100-nanosecond ticks since 1 January of year 1,
 // 00:00, in local time (the profile stores such tick counts), and a TimeSpan is a signed tick
-// difference. WallClock is the one injectable source of "now" for the whole game, so tests and
+// difference. LocalClock is the one injectable source of the local date and time for the whole game, so tests and
 // seeded runs can pin the date.
 #pragma once
 
@@ -23,7 +23,14 @@ struct TimeSpan {
   std::int64_t ticks = 0;
 
   static constexpr TimeSpan FromTicks(std::int64_t t) { return TimeSpan{t}; }
-  static constexpr TimeSpan FromSeconds(double s) { return TimeSpan{static_cast<std::int64_t>(s * TicksPerSecond)}; }
+  // Saturates at the int64 range (and reads NaN as 0) instead of overflowing.
+  static constexpr TimeSpan FromSeconds(double s) {
+    const double t = s * TicksPerSecond;
+    if (!(t == t)) return TimeSpan{0};
+    if (t >= 9.2e18) return TimeSpan{INT64_MAX};
+    if (t <= -9.2e18) return TimeSpan{-INT64_MAX};
+    return TimeSpan{static_cast<std::int64_t>(t)};
+  }
   static constexpr TimeSpan FromMinutes(double m) { return FromSeconds(m * 60.0); }
   static constexpr TimeSpan FromHours(double h) { return FromSeconds(h * 3600.0); }
   static constexpr TimeSpan FromDays(double d) { return FromSeconds(d * 86400.0); }
@@ -100,7 +107,7 @@ class DateTime {
 
 // The source of "now" (local time). The default reads the system clock and the local time zone;
 // tests and seeded runs install a fixed or scripted source. Safe to read from any thread.
-class WallClock {
+class LocalClock {
  public:
   using Source = std::function<DateTime()>;
   static DateTime Now();
@@ -111,13 +118,13 @@ class WallClock {
 };
 
 // Pins the wall clock for the life of a scope (tests).
-class ScopedWallClock {
+class ScopedLocalClock {
  public:
-  explicit ScopedWallClock(DateTime fixed) { WallClock::SetFixed(fixed); }
-  explicit ScopedWallClock(WallClock::Source source) { WallClock::SetSource(std::move(source)); }
-  ~ScopedWallClock() { WallClock::Reset(); }
-  ScopedWallClock(const ScopedWallClock&) = delete;
-  ScopedWallClock& operator=(const ScopedWallClock&) = delete;
+  explicit ScopedLocalClock(DateTime fixed) { LocalClock::SetFixed(fixed); }
+  explicit ScopedLocalClock(LocalClock::Source source) { LocalClock::SetSource(std::move(source)); }
+  ~ScopedLocalClock() { LocalClock::Reset(); }
+  ScopedLocalClock(const ScopedLocalClock&) = delete;
+  ScopedLocalClock& operator=(const ScopedLocalClock&) = delete;
 };
 
 }  // namespace lurk

@@ -100,7 +100,8 @@ void ExerciseLifetime() {
     b = true;  // overwriting a value destroys it
     EXPECT_TRUE(b.Is<bool>());
     c.Reset();
-    a = a;  // NOLINT: self-assignment keeps the value
+    Payload& same = a;
+    a = same;  // self-assignment keeps the value
     EXPECT_TRUE(a.Is<T>());
   }
   EXPECT_EQ(Counted::live, 0);

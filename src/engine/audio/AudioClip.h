@@ -1,0 +1,57 @@
+// A sound clip: decoded samples with a name (the resource id it was loaded by, or one given to
+// it), uploaded to the sound device the first time a source plays it. Shared between sources by
+// shared_ptr; UnloadAudioData() frees the samples and the device copy while the length stays
+// known (music changes release the old track this way).
+#pragma once
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/PcmData.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace lurk {
+
+class AudioClip {
+ public:
+  AudioClip(std::string name, PcmData pcm);
+  ~AudioClip();
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
+
+  // Decodes WAV or Ogg Vorbis bytes; nullptr (with an error line naming `name`) when they do not.
+  static std::shared_ptr<AudioClip> Decode(std::string name, std::span<const std::uint8_t> bytes);
+  // Reads and decodes a file; nullptr with a log line when missing, unreadable or not audio.
+  static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string name);
+  // Loads the packaged clip with this resource id ("tracks/menu"); nullptr when there is none.
+  static std::shared_ptr<AudioClip> Load(std::string_view id);
+
+  std::string name;
+
+  float length() const { return length_; }  // seconds, kept after UnloadAudioData
+  int channels() const { return channels_; }
+  int frequency() const { return frequency_; }
+  bool loaded() const { return !pcm_.Empty(); }
+  const PcmData& pcm() const { return pcm_; }
+
+  // Frees the samples and the device buffer; playing sources using the clip stop.
+  void UnloadAudioData();
+
+  // The clip's buffer on `device`, uploading it on first use (0 when unloaded or refused).
+  AudioBufferId BufferOn(AudioDevice& device);
+  // The device is going away: forget its buffer without touching it.
+  void ForgetDevice(const AudioDevice& device);
+
+ private:
+  PcmData pcm_;
+  float length_ = 0.0f;
+  int channels_ = 0;
+  int frequency_ = 0;
+  AudioDevice* device_ = nullptr;
+  AudioBufferId buffer_ = 0;
+};
+
+}  // namespace lurk

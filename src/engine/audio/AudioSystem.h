@@ -1,0 +1,61 @@
+// The World's sound service: owns the sound device, lends voices to sources (one-shots come from
+// a pool that is reused, never freed while the World lives), uploads clips, and once a frame lets
+// the device catch up with its clock and takes back the voices of finished one-shots.
+//
+// Install() picks the device: in a window the platform output (one warning and silence when none
+// opens), headless a device that mixes into memory on the World's clock (or a silent one), so a
+// run repeats exactly and tests drive playback by stepping the World.
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+
+#include <memory>
+#include <vector>
+
+namespace lurk {
+
+class AudioSource;
+class World;
+
+class AudioSystem {
+ public:
+  explicit AudioSystem(std::unique_ptr<AudioDevice> device);
+  ~AudioSystem();
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  // Creates the service for `world` (device chosen as above) and hooks it into the frame.
+  static AudioSystem* Install(World& world);
+  // Same with a given device; headless worlds drive its clock unless keepClock is set.
+  static AudioSystem* Install(World& world, std::unique_ptr<AudioDevice> device, bool keepClock = false);
+  static AudioSystem* Of(World& world);
+
+  AudioDevice& device() { return *device_; }
+  const AudioDevice& device() const { return *device_; }
+
+  // Once a frame (the World calls it when installed).
+  void Update();
+
+  AudioBufferId BufferFor(const std::shared_ptr<AudioClip>& clip);
+  AudioVoiceId AcquireVoice();  // 0 when the device has none left
+  void ReleaseVoice(AudioVoiceId voice);
+
+  void Register(AudioSource* source);
+  void Unregister(AudioSource* source);
+
+  int freeVoiceCount() const { return static_cast<int>(freeVoices_.size()); }
+  int voiceCount() const { return static_cast<int>(allVoices_.size()); }
+
+  // Upper bound on voices, below OpenAL Soft's default of 256 sources.
+  static constexpr int kMaxVoices = 128;
+
+ private:
+  std::unique_ptr<AudioDevice> device_;
+  std::vector<AudioVoiceId> allVoices_;
+  std::vector<AudioVoiceId> freeVoices_;
+  std::vector<AudioSource*> sources_;
+  std::vector<std::weak_ptr<AudioClip>> uploaded_;
+};
+
+}  // namespace lurk

@@ -1,0 +1,52 @@
+// A picture in memory (RGBA8, top row first) that the renderer uploads on first use and again
+// whenever its version changes. Sprites, the font atlas, render targets read back and procedural
+// pictures are all Textures. Each one has a process-unique id the GPU cache is keyed by.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lurk {
+
+class Texture {
+ public:
+  Texture(int width, int height);
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  std::uint64_t id() const { return id_; }
+  std::uint32_t version() const { return version_; }
+  // After editing pixels, so the renderer uploads them again.
+  void MarkChanged() { ++version_; }
+
+  std::vector<std::uint8_t>& pixels() { return rgba_; }
+  const std::vector<std::uint8_t>& pixels() const { return rgba_; }
+  void SetPixel(int x, int y, std::uint32_t rgba);  // 0xRRGGBBAA
+  std::uint32_t GetPixel(int x, int y) const;
+
+  std::string name;
+  bool linearFilter = true;
+  bool repeat = false;
+  // When set, the renderer draws into this texture (a render target) instead of uploading it.
+  bool renderTarget = false;
+
+  // A shared 1×1 white picture for untextured drawing.
+  static const std::shared_ptr<Texture>& White();
+  // Decodes PNG or JPEG bytes; nullptr with `error` for anything that does not decode or is larger
+  // than 8192 on a side.
+  static std::shared_ptr<Texture> Decode(const std::uint8_t* data, std::size_t size, std::string& error);
+  static std::shared_ptr<Texture> LoadFile(const std::string& path);
+
+ private:
+  int width_;
+  int height_;
+  std::uint64_t id_;
+  std::uint32_t version_ = 1;
+  std::vector<std::uint8_t> rgba_;
+};
+
+}  // namespace lurk

@@ -1,0 +1,63 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/object/GameObject.h"
+
+namespace lurk {
+
+void RectTransform::Stretch() {
+  anchorMin = {0.0f, 0.0f};
+  anchorMax = {1.0f, 1.0f};
+  sizeDelta = {0.0f, 0.0f};
+  anchoredPosition = {0.0f, 0.0f};
+  pivot = {0.5f, 0.5f};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+  RectTransform* parent = parentRect();
+  const glm::vec2 parentSize = parent != nullptr ? parent->rect().size() : glm::vec2(0.0f);
+  const int a = axis == 0 ? 0 : 1;
+  sizeDelta[a] = size - (anchorMax[a] - anchorMin[a]) * parentSize[a];
+}
+
+RectTransform* RectTransform::parentRect() const {
+  Transform* p = transform()->parent();
+  return p != nullptr ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+UIRect RectTransform::rect() const {
+  glm::vec2 size = sizeDelta;
+  if (RectTransform* parent = parentRect()) size += (anchorMax - anchorMin) * parent->rect().size();
+  UIRect r;
+  r.width = size.x;
+  r.height = size.y;
+  r.x = -pivot.x * size.x;
+  r.y = -pivot.y * size.y;
+  return r;
+}
+
+glm::vec2 RectTransform::LocalPivotPosition() const {
+  RectTransform* parent = parentRect();
+  if (parent == nullptr) return anchoredPosition;
+  const UIRect pr = parent->rect();
+  const glm::vec2 pmin(pr.x, pr.y);
+  const glm::vec2 a0 = pmin + anchorMin * pr.size();
+  const glm::vec2 a1 = pmin + anchorMax * pr.size();
+  return a0 + (a1 - a0) * pivot + anchoredPosition;
+}
+
+std::array<glm::vec3, 4> RectTransform::CanvasCorners() const {
+  const UIRect r = rect();
+  auto at = [&](float x, float y) { return glm::vec3(canvasMatrix * glm::vec4(x, y, 0.0f, 1.0f)); };
+  return {at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height), at(r.x + r.width, r.y)};
+}
+
+bool RectTransform::CanvasToLocal(glm::vec2 canvasPoint, glm::vec2& local) const {
+  // Only the x/y part matters for flat canvases.
+  const glm::mat2 m{glm::vec2(canvasMatrix[0]), glm::vec2(canvasMatrix[1])};
+  const float det = glm::determinant(m);
+  if (det > -1e-12f && det < 1e-12f) return false;
+  local = glm::inverse(m) * (canvasPoint - glm::vec2(canvasMatrix[3]));
+  return true;
+}
+
+}  // namespace lurk

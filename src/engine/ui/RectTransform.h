@@ -1,0 +1,62 @@
+// The rectangle of a UI element, placed inside its parent's rectangle: anchors (fractions of the
+// parent), pivot, anchored position (pivot from the anchor point) and size delta (size beyond the
+// anchors' span). Scale and rotation come from the object's Transform (localScale, the z angle);
+// its local z is left alone (depth moves). Coordinates have y up.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <cstdint>
+
+#include "engine/object/Component.h"
+
+namespace lurk {
+
+struct UIRect {
+  float x = 0.0f;  // left, relative to the pivot
+  float y = 0.0f;  // bottom, relative to the pivot
+  float width = 0.0f;
+  float height = 0.0f;
+  glm::vec2 size() const { return {width, height}; }
+  glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+};
+
+class RectTransform : public Component {
+ public:
+  glm::vec2 anchorMin{0.5f, 0.5f};
+  glm::vec2 anchorMax{0.5f, 0.5f};
+  glm::vec2 pivot{0.5f, 0.5f};
+  glm::vec2 anchoredPosition{0.0f, 0.0f};
+  glm::vec2 sizeDelta{100.0f, 100.0f};
+
+  // Fills the parent (anchors 0..1, no size delta, centred).
+  void Stretch();
+  void SetAnchors(glm::vec2 min, glm::vec2 max) {
+    anchorMin = min;
+    anchorMax = max;
+  }
+  // Size along one axis, keeping the anchors (sets the size delta).
+  void SetSizeWithCurrentAnchors(int axis, float size);
+
+  // The parent rectangle transform (nullptr at a canvas root).
+  RectTransform* parentRect() const;
+  // The rectangle in own local space, from the parent's current rectangle.
+  UIRect rect() const;
+  // Where the pivot sits in the parent's local space.
+  glm::vec2 LocalPivotPosition() const;
+
+  // Written by the UI system's pass: the matrix from local space to the canvas root's space
+  // (screen pixels for screen canvases) and the frame it was placed in.
+  glm::mat4 canvasMatrix{1.0f};
+  std::int64_t placedFrame = -1;
+  float placedAlpha = 1.0f;      // canvas-group alpha it was drawn with
+  bool placedOnScreen = false;   // under a screen (not world-space) canvas
+  // Corners in canvas space: bottom-left, top-left, top-right, bottom-right.
+  std::array<glm::vec3, 4> CanvasCorners() const;
+  // A point in canvas space (z ignored) to own local space; false when the matrix is degenerate.
+  bool CanvasToLocal(glm::vec2 canvasPoint, glm::vec2& local) const;
+};
+
+}  // namespace lurk

@@ -1,0 +1,317 @@
+#include "engine/ui/UISystem.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
+#include "engine/app/World.h"
+#include "engine/object/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+
+namespace lurk {
+
+UISystem::UISystem(World& world) : world_(&world) {
+  eventsSystem_ = world.AddSystem(FramePhase::Events, [this](World&) { DeliverQueued(); }, 50);
+  passSystem_ = world.AddSystem(FramePhase::Render, [this](World&) { Refresh(); }, -100);
+}
+
+UISystem::~UISystem() {
+  // The World clears its systems before it destroys the services it owns; a UISystem made by
+  // hand may go first.
+  if (world_ != nullptr) {
+    world_->RemoveSystem(eventsSystem_);
+    world_->RemoveSystem(passSystem_);
+  }
+}
+
+UISystem& UISystem::For(World& world) {
+  if (UISystem* ui = world.GetService<UISystem>()) return *ui;
+  return *world.AddOwnedService(std::make_unique<UISystem>(world));
+}
+
+UISystem* UISystem::Find(World& world) { return world.GetService<UISystem>(); }
+
+void UISystem::Register(Canvas* canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+  sortDirty_ = true;
+}
+
+void UISystem::Unregister(Canvas* canvas) { std::erase(canvases_, canvas); }
+
+void UISystem::Refresh() {
+  ++refreshes_;
+  order_ = 0;
+  elements_ = 0;
+  hits_.clear();
+  // Sorting orders may change at any time; a stable sort keeps creation order among equals.
+  std::stable_sort(canvases_.begin(), canvases_.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  sortDirty_ = false;
+  for (Canvas* canvas : canvases_) {
+    if (buildDrawLists) canvas->drawList.Clear();
+    if (!canvas->isActiveAndEnabled()) continue;
+    RectTransform* root = canvas->GetComponent<RectTransform>();
+    if (root == nullptr) continue;
+    // A canvas nested under another canvas is drawn by that one.
+    if (Transform* p = canvas->transform()->parent(); p != nullptr && p->gameObject().GetComponentInParent<Canvas>())
+      continue;
+    Visit v{};
+    v.alpha = 1.0f;
+    v.blocks = true;
+    v.canvas = canvas;
+    v.overlay = canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay;
+    if (v.overlay) {
+      const float s = Canvas::ScaleFor(screen_, canvas->referenceResolution, canvas->matchWidthOrHeight);
+      canvas->scaleFactor = s;
+      root->anchorMin = root->anchorMax = {0.5f, 0.5f};
+      root->pivot = {0.5f, 0.5f};
+      root->sizeDelta = screen_ / s;
+      v.matrix = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(screen_ * 0.5f, 0.0f)), glm::vec3(s, s, 1.0f));
+    } else {
+      canvas->scaleFactor = 1.0f;
+      v.matrix = canvas->transform()->localToWorldMatrix();
+    }
+    Place(*root, v, true);
+  }
+}
+
+void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
+  GameObject& go = *rt.gameObject();
+  if (!go.activeInHierarchy()) return;
+  ++elements_;
+  if (const ContentSizeFitter* fitter = go.GetComponent<ContentSizeFitter>(); fitter != nullptr && fitter->enabled())
+    fitter->Fit(rt);
+
+  Visit v = parent;
+  if (!isRoot) {
+    Transform& t = go.transform();
+    const glm::vec2 p = rt.LocalPivotPosition();
+    t.localPosition.x = p.x;
+    t.localPosition.y = p.y;
+    // Screen canvases are flat: depth moves change nothing on screen.
+    const float z = v.overlay ? 0.0f : t.localPosition.z;
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), glm::vec3(p, z)) * glm::mat4_cast(t.localRotation);
+    local = glm::scale(local, t.localScale);
+    v.matrix = parent.matrix * local;
+  }
+  rt.canvasMatrix = v.matrix;
+  rt.placedFrame = refreshes_;
+  rt.placedOnScreen = v.overlay;
+
+  if (const CanvasGroup* group = go.GetComponent<CanvasGroup>(); group != nullptr && group->enabled()) {
+    v.alpha = group->ignoreParentGroups ? group->alpha : v.alpha * group->alpha;
+    v.blocks = group->ignoreParentGroups ? group->blocksRaycasts : v.blocks && group->blocksRaycasts;
+  }
+  rt.placedAlpha = v.alpha;
+  const UIRect r = rt.rect();
+  if (v.overlay && go.GetComponent<RectMask2D>() != nullptr) {
+    const auto corners = rt.CanvasCorners();
+    glm::vec2 lo(corners[0]), hi(corners[0]);
+    for (const glm::vec3& c : corners) {
+      lo = glm::min(lo, glm::vec2(c));
+      hi = glm::max(hi, glm::vec2(c));
+    }
+    if (v.clipped) {
+      lo = glm::max(lo, glm::vec2(v.clip.x, v.clip.y));
+      hi = glm::min(hi, glm::vec2(v.clip.x + v.clip.z, v.clip.y + v.clip.w));
+      hi = glm::max(hi, lo);
+    }
+    v.clipped = true;
+    v.clip = glm::vec4(lo, hi - lo);
+  }
+
+  for (const auto& component : go.components()) {
+    auto* graphic = dynamic_cast<Graphic*>(component.get());
+    if (graphic == nullptr || !graphic->enabled() || graphic->IsDestroying()) continue;
+    if (buildDrawLists && v.alpha > 0.0f) {
+      UIMeshBuilder b;
+      b.list = &v.canvas->drawList;
+      b.matrix = v.matrix;
+      b.alpha = v.alpha;
+      b.clipped = v.clipped;
+      b.clip = v.clip;
+      graphic->Populate(b, r);
+    }
+    if (v.overlay && graphic->raycastTarget && v.blocks) hits_.push_back({graphic, order_++, v.clipped, v.clip});
+  }
+
+  if (LayoutGroup* group = go.GetComponent<LayoutGroup>(); group != nullptr && group->enabled()) group->Arrange(rt);
+  for (Transform* child : go.transform().children()) {
+    if (RectTransform* crt = child->gameObject().GetComponent<RectTransform>()) Place(*crt, v, false);
+  }
+}
+
+GameObject* UISystem::Raycast(glm::vec2 p) const {
+  // Later canvases and later elements draw on top; screen canvases only.
+  for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
+    const Graphic* g = it->graphic;
+    if (it->clipped && (p.x < it->clip.x || p.y < it->clip.y || p.x > it->clip.x + it->clip.z ||
+                        p.y > it->clip.y + it->clip.w))
+      continue;
+    const RectTransform* rt = g->rectTransform();
+    if (rt == nullptr) continue;
+    glm::vec2 local;
+    if (!rt->CanvasToLocal(p, local)) continue;
+    if (rt->rect().Contains(local)) return g->gameObject();
+  }
+  return nullptr;
+}
+
+bool UISystem::IsVisible(const GameObject& object) const {
+  if (!object.activeInHierarchy()) return false;
+  const RectTransform* rt = object.GetComponent<RectTransform>();
+  if (rt == nullptr || rt->placedFrame != refreshes_ || !rt->placedOnScreen || rt->placedAlpha <= 0.001f) return false;
+  const auto corners = rt->CanvasCorners();
+  glm::vec2 lo(corners[0]), hi(corners[0]);
+  for (const glm::vec3& c : corners) {
+    lo = glm::min(lo, glm::vec2(c));
+    hi = glm::max(hi, glm::vec2(c));
+  }
+  return hi.x > 0 && hi.y > 0 && lo.x < screen_.x && lo.y < screen_.y;
+}
+
+glm::vec2 UISystem::ScreenCenter(const RectTransform& rt) const {
+  const glm::vec2 c = rt.rect().center();
+  return glm::vec2(rt.canvasMatrix * glm::vec4(c, 0.0f, 1.0f));
+}
+
+// ---- pointer input ----
+
+namespace {
+
+template <typename H>
+GameObject* FindHandler(GameObject* start, H** handler) {
+  for (GameObject* go = start; go != nullptr;
+       go = go->transform().parent() != nullptr ? &go->transform().parent()->gameObject() : nullptr) {
+    for (const auto& c : go->components()) {
+      if (!c->isActiveAndEnabled()) continue;
+      if (H* h = dynamic_cast<H*>(c.get())) {
+        if (handler != nullptr) *handler = h;
+        return go;
+      }
+    }
+  }
+  return nullptr;
+}
+
+template <typename H, typename Fn>
+void Send(GameObject* target, Fn&& fn) {
+  if (target == nullptr || !target->activeInHierarchy()) return;
+  for (const auto& c : target->components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (H* h = dynamic_cast<H*>(c.get())) fn(*h);
+  }
+}
+
+}  // namespace
+
+void UISystem::PointerDown(int id, glm::vec2 p) { pending_.push_back({0, id, p}); }
+void UISystem::PointerMove(int id, glm::vec2 p) { pending_.push_back({1, id, p}); }
+void UISystem::PointerUp(int id, glm::vec2 p) { pending_.push_back({2, id, p}); }
+
+UISystem::PointerState& UISystem::State(int id) {
+  for (PointerState& s : pointers_) {
+    if (s.id == id) return s;
+  }
+  pointers_.emplace_back();
+  pointers_.back().id = id;
+  return pointers_.back();
+}
+
+void UISystem::DeliverQueued() {
+  if (pending_.empty()) return;
+  // Handlers may queue more input (a scripted tap); that waits for the next frame.
+  std::vector<PendingPointer> batch;
+  batch.swap(pending_);
+  for (const PendingPointer& e : batch) {
+    PointerState& s = State(e.id);
+    if (e.kind == 0) HandleDown(s, e.position);
+    if (e.kind == 1) HandleMove(s, e.position);
+    if (e.kind == 2) HandleUp(s, e.position);
+  }
+  if (pending_.empty()) {
+    batch.clear();
+    pending_.swap(batch);  // keep the capacity for the next frame
+  }
+}
+
+void UISystem::HandleDown(PointerState& s, glm::vec2 p) {
+  if (s.down) HandleUp(s, s.last);
+  s.down = true;
+  s.last = p;
+  s.data = PointerEventData{};
+  s.data.pointerId = s.id;
+  s.data.position = p;
+  s.data.pressPosition = p;
+  s.data.hit = Raycast(p);
+  s.data.eligibleForClick = true;
+  GameObject* hit = s.data.hit;
+  GameObject* down = FindHandler<IPointerDownHandler>(hit, nullptr);
+  GameObject* click = FindHandler<IPointerClickHandler>(hit, nullptr);
+  s.downTarget = down;
+  s.clickTarget = click != nullptr ? click : down;
+  s.dragTarget = FindHandler<IDragHandler>(hit, nullptr);
+  s.data.pressed = s.clickTarget.Get();
+  Send<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(s.data); });
+}
+
+void UISystem::HandleMove(PointerState& s, glm::vec2 p) {
+  s.data.delta = p - s.last;
+  s.data.position = p;
+  s.last = p;
+  if (!s.down) return;
+  GameObject* drag = s.dragTarget.Get();
+  if (!s.data.dragging && drag != nullptr && glm::length(p - s.data.pressPosition) >= dragThreshold) {
+    s.data.dragging = true;
+    if (drag != s.clickTarget.Get()) {
+      // A drag that belongs to something else (a scroll view) cancels the press below it.
+      s.data.eligibleForClick = false;
+      Send<IPointerUpHandler>(s.downTarget.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(s.data); });
+      s.downTarget.Reset();
+    }
+    Send<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(s.data); });
+  }
+  if (s.data.dragging) Send<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(s.data); });
+}
+
+void UISystem::HandleUp(PointerState& s, glm::vec2 p) {
+  if (!s.down) return;
+  if (p != s.last) HandleMove(s, p);
+  s.data.position = p;
+  s.data.hit = Raycast(p);
+  Send<IPointerUpHandler>(s.downTarget.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(s.data); });
+  GameObject* pressed = s.clickTarget.Get();
+  if (s.data.eligibleForClick && pressed != nullptr) {
+    GameObject* under = FindHandler<IPointerClickHandler>(s.data.hit, nullptr);
+    if (under == nullptr) under = FindHandler<IPointerDownHandler>(s.data.hit, nullptr);
+    if (under == pressed) {
+      Send<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(s.data); });
+    }
+  }
+  if (s.data.dragging) Send<IEndDragHandler>(s.dragTarget.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(s.data); });
+  s.down = false;
+  s.downTarget.Reset();
+  s.clickTarget.Reset();
+  s.dragTarget.Reset();
+}
+
+void UISystem::Tap(GameObject& object) {
+  PointerEventData data;
+  data.pointerId = -100;
+  data.hit = &object;
+  data.pressed = &object;
+  data.eligibleForClick = true;
+  if (const RectTransform* rt = object.GetComponent<RectTransform>()) data.position = data.pressPosition = ScreenCenter(*rt);
+  GameObject* down = FindHandler<IPointerDownHandler>(&object, nullptr);
+  GameObject* click = FindHandler<IPointerClickHandler>(&object, nullptr);
+  Send<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+  Send<IPointerUpHandler>(down, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+  Send<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+}
+
+}  // namespace lurk

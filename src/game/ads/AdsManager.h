@@ -1,0 +1,82 @@
+// The one entry point through which the game asks for advertising. No ad content is shown: the
+// facade answers every show request itself, synchronously and exactly once, under its pacing
+// rule (an interstitial is due only some play time after the last successful ad) and, for
+// rewarded videos, after a connectivity check. It keeps the process-wide ad counters, accepts
+// status reports from the ad-network adapter through SetStatus and broadcasts every status to
+// listeners (analytics). Lives on one object of the main scene; operations are static.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/object/Component.h"
+#include "engine/time/DateTime.h"
+#include "game/ads/AdEvent.h"
+#include "game/ads/AdMobile.h"
+#include "game/ads/AdType.h"
+#include "game/core/CallbackList.h"
+
+namespace lurk {
+
+class AdsManager : public Component {
+ public:
+  using AdCallback = std::function<void(AdEvent)>;
+  using StateChangedList =
+      CallbackList<void(AdType currentType, AdEvent currentEvent, const std::string& currentPlacement,
+                        const std::string& currentItemId)>;
+
+  // Set in the scene.
+  AdMobile adNetWork = AdMobile::AD_NETWORK_0;
+  bool initAtStart = true;
+  bool useBanner = true;
+  float bannerHeight = 68.0f;
+  BannerPos bannerPos = BannerPos::BOTTOM;
+
+  // Process-wide state; starts afresh at every launch.
+  static float TotalTimePlay;
+  static int TotalSuccess;
+  static DateTime LastTimeShowAd;
+  static AdType currentType;
+  static AdEvent currentEvent;
+  static std::string currentPlacement;
+  static std::string currentItem;
+  static StateChangedList OnStateChanged;
+  static AdsManager* instance;
+
+  static void ShowInterstitial(const AdCallback& onSuccess, const std::string& placementName,
+                               const std::string& itemId);
+  static void ShowVideoReward(const AdCallback& onSuccess, const std::string& placementName,
+                              const std::string& itemId);
+  static void SetStatus(AdType adType, AdEvent adEvent, const std::string& placementName, const std::string& itemId);
+  static void ShowNoticeOnLoading();
+  static void ShowNoticeOnFail(AdEvent adEvent);
+  static void DestroyBanner();
+  static void SetArea();
+  void UpdateArea();
+  static void Init();
+  void TestInterstitial();
+  void TestVideoReward();
+
+  static bool IsTimeToShowAds();
+  static bool IsRemoveAds();
+  static bool IsConnected();
+  static bool InterstitialIsReady() { return true; }
+  static bool VideoRewaredIsReady() { return true; }
+  static AdMobile AdNetwork();
+  static bool UseBanner();
+  static bool AutoRewardToInter();
+  static bool AutoInterToReward();
+  static bool IsDebugMode();
+
+  // Back to the launch values (tests start each case from a fresh launch).
+  static void ResetForLaunch();
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void OnGameDataLoaded();
+};
+
+}  // namespace lurk

@@ -1,0 +1,141 @@
+#include "game/audio/SoundManager.h"
+
+#include "engine/app/World.h"
+#include "engine/audio/AudioAssets.h"
+#include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
+#include "game/audio/MusicManager.h"
+
+namespace lurk {
+
+std::map<std::string, SoundManager::Clip> SoundManager::allSounds;
+std::vector<SoundManager::SoundObj> SoundManager::soundObjList;
+SoundManager* SoundManager::instance = nullptr;
+
+SoundManager::SoundObj SoundManager::SoundObj::Create(Scene& scene, Transform* parent, const std::string& name) {
+  GameObject* go = scene.CreateGameObject(name, parent);
+  return SoundObj{go, go->AddComponent<AudioSource>()};
+}
+
+std::string SoundManager::TAG() { return instance != nullptr ? "[SoundManager] " : ""; }
+
+void SoundManager::Awake() {
+  instance = this;
+  if (parrentTransform == nullptr) parrentTransform = transform();
+}
+
+void SoundManager::Start() {
+  if (loadAllSoundsAtStart) {
+    LoadAllSounds("");
+    InitSoundObjTempList();
+  }
+  if (soundToggle) {
+    soundToggleAssigned_ = true;
+    soundToggle->onValueChanged.Add(Delegate<void(bool)>(this, &SoundManager::ToggleSound));
+  } else {
+    Log::Warning(TAG() + " soundToggle NULL");
+  }
+  const bool soundOn = !soundToggle || soundToggle->isOn();
+  if (!soundIntro.empty() && soundOn && MusicManager::IsOn()) Play(soundIntro);
+}
+
+void SoundManager::OnDestroy() {
+  if (instance != this) return;
+  instance = nullptr;
+  // The pool's objects belong to this scene; the loaded clips stay for the next one.
+  soundObjList.clear();
+}
+
+void SoundManager::Play(const std::string& fileName) {
+  if (instance == nullptr || fileName.empty()) return;
+  // A switch that was assigned and then destroyed counts as off.
+  if ((instance->soundToggleAssigned_ || instance->soundToggle) &&
+      !(instance->soundToggle && instance->soundToggle->isOn()))
+    return;
+  auto it = allSounds.find(fileName);
+  if (it == allSounds.end()) {
+    if (Clip clip = AudioClip::Load(instance->soundPath + "/" + fileName)) {
+      clip->name = fileName;
+      it = allSounds.emplace(fileName, std::move(clip)).first;
+    }
+  }
+  if (it != allSounds.end()) {
+    PlayTemp(it->second, false, glm::vec3(0.0f));
+    return;
+  }
+  Log::Warning(TAG() + " There is no sound file with the name [" + fileName +
+               "] in any of the Resources folders.\n Check that the spelling of the fileName (without the "
+               "extension) is correct or if the file exists in under a Resources folder");
+}
+
+void SoundManager::LoadAllSounds(const std::string& path) {
+  std::string folder = path;
+  if (folder.empty() && instance != nullptr) folder = instance->soundPath;
+  const auto ids = AudioAssets::ListFolder(folder);
+  if (!ids) {
+    Log::Error("[LoadAllSounds] " + folder + " is not correct!?");
+    return;
+  }
+  for (const std::string& id : *ids) {
+    const std::string name = id.substr(id.rfind('/') + 1);
+    if (allSounds.count(name) != 0) continue;
+    if (Clip clip = AudioClip::Load(id)) allSounds.emplace(name, std::move(clip));
+  }
+}
+
+void SoundManager::PlayTemp(const Clip& clip, bool setPos, glm::vec3 pos) {
+  if (!clip) return;
+  AudioSource* picked = nullptr;
+  for (const SoundObj& s : soundObjList) {
+    AudioSource* a = s.aSource.Get();
+    if (a != nullptr && a->clip() == clip && !a->isPlaying()) {
+      picked = a;
+      break;
+    }
+  }
+  if (picked == nullptr) {
+    for (const SoundObj& s : soundObjList) {
+      AudioSource* a = s.aSource.Get();
+      if (a != nullptr && !a->isPlaying()) {
+        picked = a;
+        break;
+      }
+    }
+  }
+  if (picked == nullptr) {
+    PlayClipAt(clip, false, glm::vec3(0.0f));
+    return;
+  }
+  if (setPos) picked->transform()->SetPosition(pos);
+  picked->SetClip(clip);  // remembered, so the next play of this clip finds this source first
+  picked->PlayOneShot(clip);
+}
+
+void SoundManager::PlayClipAt(const Clip& clip, bool setPos, glm::vec3 pos) {
+  if (!clip || instance == nullptr) return;
+  Scene& scene = instance->scene();
+  SoundObj temp = SoundObj::Create(scene, instance->parrentTransform, "TempAudio - " + clip->name);
+  if (setPos) temp.gameObject->transform().SetPosition(pos);
+  temp.aSource->PlayOneShot(clip);
+  Ref<GameObject> object = temp.gameObject;
+  Scene* owner = &scene;
+  instance->world().tweens().DelayedCall(clip->length(), [object, owner] {
+    if (object) owner->Destroy(object.Get());
+  });
+}
+
+void SoundManager::InitSoundObjTempList() {
+  soundObjList.reserve(soundObjList.size() + static_cast<std::size_t>(std::max(0, soundObjTempList)));
+  for (int i = 0; i < soundObjTempList; ++i) soundObjList.push_back(SoundObj::Create(scene(), parrentTransform, "SoundObj"));
+}
+
+void SoundManager::ToggleSound(bool isOn) {
+  if (isOn) Play("sfx_click");
+}
+
+void SoundManager::TestComboSound() {
+  for (const auto& [name, clip] : allSounds) Play(name);
+}
+
+}  // namespace lurk

@@ -1,0 +1,28 @@
+// Calls the data model makes into services of higher layers: the error toast, the ad facade's
+// re-evaluation and the analytics user properties. Each starts as a stand-in that logs; the
+// service connects its own operation when it starts (for example DataHooks::showErrorToast =
+// &UIToast::ShowError), and Reset brings back the stand-ins.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace lurk {
+
+struct DataHooks {
+  // An error toast with this message (the balance ceiling's "Don't do that!").
+  static std::function<void(const std::string& message)> showErrorToast;
+  // Ask the ad facade to re-evaluate where ads may show (ads removed or a time-limited removal).
+  static std::function<void()> adsSetArea;
+  // Set an analytics user property (the time-limited ad removal sets "Limited").
+  static std::function<void(const std::string& name, const std::string& value)> setUserProperty;
+  // The running application's build number.
+  static std::function<int()> bundleVersion;
+
+  // Until the device information service reports the real one: the build the configuration
+  // treats as current, so no update is suggested.
+  static constexpr int DefaultBundleVersion = 1909090100;
+  static void Reset();
+};
+
+}  // namespace lurk

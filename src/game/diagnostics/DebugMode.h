@@ -1,0 +1,73 @@
+// The hidden developer mode and the game's in-app log. Ten taps on a hidden button turn the mode
+// on; it is remembered across launches (under this object's name in the settings store), shows
+// the developer objects of `debugGroup`, and other services read it (the backend stops sending
+// analytics, the screen manager shows its screenshot button). DebugMode::Log keeps the latest
+// lines in memory, newest first, mirrors them to the engine log and into the log panel's text;
+// while the mode is on every engine log line is mirrored into the panel as well.
+#pragma once
+
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "game/core/CallbackList.h"
+#include "game/util/OnOffToggle.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lurk {
+
+class DateTime;
+
+class DebugMode : public Component {
+ public:
+  // Scene fields.
+  Ref<OnOffToggle> debugModeToggle;        // shows and changes the mode; visible only while it is on
+  CallbackList<void()> debugModeIsOnEvent;
+  CallbackList<void()> debugModeIsOffEvent;
+  std::vector<Ref<GameObject>> debugGroup;  // shown while the mode is on
+  Ref<OnOffToggle> showLogPanelToggle;      // shows or hides the log panel
+  Ref<GameObject> logPanel;
+  int eventsDebugShow = 20;                 // log entries kept
+  int showDebugModeCount = 0;               // taps on the hidden button so far
+
+  static DebugMode* instance;
+  static CallbackList<void(bool)> OnDebugModeChanged;
+  static const char* const datePatt;        // "hh:mm:ss tt"
+  static std::vector<std::string> events;   // newest first
+  static bool IsAuto;
+
+  static bool IsDebugMode() { return isDebugMode_; }
+  static void SetIsDebugMode(bool value);
+
+  static void Log(std::string_view log, bool isError = false);
+  static void LogError(std::string_view log) { Log(log, true); }
+  static std::string logData();
+  // The log entry time: 12-hour clock with two-digit hours and AM/PM ("08:05:09 PM").
+  static std::string FormatTime(const DateTime& time);
+
+  // The log panel's text as last written.
+  const std::string& textLog() const { return textLog_; }
+
+  void ShowDebugMode();
+  void ShowLogPanel(bool isOn);
+  void SetLog(bool clear);
+  void DebugChanged(bool isOn);
+  void SendDebugMode();
+  void SwitchAutoPlay();
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  static void AddEntry(std::string_view text, bool isError);
+  void UpdateMirror();
+  void OnDebugToggle(bool isOn);
+
+  static bool isDebugMode_;
+  std::string textLog_;
+  int mirrorSink_ = 0;
+};
+
+}  // namespace lurk

@@ -1,0 +1,47 @@
+#include "game/diagnostics/FPSDisplay.h"
+
+#include "engine/object/GameObject.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace lurk {
+
+const std::string& FPSDisplay::TwoDigits(int value) {
+  static const std::array<std::string, 100> table = [] {
+    std::array<std::string, 100> t;
+    for (int i = 0; i < 100; ++i) t[static_cast<std::size_t>(i)] = fmt::format("{:02}", i);
+    return t;
+  }();
+  return table[static_cast<std::size_t>(std::clamp(value, 0, 99))];
+}
+
+void FPSDisplay::Awake() {
+  if (!fpsCounter) fpsCounter = GetComponent<FPSCounter>();
+  texts_.fill(&TwoDigits(0));
+  colors_.fill(glm::vec4(1.0f));
+  if (coloring.size() >= 4)
+    for (std::size_t i = 0; i < 4; ++i) colors_[i] = coloring[i].color;
+}
+
+void FPSDisplay::Show(Label label, int value) {
+  texts_[label] = &TwoDigits(value);
+  if (!updateColor) return;
+  for (const FPSColor& c : coloring) {
+    if (c.minimumFPS <= value) {
+      colors_[label] = c.color;
+      break;
+    }
+  }
+}
+
+void FPSDisplay::Update() {
+  const FPSCounter* counter = fpsCounter.Get();
+  if (counter == nullptr) return;
+  Show(Highest, counter->HighestFPS);
+  Show(Average, counter->AverageFPS);
+  Show(Lowest, counter->LowestFPS);
+  Show(Current, counter->CurentFPS);
+}
+
+}  // namespace lurk

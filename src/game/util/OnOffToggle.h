@@ -1,0 +1,31 @@
+// A player's on/off setting (music, sound): a switch whose state is kept in the key-value
+// settings store under its scene object's name (1 = on, 0 = off) and read back when it wakes.
+// Listeners hear every change of the value; a screen's toggle button drives it with SetIsOn.
+#pragma once
+
+#include "engine/object/Component.h"
+#include "game/core/CallbackList.h"
+
+namespace lurk {
+
+class OnOffToggle : public Component {
+ public:
+  bool defaultOn = true;   // the value before anything was stored
+  bool storeState = true;  // false: a plain switch that remembers nothing
+
+  CallbackList<void(bool)> onValueChanged;
+
+  bool isOn() const { return isOn_; }
+  // Changes the value, stores it and tells the listeners; the same value again does nothing.
+  void SetIsOn(bool value);
+  void SetIsOnWithoutNotify(bool value);
+
+  void Awake() override;
+
+ private:
+  void Store();
+  bool isOn_ = true;
+  bool loaded_ = false;
+};
+
+}  // namespace lurk

@@ -1,0 +1,84 @@
+// The binary's flags: what parses, what is refused, and that the usage names every flag.
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lurk {
+namespace {
+
+TEST(CommandLineTest, GoodArguments) {
+  AppOptions o;
+  ASSERT_TRUE(ParseCommandLine({"--headless", "--frames", "600", "--seed", "42", "--data-dir", "/tmp/x y",
+                                "--realtime", "--log-level", "warning"},
+                               o)
+                  .ok);
+  EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(o.realtime);
+  EXPECT_EQ(o.frames, 600);
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_TRUE(o.seedGiven);
+  EXPECT_EQ(o.dataDir, "/tmp/x y");
+  EXPECT_EQ(o.logLevel, LogLevel::Warning);
+  EXPECT_FALSE(o.help);
+
+  AppOptions d;
+  ASSERT_TRUE(ParseCommandLine({}, d).ok);
+  EXPECT_FALSE(d.headless);
+  EXPECT_EQ(d.frames, -1) << "no frame budget: run until asked to quit";
+  EXPECT_FALSE(d.seedGiven);
+  EXPECT_EQ(d.logLevel, LogLevel::Info);
+
+  AppOptions eq;
+  ASSERT_TRUE(ParseCommandLine({"--frames=0", "--log-level=debug", "--help"}, eq).ok);
+  EXPECT_EQ(eq.frames, 0);
+  EXPECT_EQ(eq.logLevel, LogLevel::Debug);
+  EXPECT_TRUE(eq.help);
+}
+
+TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;  // a fragment of the error
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"headless"}, "unknown option"},
+      {{"-h"}, "unknown option"},
+      {{"--frames"}, "needs a value"},
+      {{"--frames", "x"}, "bad value 'x' for --frames"},
+      {{"--frames", "-1"}, "bad value"},
+      {{"--frames", "10x"}, "bad value"},
+      {{"--frames", ""}, "bad value"},
+      {{"--frames", "99999999999999999999999"}, "bad value"},
+      {{"--seed", "-3"}, "bad value"},
+      {{"--seed", "0x10"}, "bad value"},
+      {{"--log-level", "loud"}, "bad value 'loud'"},
+      {{"--log-level", "INFO"}, "bad value"},
+      {{"--data-dir", ""}, "bad value"},
+      {{"--data-dir"}, "needs a value"},
+      {{"--headless=yes"}, "takes no value"},
+      {{"--headless", "--frames", "5", "--nope"}, "unknown option '--nope'"},
+  };
+  for (const Case& c : cases) {
+    AppOptions o;
+    const CommandLineResult r = ParseCommandLine(c.args, o);
+    std::string joined;
+    for (const auto& a : c.args) joined += "[" + a + "]";
+    EXPECT_FALSE(r.ok) << joined;
+    EXPECT_NE(r.error.find(c.reason), std::string::npos) << joined << " gave: " << r.error;
+  }
+}
+
+TEST(CommandLineTest, UsageListsEveryFlag) {
+  const std::string usage = Usage();
+  for (const char* flag :
+       {"--headless", "--frames N", "--seed N", "--data-dir DIR", "--realtime", "--log-level", "--help"}) {
+    EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+  }
+}
+
+}  // namespace
+}  // namespace lurk

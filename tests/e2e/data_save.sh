@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The profile from outside: a first run creates GameData.gd, a second run loads it, a damaged
+# save starts a fresh profile and is kept beside as .bad, --dump-save prints it as JSON, and
+# --reset-data removes it. Usage: data_save.sh LURK_BINARY SCRATCH_DIR
+set -euo pipefail
+lurk="$1"
+scratch="$2"
+rm -rf "$scratch"
+mkdir -p "$scratch"
+data="$scratch/data"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+expect_in() { grep -qF -- "$1" "$2" || fail "'$1' not in $2"; }
+
+"$lurk" --headless --frames 120 --data-dir "$data" >"$scratch/run1.log" 2>&1
+expect_in "[LoadData] Error GameData NOT found" "$scratch/run1.log"
+expect_in "CreateData in " "$scratch/run1.log"
+[ -s "$data/GameData.gd" ] || fail "no GameData.gd after the first run"
+
+"$lurk" --headless --frames 120 --data-dir "$data" >"$scratch/run2.log" 2>&1
+expect_in "[LoadData] Done: GameData" "$scratch/run2.log"
+expect_in "LoadData in " "$scratch/run2.log"
+
+"$lurk" --dump-save --data-dir "$data" >"$scratch/dump.json"
+expect_in '"$type": "GameData"' "$scratch/dump.json"
+expect_in '"$type": "UserData"' "$scratch/dump.json"
+expect_in '"id": "Stage_1"' "$scratch/dump.json"
+grep -q '"session": 1,' "$scratch/dump.json" || fail "relaunch within 15 minutes counted a session"
+
+head -c 200 /dev/urandom >"$data/GameData.gd"
+cp "$data/GameData.gd" "$scratch/garbage"
+if "$lurk" --dump-save --data-dir "$data" >/dev/null 2>"$scratch/dump-bad.err"; then fail "--dump-save accepted garbage"; fi
+expect_in "cannot read" "$scratch/dump-bad.err"
+"$lurk" --headless --frames 5 --data-dir "$data" >"$scratch/run3.log" 2>&1
+expect_in "[LoadData]: Exception: GameData " "$scratch/run3.log"
+expect_in "CreateData in " "$scratch/run3.log"
+cmp -s "$data/GameData.gd.bad" "$scratch/garbage" || fail "no copy of the damaged save"
+"$lurk" --dump-save --data-dir "$data" >/dev/null || fail "the quit save did not replace the damaged file"
+
+"$lurk" --reset-data --data-dir "$data" >"$scratch/reset.out"
+[ "$(wc -l <"$scratch/reset.out")" -eq 1 ] || fail "--reset-data printed more than one line"
+[ ! -e "$data/GameData.gd" ] || fail "--reset-data left GameData.gd"
+if "$lurk" --dump-save --data-dir "$data" >/dev/null 2>"$scratch/dump-none.err"; then fail "--dump-save without a save"; fi
+expect_in "no save file" "$scratch/dump-none.err"
+
+# Nothing but the data folder was written.
+extra=$(find "$scratch" -mindepth 1 -maxdepth 1 ! -name data ! -name '*.log' ! -name '*.json' ! -name '*.err' ! -name '*.out' ! -name garbage)
+[ -z "$extra" ] || fail "unexpected files: $extra"
+echo "data_save: ok"

@@ -1,0 +1,158 @@
+#include "engine/anim/Animator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/app/World.h"
+#include "engine/log/Log.h"
+
+namespace lurk {
+namespace {
+
+struct Graph {
+  std::shared_ptr<AnimatorController> controller = std::make_shared<AnimatorController>("Test");
+  int speed = controller->AddFloat("Speed");
+  int waiting = controller->AddBool("IsWaiting");
+  int attack = controller->AddTrigger("Attack");
+  int idle = controller->AddState("Idle", "idle", 1.0f, true, PoseKind::Idle);
+  int walk = controller->AddState("Walk", "walk", 0.8f, true, PoseKind::Walk);
+  int wait = controller->AddState("Wait", "wait", 1.0f, true, PoseKind::Wait);
+  int strike = controller->AddState("Attack", "punch", 0.5f, false, PoseKind::Attack);
+
+  Graph() {
+    controller->AddTransition({idle, walk, {{speed, AnimatorConditionMode::Greater, 0.1f}}});
+    controller->AddTransition({walk, idle, {{speed, AnimatorConditionMode::Less, 0.1f}}});
+    controller->AddTransition({idle, wait, {{waiting, AnimatorConditionMode::If, 0}}});
+    controller->AddTransition({wait, idle, {{waiting, AnimatorConditionMode::IfNot, 0}}});
+    controller->AddTransition({AnimatorTransition::kAnyState, strike, {{attack, AnimatorConditionMode::If, 0}}});
+    AnimatorTransition back{strike, idle, {}};
+    back.hasExitTime = true;
+    controller->AddTransition(back);
+    controller->SetStrideParameter(speed);
+  }
+};
+
+bool In(const Animator& a, const char* state) { return a.GetCurrentAnimatorStateInfo(0).IsName(state); }
+
+TEST(AnimatorTest, HashIsStableAndTellsNamesApart) {
+  EXPECT_EQ(Animator::StringToHash("Speed"), Animator::StringToHash(std::string("Speed")));
+  EXPECT_NE(Animator::StringToHash("Attack"), Animator::StringToHash("AttackType"));
+  EXPECT_NE(Animator::StringToHash("Die"), Animator::StringToHash("DieType"));
+}
+
+TEST(AnimatorTest, DampedFloatEasesTowardsTargetWithoutOvershoot) {
+  Graph g;
+  Animator a(g.controller);
+  a.SetFloat(g.speed, 1.0f, 0.1f, 1.0f / 60.0f);
+  const float first = a.GetFloat(g.speed);
+  EXPECT_GT(first, 0.0f);
+  EXPECT_LT(first, 0.5f);
+  float previous = first;
+  for (int i = 0; i < 60; ++i) {
+    a.SetFloat(g.speed, 1.0f, 0.1f, 1.0f / 60.0f);
+    EXPECT_GE(a.GetFloat(g.speed), previous);
+    EXPECT_LE(a.GetFloat(g.speed), 1.0f);
+    previous = a.GetFloat(g.speed);
+  }
+  EXPECT_NEAR(a.GetFloat(g.speed), 1.0f, 0.01f);
+
+  // A paused frame moves nothing; no damping time sets the value at once.
+  a.SetFloat(g.speed, 0.0f, 0.1f, 0.0f);
+  EXPECT_NEAR(a.GetFloat(g.speed), 1.0f, 0.01f);
+  a.SetFloat(g.speed, 0.25f);
+  EXPECT_FLOAT_EQ(a.GetFloat(g.speed), 0.25f);
+  a.SetFloat(g.speed, 3.0f, 0.0f, 1.0f / 60.0f);
+  EXPECT_FLOAT_EQ(a.GetFloat(g.speed), 3.0f);
+}
+
+TEST(AnimatorTest, TransitionsFollowParameters) {
+  Graph g;
+  Animator a(g.controller);
+  EXPECT_TRUE(In(a, "Idle"));
+  a.SetFloat(g.speed, 1.0f);
+  a.Evaluate(0.016f);
+  EXPECT_TRUE(In(a, "Walk"));
+  EXPECT_EQ(a.pose().kind, PoseKind::Walk);
+  EXPECT_STREQ(a.pose().clip, "walk");
+  a.SetFloat(g.speed, 0.0f);
+  a.Evaluate(0.016f);
+  EXPECT_TRUE(In(a, "Idle"));
+  a.SetBool(g.waiting, true);
+  a.Evaluate(0.016f);
+  EXPECT_TRUE(In(a, "Wait"));
+  a.SetBool(g.waiting, false);
+  a.Evaluate(0.016f);
+  EXPECT_TRUE(In(a, "Idle"));
+}
+
+TEST(AnimatorTest, TriggerIsConsumedByItsTransitionAndCanBeReset) {
+  Graph g;
+  Animator a(g.controller);
+  a.SetTrigger(g.attack);
+  a.ResetTrigger(g.attack);
+  a.Evaluate(0.016f);
+  EXPECT_TRUE(In(a, "Idle"));  // reset before the graph saw it
+
+  a.SetTrigger(g.attack);
+  a.Evaluate(0.016f);
+  EXPECT_TRUE(In(a, "Attack"));
+  EXPECT_FALSE(a.IsTriggerSet(g.attack));
+  // Consumed: the attack plays to its end and goes back to idle instead of restarting.
+  a.Evaluate(0.3f);
+  EXPECT_TRUE(In(a, "Attack"));
+  EXPECT_NEAR(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.6f, 1e-4f);
+  a.Evaluate(0.3f);
+  EXPECT_TRUE(In(a, "Idle"));
+}
+
+TEST(AnimatorTest, RebindReturnsEverythingToDefaults) {
+  Graph g;
+  Animator a(g.controller);
+  a.SetFloat(g.speed, 1.0f);
+  a.SetBool(g.waiting, true);
+  a.SetTrigger(g.attack);
+  a.Evaluate(0.016f);
+  a.Rebind();
+  EXPECT_TRUE(In(a, "Idle"));
+  EXPECT_FLOAT_EQ(a.GetFloat(g.speed), 0.0f);
+  EXPECT_FALSE(a.GetBool(g.waiting));
+  EXPECT_FALSE(a.IsTriggerSet(g.attack));
+  a.SetController(nullptr);
+  EXPECT_FALSE(a.HasParameter(g.speed));
+  EXPECT_EQ(a.GetCurrentAnimatorStateInfo(0).shortNameHash, 0);
+}
+
+TEST(AnimatorTest, UnknownParameterWarnsOnceAndChangesNothing) {
+  Graph g;
+  Animator a(g.controller);
+  LogCapture log;
+  const int missing = Animator::StringToHash("Missing");
+  for (int i = 0; i < 5; ++i) a.SetTrigger(missing);
+  a.SetBool(g.speed, true);  // a float set as a bool is refused too
+  EXPECT_EQ(log.Count("[Animator] Parameter"), 2);
+  EXPECT_FALSE(a.GetBool(g.speed));
+}
+
+TEST(AnimatorTest, CrossFadeBlendsPoseAndStopsWithTimeScaleZero) {
+  World world;
+  Graph g;
+  GameObject* figure = world.scene().CreateGameObject("Figure");
+  auto* a = figure->AddComponent<Animator>(g.controller);
+  a->SetFloat(g.speed, 1.0f);
+  world.Step();
+  EXPECT_TRUE(a->IsInTransition(0));
+  world.Step();
+  EXPECT_GT(a->pose().blend, 0.0f);
+  EXPECT_LT(a->pose().blend, 1.0f);
+  world.StepFrames(10);
+  EXPECT_FALSE(a->IsInTransition(0));
+
+  const float t = a->GetCurrentAnimatorStateInfo(0).normalizedTime;
+  world.time().timeScale = 0.0f;
+  world.StepFrames(10);
+  EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo(0).normalizedTime, t);
+}
+
+}  // namespace
+}  // namespace lurk

@@ -1,0 +1,192 @@
+// WAV and Ogg Vorbis decoding, good files and broken ones. The Ogg fixture is the menu music the
+// build synthesises into its assets folder.
+#include "engine/audio/AudioAssets.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDecoder.h"
+#include "engine/log/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace lurk {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Put16(Bytes& b, std::uint16_t v) {
+  b.push_back(static_cast<std::uint8_t>(v));
+  b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Put32(Bytes& b, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void PutTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+
+struct WavSpec {
+  std::uint16_t format = 1, channels = 1, bits = 16;
+  std::uint32_t rate = 8000;
+  Bytes data;
+  bool extraChunk = false;  // an odd-sized "LIST" chunk before the data
+  std::int64_t dataSizeOverride = -1;
+};
+
+Bytes MakeWav(const WavSpec& s) {
+  Bytes b;
+  PutTag(b, "RIFF");
+  Put32(b, 0);
+  PutTag(b, "WAVE");
+  PutTag(b, "fmt ");
+  Put32(b, 16);
+  Put16(b, s.format);
+  Put16(b, s.channels);
+  Put32(b, s.rate);
+  Put32(b, s.rate * s.channels * s.bits / 8);
+  Put16(b, static_cast<std::uint16_t>(s.channels * s.bits / 8));
+  Put16(b, s.bits);
+  if (s.extraChunk) {
+    PutTag(b, "LIST");
+    Put32(b, 3);
+    b.insert(b.end(), {1, 2, 3, 0});  // 3 bytes + pad
+  }
+  PutTag(b, "data");
+  Put32(b, s.dataSizeOverride >= 0 ? static_cast<std::uint32_t>(s.dataSizeOverride)
+                                   : static_cast<std::uint32_t>(s.data.size()));
+  b.insert(b.end(), s.data.begin(), s.data.end());
+  return b;
+}
+
+Bytes ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(AudioDecoder, DecodesEverySampleEncodingOfWav) {
+  struct Case {
+    const char* what;
+    WavSpec spec;
+    std::vector<std::int16_t> expected;
+    int channels;
+  };
+  float half = 0.5f, over = 3.0f;
+  Bytes floats(8);
+  std::memcpy(floats.data(), &half, 4);
+  std::memcpy(floats.data() + 4, &over, 4);
+  const Case cases[] = {
+      {"16-bit mono", {1, 1, 16, 8000, {0x34, 0x12, 0xFF, 0xFF}}, {0x1234, -1}, 1},
+      {"8-bit is unsigned", {1, 1, 8, 8000, {128, 255, 0}}, {0, 127 * 256, -128 * 256}, 1},
+      {"24-bit keeps the top 16 bits", {1, 1, 24, 8000, {0xAA, 0x34, 0x12}}, {0x1234}, 1},
+      {"float clamps to full scale", {3, 1, 32, 8000, floats}, {16384, 32767}, 1},
+      {"16-bit stereo", {1, 2, 16, 44100, {1, 0, 2, 0, 3, 0, 4, 0}}, {1, 2, 3, 4}, 2},
+      {"odd chunk before data is skipped", {1, 1, 16, 8000, {5, 0}, true}, {5}, 1},
+      {"truncated data keeps whole frames", {1, 1, 16, 8000, {7, 0, 9}, false, 1000}, {7}, 1},
+  };
+  for (const Case& c : cases) {
+    PcmData pcm;
+    const AudioDecodeResult r = AudioDecoder::Decode(MakeWav(c.spec), pcm);
+    ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
+    EXPECT_EQ(pcm.samples, c.expected) << c.what;
+    EXPECT_EQ(pcm.channels, c.channels) << c.what;
+  }
+}
+
+TEST(AudioDecoder, RefusesBrokenWav) {
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  };
+  Bytes noData = MakeWav({});
+  noData.resize(36);  // header and format only
+  Bytes shortFormat = MakeWav({});
+  shortFormat[16] = 8;  // format chunk claims 8 bytes
+  const Case cases[] = {
+      {"empty", {}},
+      {"not RIFF", Bytes{'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}},
+      {"no data chunk", noData},
+      {"format chunk too short", shortFormat},
+      {"no channels", MakeWav({1, 0, 16, 8000, {0, 0}})},
+      {"five channels", MakeWav({1, 5, 16, 8000, Bytes(10)})},
+      {"sample rate zero", MakeWav({1, 1, 16, 0, {0, 0}})},
+      {"12-bit", MakeWav({1, 1, 12, 8000, {0, 0}})},
+      {"compressed", MakeWav({2, 1, 4, 8000, {0, 0}})},
+  };
+  for (const Case& c : cases) {
+    PcmData pcm;
+    const AudioDecodeResult r = AudioDecoder::Decode(c.bytes, pcm);
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_FALSE(r.error.empty()) << c.what;
+  }
+}
+
+class OggFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto path = AudioAssets::Resolve("tracks/menu");
+    if (!path) GTEST_SKIP() << "the build's assets are not found (LURK_BUILD_ASSETS_DIR)";
+    bytes = ReadFile(*path);
+    ASSERT_EQ(AudioDecoder::Detect(bytes), AudioFileFormat::Ogg);
+  }
+  Bytes bytes;
+};
+
+TEST_F(OggFixture, DecodesTheWholeTrack) {
+  PcmData pcm;
+  const AudioDecodeResult r = AudioDecoder::Decode(bytes, pcm);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(pcm.channels, 1);
+  EXPECT_EQ(pcm.sampleRate, 44100);
+  EXPECT_NEAR(pcm.LengthSeconds(), 38.4f, 0.05f);
+}
+
+TEST_F(OggFixture, BrokenStreamsFailCleanly) {
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  };
+  Bytes headerOnly(bytes.begin(), bytes.begin() + 60);
+  Bytes garbage = bytes;
+  for (std::size_t i = 200; i < garbage.size(); i += 7) garbage[i] ^= 0x5A;
+  Bytes magicOnly{'O', 'g', 'g', 'S', 1, 2, 3};
+  const Case cases[] = {{"cut inside the headers", headerOnly}, {"magic and nothing else", magicOnly},
+                        {"scrambled after the magic", garbage}};
+  for (const Case& c : cases) {
+    PcmData pcm;
+    const AudioDecodeResult r = AudioDecoder::Decode(c.bytes, pcm);
+    // A scrambled stream may decode into noise or fail; it must never crash or overrun.
+    if (!r.ok) {
+      EXPECT_TRUE(pcm.Empty()) << c.what;
+      EXPECT_FALSE(r.error.empty()) << c.what;
+    } else {
+      EXPECT_LE(pcm.LengthSeconds(), AudioDecoder::kMaxSeconds) << c.what;
+    }
+  }
+  // A track cut in half plays the half it has.
+  Bytes half(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+  PcmData pcm;
+  EXPECT_TRUE(AudioDecoder::Decode(half, pcm).ok);
+  EXPECT_GT(pcm.LengthSeconds(), 10.0f);
+  EXPECT_LT(pcm.LengthSeconds(), 30.0f);
+}
+
+TEST(AudioClip, LoadingMissingOrBrokenFilesLogsAndGivesNothing) {
+  LogCapture log;
+  EXPECT_EQ(AudioClip::Load("Sounds/no_such_sound"), nullptr);
+  EXPECT_EQ(AudioClip::LoadFile("/nonexistent/dir/x.wav", "x"), nullptr);
+  EXPECT_TRUE(log.Contains("Cannot open /nonexistent/dir/x.wav"));
+  EXPECT_EQ(AudioClip::Decode("junk", Bytes{1, 2, 3, 4, 5}), nullptr);
+  EXPECT_TRUE(log.Contains("Cannot decode junk"));
+}
+
+TEST(AudioAssets, IdsAreNamesNotPaths) {
+  for (const char* bad : {"../secret", "Sounds/../../x", "/etc/passwd", "C:evil", "a\\b", ""})
+    EXPECT_FALSE(AudioAssets::IsValidId(bad)) << bad;
+  for (const char* good : {"tracks/menu", "Sounds/sfx_timer_-1", "a..b"}) EXPECT_TRUE(AudioAssets::IsValidId(good)) << good;
+  EXPECT_EQ(AudioAssets::Resolve("../tracks/menu"), std::nullopt);
+  EXPECT_EQ(AudioAssets::ListFolder("../Sounds"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace lurk

@@ -1,0 +1,371 @@
+// The save container: what a caller gets back after saving, after damage to the file, and after
+// a save that was cut short at any point.
+#include "engine/platform/SaveFile.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/log/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/SaveNodeJson.h"
+#include "support/ScratchFolder.h"
+
+namespace lurk {
+namespace {
+
+enum class Colour { Red = 0, Blue = 3 };
+
+struct Item {
+  static constexpr std::string_view SaveTypeName = "Item";
+  std::string id;
+  int count = 0;
+  bool unlocked = false;
+  void WriteSave(SaveNode& r) const {
+    r.Put("id", id);
+    r.Put("count", count);
+    r.Put("unlocked", unlocked);
+  }
+  void ReadSave(const SaveNode& r) {
+    r.Get("id", id);
+    r.Get("count", count);
+    r.Get("unlocked", unlocked);
+  }
+};
+
+struct Profile {
+  static constexpr std::string_view SaveTypeName = "Profile";
+  int coin = 0;
+  std::int64_t ticks = 0;
+  float scale = 1.0f;
+  double passed = 0.0;
+  std::optional<std::string> source;
+  std::string lastTime;
+  Colour colour = Colour::Red;
+  std::vector<Item> items;
+  std::shared_ptr<Item> best;
+  std::vector<std::string> tags;
+  void WriteSave(SaveNode& r) const {
+    r.Put("coin", coin);
+    r.Put("ticks", ticks);
+    r.Put("scale", scale);
+    r.Put("passed", passed);
+    r.Put("source", source);
+    r.Put("lastTime", lastTime);
+    r.Put("colour", colour);
+    r.Put("items", items);
+    r.Put("best", best);
+    r.Put("tags", tags);
+  }
+  void ReadSave(const SaveNode& r) {
+    r.Get("coin", coin);
+    r.Get("ticks", ticks);
+    r.Get("scale", scale);
+    r.Get("passed", passed);
+    r.Get("source", source);
+    r.Get("lastTime", lastTime);
+    r.Get("colour", colour);
+    r.Get("items", items);
+    r.Get("best", best);
+    r.Get("tags", tags);
+  }
+};
+
+struct Other {
+  static constexpr std::string_view SaveTypeName = "Other";
+  int x = 0;
+  void WriteSave(SaveNode& r) const { r.Put("x", x); }
+  void ReadSave(const SaveNode& r) { r.Get("x", x); }
+};
+
+Profile SampleProfile(int coin, int items) {
+  Profile p;
+  p.coin = coin;
+  p.ticks = 638'700'000'000'000'000LL;
+  p.scale = 1.5f;
+  p.passed = 0.125;
+  p.lastTime = "12/23/2026 8:33:02 AM";
+  p.colour = Colour::Blue;
+  for (int i = 0; i < items; ++i) p.items.push_back({"Stage_" + std::to_string(i + 1), i, i % 2 == 0});
+  p.best = std::make_shared<Item>(Item{"Knife", 7, true});
+  p.tags = {"a", "", "ü"};
+  return p;
+}
+
+bool SameGraph(const Profile& a, const Profile& b) { return SaveNode::FromRecord(a) == SaveNode::FromRecord(b); }
+
+class SaveFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { DataFolder::SetPathForTests(folder_.Path()); }
+  void TearDown() override { SaveFileIo::SetFaultHook({}); }
+  std::string SavePath() const { return folder_.File("Profile.gd"); }
+  test::ScratchFolder folder_;
+};
+
+TEST_F(SaveFileTest, RoundTripKeepsEveryFieldInOrderAndLogsTheSaveLines) {
+  const Profile saved = SampleProfile(250, 3);
+  {
+    LogCapture log;
+    ASSERT_TRUE(SaveFile::SaveData("Profile", saved));
+    EXPECT_TRUE(log.Contains("[SaveData] Done: Profile\n" + SavePath()));
+  }
+  {
+    // A second save over an existing file names the local time before the path.
+    LogCapture log;
+    ASSERT_TRUE(SaveFile::SaveData("Profile", saved));
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].text.starts_with("[SaveData] Done: Profile ")) << lines[0].text;
+    EXPECT_TRUE(lines[0].text.ends_with("M\n" + SavePath())) << lines[0].text;
+  }
+  LogCapture log;
+  const auto loaded = SaveFile::LoadData<Profile>("Profile");
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_TRUE(log.Contains("[LoadData] Done: Profile"));
+  EXPECT_TRUE(SameGraph(saved, *loaded));
+  EXPECT_FALSE(loaded->source.has_value());  // null stays null, not ""
+  EXPECT_EQ(loaded->best->id, "Knife");
+
+  // Fields keep declaration order and the records their type names.
+  std::string error;
+  const auto node = SaveFile::Read(SavePath(), "Profile", error);
+  ASSERT_TRUE(node) << error;
+  std::vector<std::string> names;
+  for (const auto& f : node->Fields()) names.push_back(f.first);
+  EXPECT_EQ(names, (std::vector<std::string>{"coin", "ticks", "scale", "passed", "source", "lastTime", "colour",
+                                             "items", "best", "tags"}));
+  EXPECT_EQ(node->Find("items")->Items()[0].TypeName(), "Item");
+  EXPECT_TRUE(node->Find("source")->IsNull());
+  EXPECT_FALSE(std::filesystem::exists(SavePath() + ".tmp"));
+}
+
+TEST_F(SaveFileTest, MissingFileAnswersNoneWithAWarningAndCreatesNothing) {
+  LogCapture log;
+  EXPECT_FALSE(SaveFile::LoadData<Profile>("Profile").has_value());
+  EXPECT_TRUE(log.Contains("[LoadData] Error Profile NOT found"));
+  EXPECT_FALSE(log.Contains("Exception"));
+  EXPECT_TRUE(std::filesystem::is_empty(folder_.Path()));
+}
+
+TEST_F(SaveFileTest, DamagedFilesAnswerNoneWithTheExceptionLineAndStayOnDisk) {
+  const auto good = SaveFile::Encode(SaveNode::FromRecord(SampleProfile(10, 4)));
+  auto flipped = good;
+  flipped[SaveFile::HeaderSize + 5] ^= 0x40;
+  auto badVersion = good;
+  badVersion[8] = 9;
+  auto shortLength = good;  // claims a payload shorter than the record: the record is cut
+  shortLength[16] = static_cast<std::uint8_t>(shortLength[16] - 3);
+
+  SaveNode wrongField = SaveNode::FromRecord(SampleProfile(1, 1));
+  SaveNode retyped = SaveNode::MakeRecord("Profile");
+  for (const auto& [name, value] : wrongField.Fields()) {
+    retyped.Add(name, name == "coin" ? SaveNode::MakeString("lots") : value);
+  }
+  SaveNode listRoot = SaveNode::MakeList();
+
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"zero length", {}, "empty"},
+      {"garbage", {0xFF, 0x00, 0x13, 0x37, 'h', 'e', 'l', 'l', 'o', 0xFF, 0xFE, 0xFD, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+       "bad header"},
+      {"header only", std::vector<std::uint8_t>(good.begin(), good.begin() + SaveFile::HeaderSize), "truncated"},
+      {"truncated", std::vector<std::uint8_t>(good.begin(), good.end() - 1), "truncated"},
+      {"flipped bit", flipped, "checksum"},
+      {"other format version", badVersion, "version"},
+      {"length too short", shortLength, ""},
+      {"other root record", SaveFile::Encode(SaveNode::FromRecord(Other{})), "'Other'"},
+      {"field of the wrong kind", SaveFile::Encode(retyped), "coin"},
+      {"text instead of a save", std::vector<std::uint8_t>(64, 'A'), "bad header"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::WriteBytes(SavePath(), c.bytes);
+    LogCapture log;
+    EXPECT_FALSE(SaveFile::LoadData<Profile>("Profile").has_value());
+    ASSERT_EQ(log.Count("[LoadData]: Exception: Profile "), 1);
+    EXPECT_TRUE(log.Contains(c.reason));
+    EXPECT_FALSE(log.Contains("Done"));
+    EXPECT_EQ(test::ReadBytes(SavePath()), c.bytes);  // left untouched for the next save to replace
+  }
+  // A root that is not a record at all.
+  std::string error;
+  auto listBytes = SaveFile::Encode(listRoot);
+  EXPECT_FALSE(SaveFile::Decode(listBytes, "Profile", error));
+  EXPECT_NE(error.find("not a record"), std::string::npos) << error;
+}
+
+TEST_F(SaveFileTest, EveryTruncationOfASaveIsRefused) {
+  const auto good = SaveFile::Encode(SaveNode::FromRecord(SampleProfile(10, 4)));
+  for (std::size_t n = 0; n < good.size(); ++n) {
+    std::string error;
+    EXPECT_FALSE(SaveFile::Decode(std::span(good.data(), n), "Profile", error)) << n;
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST_F(SaveFileTest, HugeFilesAndFoldersAreRefusedUnread) {
+  {
+    std::ofstream make(SavePath());
+  }
+  std::filesystem::resize_file(SavePath(), SaveFile::MaxFileBytes + 1);  // sparse: costs no disk
+  LogCapture log;
+  EXPECT_FALSE(SaveFile::LoadData<Profile>("Profile").has_value());
+  EXPECT_TRUE(log.Contains("too large"));
+  std::filesystem::remove(SavePath());
+  std::filesystem::create_directory(SavePath());
+  EXPECT_FALSE(SaveFile::LoadData<Profile>("Profile").has_value());
+  EXPECT_TRUE(log.Contains("not a regular file"));
+  // Saving over a folder fails and says so; the folder is left alone.
+  EXPECT_FALSE(SaveFile::SaveData("Profile", SampleProfile(1, 1)));
+  EXPECT_TRUE(log.Contains("[SaveData] Exception: Profile "));
+  EXPECT_TRUE(std::filesystem::is_directory(SavePath()));
+}
+
+TEST_F(SaveFileTest, BytesAfterTheRecordAreIgnored) {
+  // An older, longer save overwritten in place from its first byte leaves its tail behind.
+  const auto longer = SaveFile::Encode(SaveNode::FromRecord(SampleProfile(999, 40)));
+  const auto shorter = SaveFile::Encode(SaveNode::FromRecord(SampleProfile(5, 2)));
+  ASSERT_GT(longer.size(), shorter.size());
+  auto mixed = longer;
+  std::copy(shorter.begin(), shorter.end(), mixed.begin());
+  test::WriteBytes(SavePath(), mixed);
+  const auto loaded = SaveFile::LoadData<Profile>("Profile");
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_TRUE(SameGraph(*loaded, SampleProfile(5, 2)));
+}
+
+TEST_F(SaveFileTest, NamesThatLeaveTheDataFolderAreRefused) {
+  const auto outside = std::filesystem::path(folder_.Path()).parent_path();
+  for (const char* name : {"../escape", "a/b", "..", "", "/tmp/x", "a\\b"}) {
+    SCOPED_TRACE(name);
+    LogCapture log;
+    EXPECT_FALSE(SaveFile::SaveData(name, SampleProfile(1, 1)));
+    EXPECT_TRUE(log.Contains("[SaveData] Exception: "));
+    EXPECT_FALSE(SaveFile::LoadData<Profile>(name).has_value());
+  }
+  EXPECT_FALSE(std::filesystem::exists(outside / "escape.gd"));
+  EXPECT_TRUE(std::filesystem::is_empty(folder_.Path()));
+}
+
+TEST_F(SaveFileTest, JsonTextShowsEveryRecordWithItsFields) {
+  const std::string text = SaveNodeJson::ToText(SaveNode::FromRecord(SampleProfile(3, 1)));
+  EXPECT_NE(text.find("\"coin\": 3"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"source\": null"), std::string::npos);
+  EXPECT_EQ(text.find("$type"), std::string::npos);
+  const std::string typed = SaveNodeJson::ToText(SaveNode::FromRecord(SampleProfile(3, 1)), 2, true);
+  EXPECT_TRUE(typed.starts_with("{\n  \"$type\": \"Profile\",\n  \"coin\": 3")) << typed;
+  EXPECT_NE(typed.find("\"$type\": \"Item\""), std::string::npos);
+  std::string error;
+  const auto back = SaveNodeJson::Parse(text, error);
+  ASSERT_TRUE(back) << error;
+  Profile p;
+  back->ReadInto(p);
+  EXPECT_EQ(p.items[0].id, "Stage_1");
+  EXPECT_FALSE(SaveNodeJson::Parse(std::string(10000, '['), error));
+  EXPECT_FALSE(SaveNodeJson::Parse("{\"a\": 1,}", error));
+}
+
+// Each step of a save fails or the process dies there, after every possible number of written
+// bytes: the next load always finds the previous or the new profile, never nothing.
+TEST_F(SaveFileTest, ASaveCutAtAnyPointLeavesTheOldOrTheNewProfile) {
+  const Profile before = SampleProfile(100, 5);
+  const Profile after = SampleProfile(200, 9);
+  const std::size_t newSize = SaveFile::Encode(SaveNode::FromRecord(after)).size();
+  using Step = SaveFileIo::Step;
+  using Fault = SaveFileIo::Fault;
+  int cuts = 0;
+  for (Step step : {Step::Open, Step::Write, Step::Flush, Step::Close, Step::Rename, Step::FlushFolder}) {
+    const std::size_t maxK = step == Step::Write ? newSize : 0;
+    for (bool die : {false, true}) {
+      for (std::size_t k = 0; k <= maxK; ++k) {
+        SCOPED_TRACE(testing::Message() << SaveFileIo::StepName(step) << (die ? " die " : " fail ") << k);
+        SaveFileIo::SetFaultHook({});
+        ASSERT_TRUE(SaveFile::SaveData("Profile", before));
+        SaveFileIo::SetFaultHook([&](Step s, std::size_t) {
+          if (s != step) return Fault::Proceed();
+          return die ? Fault::DieAfter(k) : Fault::FailAfter(k);
+        });
+        bool saved = false;
+        try {
+          saved = SaveFile::SaveData("Profile", after);
+        } catch (const SaveFileKilled&) {
+        }
+        SaveFileIo::SetFaultHook({});
+        EXPECT_FALSE(saved);
+        const auto loaded = SaveFile::LoadData<Profile>("Profile");
+        ASSERT_TRUE(loaded.has_value());
+        // Up to the rename the old file is in place; after it, the new one.
+        EXPECT_TRUE(SameGraph(*loaded, step == Step::FlushFolder ? after : before));
+        if (!die) {
+          EXPECT_FALSE(std::filesystem::exists(SavePath() + ".tmp"));
+        }
+        ++cuts;
+      }
+    }
+  }
+  // Whatever a killed save left behind, the next one goes through.
+  ASSERT_TRUE(SaveFile::SaveData("Profile", after));
+  EXPECT_TRUE(SameGraph(*SaveFile::LoadData<Profile>("Profile"), after));
+  EXPECT_GT(cuts, static_cast<int>(newSize));
+  std::printf("[ cut points ] %d\n", cuts);
+}
+
+// The real thing: a child process is SIGKILLed in the middle of a save.
+TEST_F(SaveFileTest, AProcessKilledMidSaveLeavesTheOldProfileIntact) {
+  const Profile before = SampleProfile(100, 5);
+  const Profile after = SampleProfile(200, 60);
+  const std::size_t newSize = SaveFile::Encode(SaveNode::FromRecord(after)).size();
+  using Step = SaveFileIo::Step;
+  struct Kill {
+    Step step;
+    std::size_t bytes;  // for Write: bytes on disk when killed
+  };
+  for (const Kill kill : {Kill{Step::Write, 0}, Kill{Step::Write, newSize / 2}, Kill{Step::Flush, 0},
+                          Kill{Step::Close, 0}, Kill{Step::Rename, 0}}) {
+    SCOPED_TRACE(testing::Message() << SaveFileIo::StepName(kill.step) << " " << kill.bytes);
+    ASSERT_TRUE(SaveFile::SaveData("Profile", before));
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      SaveFileIo::SetFaultHook([kill](Step s, std::size_t) {
+        if (s == kill.step && s != Step::Write) ::raise(SIGKILL);
+        return s == kill.step ? SaveFileIo::Fault::DieAfter(kill.bytes) : SaveFileIo::Fault::Proceed();
+      });
+      try {
+        SaveFile::SaveData("Profile", after);
+      } catch (const SaveFileKilled&) {
+        ::raise(SIGKILL);  // the bytes are on disk; die before anything else happens
+      }
+      ::_exit(3);  // the save went through: the test fails below
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    const auto loaded = SaveFile::LoadData<Profile>("Profile");
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_TRUE(SameGraph(*loaded, before));
+  }
+  ASSERT_TRUE(SaveFile::SaveData("Profile", after));
+  EXPECT_TRUE(SameGraph(*SaveFile::LoadData<Profile>("Profile"), after));
+}
+
+TEST_F(SaveFileTest, DeleteDataRemovesOnlyTheNamedFile) {
+  ASSERT_TRUE(SaveFile::SaveData("Profile", SampleProfile(1, 1)));
+  test::WriteText(folder_.File("keep.txt"), "x");
+  LogCapture log;
+  SaveFile::DeleteData("Profile");
+  SaveFile::DeleteData("Profile");  // already gone: nothing to say
+  EXPECT_FALSE(std::filesystem::exists(SavePath()));
+  EXPECT_TRUE(std::filesystem::exists(folder_.File("keep.txt")));
+  EXPECT_FALSE(log.Contains("Delete"));
+}
+
+}  // namespace
+}  // namespace lurk

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "UIFixture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIPath.h"
+
+namespace lurk {
+namespace {
+
+using testing::UIFixture;
+
+struct ButtonScene : UIFixture {
+  ButtonScene() : UIFixture({1080, 1920}) {
+    panel = Element("Panel", {0, 0}, {600, 600});
+    buttonObject = Element("PlayButton", {0, 0}, {200, 100}, panel);
+    button = buttonObject->AddComponent<Button>();
+    button->onClick.AddListener([this] { ++clicks; });
+    Frame();
+  }
+  void Tap(glm::vec2 at) {
+    ui->PointerDown(1, at);
+    ui->PointerUp(1, at);
+    Frame();
+  }
+  GameObject* panel;
+  GameObject* buttonObject;
+  Button* button;
+  int clicks = 0;
+};
+
+TEST(PointerTest, ClickReachesTheTopmostTargetOnlyWhenUsable) {
+  ButtonScene s;
+  s.Tap(s.Screen({0, 0}));
+  EXPECT_EQ(s.clicks, 1);
+  s.Tap(s.Screen({250, 0}));  // on the panel, off the button
+  EXPECT_EQ(s.clicks, 1);
+
+  s.button->interactable = false;
+  s.Tap(s.Screen({0, 0}));
+  EXPECT_EQ(s.clicks, 1);
+  s.button->interactable = true;
+
+  auto* group = s.panel->AddComponent<CanvasGroup>();
+  group->interactable = false;
+  s.Tap(s.Screen({0, 0}));
+  EXPECT_EQ(s.clicks, 1);
+  group->interactable = true;
+
+  // Something drawn above the button takes the hit...
+  GameObject* cover = s.Element("Cover", {0, 0}, {1080, 1920});
+  s.Frame();
+  s.Tap(s.Screen({0, 0}));
+  EXPECT_EQ(s.clicks, 1);
+  // ...unless its group lets raycasts through.
+  cover->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+  s.Frame();
+  s.Tap(s.Screen({0, 0}));
+  EXPECT_EQ(s.clicks, 2);
+}
+
+TEST(PointerTest, ReleasingElsewhereOrDraggingAScrollViewCancelsTheClick) {
+  ButtonScene s;
+  s.ui->PointerDown(1, s.Screen({0, 0}));
+  s.ui->PointerUp(1, s.Screen({400, 400}));
+  s.Frame();
+  EXPECT_EQ(s.clicks, 0);
+  // The pressed tint shows while held.
+  s.ui->PointerDown(1, s.Screen({0, 0}));
+  s.Frame();
+  EXPECT_TRUE(s.button->isPressed());
+  EXPECT_LT(s.buttonObject->GetComponent<Image>()->stateTint.r, 1.0f);
+  s.ui->PointerUp(1, s.Screen({0, 0}));
+  s.Frame();
+  EXPECT_EQ(s.clicks, 1);
+  EXPECT_EQ(s.buttonObject->GetComponent<Image>()->stateTint.r, 1.0f);
+
+  auto* scroll = s.panel->AddComponent<ScrollRect>();
+  scroll->content = s.buttonObject->GetComponent<RectTransform>();
+  scroll->inertia = false;
+  s.ui->PointerDown(1, s.Screen({0, 0}));
+  s.ui->PointerMove(1, s.Screen({0, 30}));
+  s.ui->PointerUp(1, s.Screen({0, 30}));
+  s.Frame();
+  EXPECT_EQ(s.clicks, 1);
+  EXPECT_FALSE(s.button->isPressed());
+}
+
+TEST(PointerTest, ListenersAreAddedRemovedAndReplaced) {
+  Button b;
+  int a = 0, c = 0, d = 0;
+  const auto ida = b.onClick.AddListener([&] { ++a; });
+  b.onClick.AddListener([&] { ++c; });
+  b.onClick.Invoke();
+  EXPECT_TRUE(b.onClick.RemoveListener(ida));
+  EXPECT_FALSE(b.onClick.RemoveListener(ida));
+  b.onClick.Invoke();
+  b.onClick.SetListener([&] { ++d; });
+  b.onClick.Invoke();
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(c, 2);
+  EXPECT_EQ(d, 1);
+}
+
+TEST(PointerTest, ToggleFlipsAndSliderFollowsThePointer) {
+  UIFixture f({1080, 1920});
+  GameObject* t = f.Element("Sound", {0, 300}, {100, 100});
+  auto* toggle = t->AddComponent<Toggle>();
+  GameObject* check = f.Element("Check", {0, 0}, {80, 80}, t);
+  toggle->graphic = check->GetComponent<Image>();
+  std::vector<bool> seen;
+  toggle->onValueChanged.AddListener([&](bool on) { seen.push_back(on); });
+  GameObject* s = f.Element("Volume", {0, -300}, {400, 40});
+  auto* slider = s->AddComponent<Slider>();
+  slider->maxValue = 10;
+  slider->wholeNumbers = true;
+  f.Frame();
+  f.ui->PointerDown(1, f.Screen({0, 300}));
+  f.ui->PointerUp(1, f.Screen({0, 300}));
+  f.Frame();
+  EXPECT_FALSE(toggle->isOn());
+  EXPECT_FALSE(check->activeSelf());
+  EXPECT_EQ(seen, std::vector<bool>{false});
+  toggle->SetIsOnWithoutNotify(true);
+  EXPECT_EQ(seen.size(), 1u);
+
+  f.ui->PointerDown(2, f.Screen({-200 + 0.27f * 400, -300}));
+  f.Frame();
+  EXPECT_EQ(slider->value(), 3.0f);
+  f.ui->PointerMove(2, f.Screen({500, -300}));  // beyond the end: clamped
+  f.ui->PointerUp(2, f.Screen({500, -300}));
+  f.Frame();
+  EXPECT_EQ(slider->value(), 10.0f);
+}
+
+TEST(UIPathTest, FindsByPathAndTellsVisibility) {
+  ButtonScene s;
+  GameObject* found = UIPath::Find(s.world->scene(), "Canvas/Panel/PlayButton");
+  ASSERT_EQ(found, s.buttonObject);
+  EXPECT_EQ(UIPath::Find(s.world->scene(), "Canvas/Panel/Nope"), nullptr);
+  EXPECT_EQ(UIPath::Find(s.world->scene(), ""), nullptr);
+  EXPECT_TRUE(s.ui->IsVisible(*found));
+  s.panel->AddComponent<CanvasGroup>()->alpha = 0.0f;
+  s.Frame();
+  EXPECT_FALSE(s.ui->IsVisible(*found));
+  s.panel->GetComponent<CanvasGroup>()->alpha = 1.0f;
+  s.panel->SetActive(false);
+  s.Frame();
+  EXPECT_EQ(UIPath::Find(s.world->scene(), "Canvas/Panel/PlayButton"), s.buttonObject);  // inactive too
+  EXPECT_FALSE(s.ui->IsVisible(*found));
+  s.panel->SetActive(true);
+  s.buttonObject->GetComponent<RectTransform>()->anchoredPosition = {5000, 0};  // off screen
+  s.Frame();
+  EXPECT_FALSE(s.ui->IsVisible(*found));
+}
+
+}  // namespace
+}  // namespace lurk
