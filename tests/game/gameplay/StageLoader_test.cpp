@@ -109,9 +109,13 @@ TEST(StageLoaderTest, BrokenTemplatesAreRefusedNamingTheFieldAndLeaveNothingBehi
   }
 }
 
-TEST(StageLoaderTest, MissingOrHugeFilesAreRefused) {
+TEST(StageLoaderTest, PackagedStagesLoadByIdAndMissingOrHugeFilesAreRefused) {
   StageWorld w;
+  const StageLoadResult packaged = StageLoader::LoadResource(w.world.scene(), "Test_Small");
+  ASSERT_TRUE(packaged.ok()) << packaged.error;
+  EXPECT_EQ(packaged.root->name, "Test_Small");
   LogCapture log(LogLevel::Error);
+  EXPECT_NE(StageLoader::LoadResource(w.world.scene(), "../stages/Test_Small").error.find("not found"), std::string::npos);
   EXPECT_NE(StageLoader::LoadFile(w.world.scene(), "/nonexistent/stage.json").error.find("cannot be read"),
             std::string::npos);
   const std::string huge(StageLoader::MaxFileBytes + 1, ' ');
