@@ -1,6 +1,8 @@
 #include "app/MainScene.h"
 
 #include "engine/app/World.h"
+#include "engine/nav/NavMeshWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/ads/AdNetworkHelper.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
@@ -19,6 +21,9 @@ namespace lurk {
 
 void BuildMainScene(World& world) {
   Scene& scene = world.scene();
+  // Stages walk on these: bodies, triggers and rays; navigation meshes and the crew's crowd.
+  if (world.GetService<PhysicsWorld>() == nullptr) PhysicsWorld::Install(world);
+  if (world.GetService<NavMeshWorld>() == nullptr) NavMeshWorld::Install(world);
   GameObject* flow = scene.CreateGameObject("GameStateManager");
   flow->AddComponent<GameStateManager>();
   // The profile and catalogues: loaded when the scene starts, saved on background and quit.
