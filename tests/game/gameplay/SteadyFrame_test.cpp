@@ -17,6 +17,9 @@ std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
 }  // namespace
 
+// The address sanitizer owns the allocator; counting only runs in plain builds.
+#if !defined(__SANITIZE_ADDRESS__)
+#define LURK_COUNT_ALLOCATIONS 1
 void* operator new(std::size_t size) {
   if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
@@ -24,11 +27,15 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace lurk::testing {
 namespace {
 
 TEST_F(CharacterTest, SteadyPlayFramesAllocateNothing) {
+#if !defined(LURK_COUNT_ALLOCATIONS)
+  GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+#endif
   InputManager* joystick = MakeJoystick();
   for (int i = 0; i < 5; ++i) {
     TestCharacter* c = MakeCharacter();
