@@ -6,6 +6,11 @@
 #include "game/analytics/AnalyticsManager.h"
 #include "game/analytics/BackendHelper.h"
 #include "game/analytics/DataServiceProfile.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "game/audio/MusicManager.h"
+#include "game/audio/SoundManager.h"
+#include "game/util/OnOffToggle.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/InputManager.h"
@@ -29,6 +34,25 @@ void BuildMainScene(World& world) {
   // Analytics events and remote settings (the CloudBackend service the app put in the world).
   scene.CreateGameObject("BackendHelper")->AddComponent<BackendHelper>();
   scene.CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
+
+  // Music and sound: the player's two switches, the music channel playing the menu track, and
+  // the sound effects with their pool.
+  if (AudioSystem::Of(world) == nullptr) AudioSystem::Install(world);
+  OnOffToggle* musicToggle = scene.CreateGameObject("MusicToggle")->AddComponent<OnOffToggle>();
+  OnOffToggle* soundToggle = scene.CreateGameObject("SoundToggle")->AddComponent<OnOffToggle>();
+  GameObject* music = scene.CreateGameObject("MusicManager");
+  music->SetActive(false);
+  AudioSource* musicSource = music->AddComponent<AudioSource>();
+  MusicManager* musicManager = music->AddComponent<MusicManager>();
+  musicManager->musicToggle = musicToggle;
+  musicManager->defaultClip = AudioClip::Load("tracks/menu");
+  musicSource->SetClip(musicManager->defaultClip);
+  music->SetActive(true);
+  GameObject* sound = scene.CreateGameObject("SoundManager");
+  sound->SetActive(false);
+  sound->AddComponent<SoundManager>()->soundToggle = soundToggle;
+  sound->SetActive(true);
+  MusicManager::Init(nullptr, musicManager->defaultClip, true, 0.0f);
 }
 
 }  // namespace lurk
