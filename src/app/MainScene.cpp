@@ -16,6 +16,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/InputManager.h"
+#include "game/ui/InterfaceRoot.h"
 
 namespace lurk {
 
@@ -58,6 +59,8 @@ void BuildMainScene(World& world) {
   sound->AddComponent<SoundManager>()->soundToggle = soundToggle;
   sound->SetActive(true);
   MusicManager::Init(nullptr, musicManager->defaultClip, true, 0.0f);
+  // The shared interface: the canvas with the screen manager, joystick, toasts and message popup.
+  BuildInterfaceRoot(world);
 }
 
 }  // namespace lurk
