@@ -19,8 +19,8 @@ class World;
 
 struct AppLoopOptions {
   bool headless = false;
-  bool realtime = false;      // headless only: one fixed frame per frame time of wall clock
-  std::int64_t frames = -1;   // stop after this many frames; -1 = until asked to quit
+  bool realtime = false;     // headless only: one fixed frame per frame time of wall clock
+  std::int64_t frames = -1;  // stop after this many frames; -1 = until asked to quit
   WindowOptions window;
 };
 
