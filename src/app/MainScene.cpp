@@ -5,6 +5,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/analytics/BackendHelper.h"
+#include "game/analytics/BackendStartup.h"
 #include "game/analytics/DataServiceProfile.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
@@ -29,6 +30,9 @@ void BuildMainScene(World& world) {
   // Analytics events and remote settings (the CloudBackend service the app put in the world).
   scene.CreateGameObject("BackendHelper")->AddComponent<BackendHelper>();
   scene.CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
+  // Dependency check and remote settings once the profile is loaded (until the interface flow
+  // controller runs this step of its start-up itself).
+  scene.CreateGameObject("BackendStartup")->AddComponent<BackendStartup>();
 }
 
 }  // namespace lurk
