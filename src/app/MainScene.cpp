@@ -7,6 +7,12 @@
 #include "game/analytics/BackendHelper.h"
 #include "game/analytics/BackendStartup.h"
 #include "game/analytics/DataServiceProfile.h"
+#include "game/analytics/GameServiceNotices.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "game/audio/MusicManager.h"
+#include "game/audio/SoundManager.h"
+#include "game/util/OnOffToggle.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/InputManager.h"
@@ -25,14 +31,35 @@ void BuildMainScene(World& world) {
   GameObject* ads = scene.CreateGameObject("AdsManager");
   ads->AddComponent<AdsManager>()->adNetWork = AdMobile::AD_NETWORK_1;
   ads->AddComponent<AdNetworkHelper>();
-  // The two services read the profile once the data manager has loaded it.
+  // The two services read the profile once the data manager has loaded it, and speak through
+  // the debug log, the music channel and (for now) log lines for toasts and popups.
   DataServiceProfile::Connect();
+  ServiceNotices::Install(std::make_shared<GameServiceNotices>());
   // Analytics events and remote settings (the CloudBackend service the app put in the world).
   scene.CreateGameObject("BackendHelper")->AddComponent<BackendHelper>();
   scene.CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
   // Dependency check and remote settings once the profile is loaded (until the interface flow
   // controller runs this step of its start-up itself).
   scene.CreateGameObject("BackendStartup")->AddComponent<BackendStartup>();
+
+  // Music and sound: the player's two switches, the music channel playing the menu track, and
+  // the sound effects with their pool.
+  if (AudioSystem::Of(world) == nullptr) AudioSystem::Install(world);
+  OnOffToggle* musicToggle = scene.CreateGameObject("MusicToggle")->AddComponent<OnOffToggle>();
+  OnOffToggle* soundToggle = scene.CreateGameObject("SoundToggle")->AddComponent<OnOffToggle>();
+  GameObject* music = scene.CreateGameObject("MusicManager");
+  music->SetActive(false);
+  AudioSource* musicSource = music->AddComponent<AudioSource>();
+  MusicManager* musicManager = music->AddComponent<MusicManager>();
+  musicManager->musicToggle = musicToggle;
+  musicManager->defaultClip = AudioClip::Load("tracks/menu");
+  musicSource->SetClip(musicManager->defaultClip);
+  music->SetActive(true);
+  GameObject* sound = scene.CreateGameObject("SoundManager");
+  sound->SetActive(false);
+  sound->AddComponent<SoundManager>()->soundToggle = soundToggle;
+  sound->SetActive(true);
+  MusicManager::Init(nullptr, musicManager->defaultClip, true, 0.0f);
 }
 
 }  // namespace lurk

@@ -1,8 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
-#include "engine/audio/AudioAssets.h"
 #include "engine/audio/AudioDecoder.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Resources.h"
 
 #include <fstream>
 #include <iterator>
@@ -61,11 +61,16 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::str
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view id) {
-  const auto path = AudioAssets::Resolve(id);
-  if (!path) return nullptr;
+  std::shared_ptr<AudioClipData> data = Resources::LoadAudioClip(id);
+  if (!data) return nullptr;
+  PcmData pcm;
+  pcm.channels = data->channels;
+  pcm.sampleRate = data->sampleRate;
+  pcm.samples = std::move(data->samples);
   // The clip's name is the last part of its id, as sounds are looked up by it.
   const std::size_t slash = id.rfind('/');
-  return LoadFile(*path, std::string(slash == std::string_view::npos ? id : id.substr(slash + 1)));
+  return std::make_shared<AudioClip>(std::string(slash == std::string_view::npos ? id : id.substr(slash + 1)),
+                                     std::move(pcm));
 }
 
 void AudioClip::UnloadAudioData() {

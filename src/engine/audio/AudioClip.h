@@ -26,7 +26,8 @@ class AudioClip {
   static std::shared_ptr<AudioClip> Decode(std::string name, std::span<const std::uint8_t> bytes);
   // Reads and decodes a file; nullptr with a log line when missing, unreadable or not audio.
   static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string name);
-  // Loads the packaged clip with this resource id ("tracks/menu"); nullptr when there is none.
+  // Loads the packaged clip with this resource id ("tracks/menu") through Resources; nullptr when
+  // there is none. The clip is named after the last part of the id ("menu").
   static std::shared_ptr<AudioClip> Load(std::string_view id);
 
   std::string name;
