@@ -7,7 +7,9 @@
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/analytics/BackendHelper.h"
+#include "game/analytics/BackendStartup.h"
 #include "game/analytics/DataServiceProfile.h"
+#include "game/analytics/GameServiceNotices.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "game/audio/MusicManager.h"
@@ -35,11 +37,16 @@ void BuildMainScene(World& world) {
   GameObject* ads = scene.CreateGameObject("AdsManager");
   ads->AddComponent<AdsManager>()->adNetWork = AdMobile::AD_NETWORK_1;
   ads->AddComponent<AdNetworkHelper>();
-  // The two services read the profile once the data manager has loaded it.
+  // The two services read the profile once the data manager has loaded it, and speak through
+  // the debug log, the music channel and (for now) log lines for toasts and popups.
   DataServiceProfile::Connect();
+  ServiceNotices::Install(std::make_shared<GameServiceNotices>());
   // Analytics events and remote settings (the CloudBackend service the app put in the world).
   scene.CreateGameObject("BackendHelper")->AddComponent<BackendHelper>();
   scene.CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
+  // Dependency check and remote settings once the profile is loaded (until the interface flow
+  // controller runs this step of its start-up itself).
+  scene.CreateGameObject("BackendStartup")->AddComponent<BackendStartup>();
 
   // Music and sound: the player's two switches, the music channel playing the menu track, and
   // the sound effects with their pool.
