@@ -73,6 +73,16 @@ const std::vector<Flag>& Flags() {
          o.remoteConfigUrl = std::string(v);
          return !v.empty();
        }},
+      {"--check-stage", "FILE", "load a stage template headlessly, build its navigation mesh, print a summary and exit",
+       [](std::string_view v, AppOptions& o) {
+         o.checkStage = std::string(v);
+         return !v.empty();
+       }},
+      {"--screenshot", "FILE", "write a PNG of the last frame to FILE when the run ends (headless too)",
+       [](std::string_view v, AppOptions& o) {
+         o.screenshotPath = std::string(v);
+         return !v.empty();
+       }},
       {"--help", "", "show this help",
        [](std::string_view, AppOptions& o) { return o.help = true; }},
   };

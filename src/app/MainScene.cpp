@@ -5,6 +5,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/analytics/BackendHelper.h"
+#include "game/analytics/DataServiceProfile.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "game/audio/MusicManager.h"
@@ -28,6 +29,8 @@ void BuildMainScene(World& world) {
   GameObject* ads = scene.CreateGameObject("AdsManager");
   ads->AddComponent<AdsManager>()->adNetWork = AdMobile::AD_NETWORK_1;
   ads->AddComponent<AdNetworkHelper>();
+  // The two services read the profile once the data manager has loaded it.
+  DataServiceProfile::Connect();
   // Analytics events and remote settings (the CloudBackend service the app put in the world).
   scene.CreateGameObject("BackendHelper")->AddComponent<BackendHelper>();
   scene.CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();

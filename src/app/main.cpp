@@ -24,6 +24,9 @@
 #include "engine/platform/Settings.h"
 #include "game/data/DataManager.h"
 #include "game/data/SaveDump.h"
+#include "game/gameplay/StageLoaderCheck.h"
+#include "engine/ui/SdlPointerInput.h"
+#include "engine/ui/UISystem.h"
 
 int main(int argc, char** argv) {
   using namespace lurk;
@@ -40,6 +43,17 @@ int main(int argc, char** argv) {
   }
 
   Log::SetLevel(options.logLevel);
+  if (!options.checkStage.empty()) {
+    // Only the summary goes to stdout; warnings and errors still reach stderr.
+    if (options.logLevel < LogLevel::Warning) Log::SetLevel(LogLevel::Warning);
+    const StageCheckResult check = CheckStageFile(options.checkStage);
+    if (!check.ok) {
+      std::fprintf(stderr, "lurk: %s\n", check.error.c_str());
+      return 1;
+    }
+    std::printf("%s\n", check.summary.c_str());
+    return 0;
+  }
   if (!DataFolder::Init(options.dataDir)) return 1;
   if (options.resetData || options.dumpSave) {
     // Support tools: one answer on the console, no log file, no game.
@@ -102,9 +116,13 @@ int main(int argc, char** argv) {
   loopOptions.headless = options.headless;
   loopOptions.realtime = options.realtime;
   loopOptions.frames = options.frames;
+  loopOptions.screenshotPath = options.screenshotPath;
   AppLoop loop(loopOptions);
   TouchInput& touch = TouchInput::Of(world);
   loop.AddEventHandler([&touch](const SDL_Event& event) { FeedSdlEvent(touch, event); });
+  // Mouse and touches reach the UI (until the input layer takes them over).
+  SdlPointerInput pointer(UISystem::For(world));
+  loop.AddEventHandler([&pointer](const SDL_Event& e) { pointer.Handle(e); });
   AppLoop::InstallSignalHandlers();
   const AppLoopResult result = loop.Run(world);
 

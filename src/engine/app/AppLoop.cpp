@@ -5,11 +5,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <thread>
 
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/render/Renderer.h"
 
 namespace lurk {
 
@@ -28,6 +31,7 @@ double SecondsSince(Clock::time_point start) {
 AppLoop::AppLoop(AppLoopOptions options) : options_(std::move(options)) {}
 
 AppLoop::~AppLoop() {
+  renderer_.reset();
   window_.Close();
   if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -52,23 +56,55 @@ void AppLoop::PumpEvents(World& world) {
   while (SDL_PollEvent(&event) != 0) {
     for (const EventHandler& handler : handlers_) handler(event);
     switch (event.type) {
+      case SDL_KEYDOWN:
+        HandleKey(event);
+        break;
       case SDL_QUIT:
-      case SDL_APP_TERMINATING:
-        closeRequested_ = true;
-        break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        SetBackground(world, true);
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        SetBackground(world, false);
-        break;
+      case SDL_APP_TERMINATING: closeRequested_ = true; break;
+      case SDL_APP_WILLENTERBACKGROUND: SetBackground(world, true); break;
+      case SDL_APP_DIDENTERFOREGROUND: SetBackground(world, false); break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) SetBackground(world, true);
         if (event.window.event == SDL_WINDOWEVENT_RESTORED) SetBackground(world, false);
         break;
-      default:
-        break;
+      default: break;
     }
+  }
+}
+
+bool AppLoop::StartRenderer(World& world, bool offscreen) {
+  // A headless picture needs a context but no display: SDL's offscreen driver gives one.
+  if (offscreen && std::getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Errorf("[App] Cannot start SDL: {}", SDL_GetError());
+    return false;
+  }
+  sdlStarted_ = true;
+  WindowOptions windowOptions = options_.window;
+  if (offscreen) windowOptions.hidden = true;
+  if (!window_.Open(windowOptions)) {
+    Log::Error(offscreen ? "[App] No offscreen GL context could be made"
+                         : "[App] No window could be opened; run with --headless on a machine without a display");
+    return false;
+  }
+  renderer_ = std::make_unique<Renderer>();
+  if (!renderer_->Init()) {
+    renderer_.reset();
+    Log::Error("[App] The renderer could not start");
+    return false;
+  }
+  world.SetService<Renderer>(renderer_.get());
+  return true;
+}
+
+void AppLoop::HandleKey(const SDL_Event& event) {
+  if (event.key.repeat != 0) return;
+  if (event.key.keysym.sym == SDLK_F11) {
+    window_.ToggleFullscreen();
+  } else if (event.key.keysym.sym == SDLK_F12 && renderer_ != nullptr) {
+    const std::string name = fmt::format("screenshot-{}.png", SDL_GetTicks64());
+    const std::string path = DataFolder::File(name);
+    if (!path.empty()) renderer_->RequestScreenshot(path);
   }
 }
 
@@ -78,28 +114,25 @@ AppLoopResult AppLoop::Run(World& world) {
   gStopRequested.store(false);
 
   const bool windowed = !options_.headless;
-  int clearPass = 0;
-  if (windowed) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      Log::Errorf("[App] Cannot start SDL: {}", SDL_GetError());
-      result.exitCode = 1;
-      return result;
+  const bool offscreen = options_.headless && !options_.screenshotPath.empty();
+  int preparePass = 0;
+  int drawPass = 0;
+  if (windowed || offscreen) {
+    if (!StartRenderer(world, offscreen)) {
+      if (windowed) {
+        result.exitCode = 1;
+        return result;
+      }
     }
-    sdlStarted_ = true;
-    if (!window_.Open(options_.window)) {
-      Log::Error("[App] No window could be opened; run with --headless on a machine without a display");
-      result.exitCode = 1;
-      return result;
-    }
-    // Until a renderer takes the frame over, each frame at least clears to the background colour.
-    clearPass = world.AddSystem(
+  }
+  if (windowed && renderer_) {
+    // Before the UI pass (order -100) the renderer hands over the drawable size; then it draws.
+    preparePass = world.AddSystem(
         FramePhase::Render,
-        [this](World&) {
-          glViewport(0, 0, window_.DrawableWidth(), window_.DrawableHeight());
-          glClearColor(0.06f, 0.07f, 0.12f, 1.0f);
-          glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        },
-        -1000);
+        [this](World& w) { renderer_->Prepare(w, window_.DrawableWidth(), window_.DrawableHeight()); }, -200);
+    drawPass = world.AddSystem(
+        FramePhase::Render, [this](World& w) { renderer_->Render(w, window_.DrawableWidth(), window_.DrawableHeight()); },
+        0);
   }
 
   Clock::time_point last = Clock::now();
@@ -138,8 +171,22 @@ AppLoopResult AppLoop::Run(World& world) {
     }
   }
 
+  if (!options_.screenshotPath.empty()) {
+    if (renderer_ != nullptr && renderer_->ready()) {
+      // The state of the last frame, drawn once more so the picture never depends on what the
+      // swap left in the back buffer.
+      renderer_->RenderNow(world, window_.DrawableWidth(), window_.DrawableHeight());
+      if (!renderer_->WritePng(options_.screenshotPath)) result.exitCode = 1;
+    } else {
+      Log::Errorf("[App] No screenshot {}: there is no GL context", options_.screenshotPath);
+      result.exitCode = 1;
+    }
+  }
   world.SendApplicationQuit();
-  if (clearPass != 0) world.RemoveSystem(clearPass);
+  if (preparePass != 0) world.RemoveSystem(preparePass);
+  if (drawPass != 0) world.RemoveSystem(drawPass);
+  if (renderer_ != nullptr) world.SetService<Renderer>(nullptr);
+  renderer_.reset();
   window_.Close();
   result.wallMilliseconds = SecondsSince(start) * 1000.0;
   return result;

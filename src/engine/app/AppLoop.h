@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/Window.h"
@@ -15,13 +17,17 @@ union SDL_Event;
 
 namespace lurk {
 
+class Renderer;
 class World;
 
 struct AppLoopOptions {
   bool headless = false;
-  bool realtime = false;      // headless only: one fixed frame per frame time of wall clock
-  std::int64_t frames = -1;   // stop after this many frames; -1 = until asked to quit
+  bool realtime = false;     // headless only: one fixed frame per frame time of wall clock
+  std::int64_t frames = -1;  // stop after this many frames; -1 = until asked to quit
   WindowOptions window;
+  // Writes a PNG of the last frame when the run ends. Headless runs then draw on a hidden window
+  // of SDL's offscreen driver (only that last frame); headless runs without it have no GL at all.
+  std::string screenshotPath;
 };
 
 struct AppLoopResult {
@@ -49,13 +55,18 @@ class AppLoop {
   static void InstallSignalHandlers();
 
   Window& window() { return window_; }
+  // The renderer while a run has a GL context (also a World service), else nullptr.
+  Renderer* renderer() { return renderer_.get(); }
 
  private:
   void PumpEvents(World& world);
   void SetBackground(World& world, bool background);
+  bool StartRenderer(World& world, bool offscreen);
+  void HandleKey(const SDL_Event& event);
 
   AppLoopOptions options_;
   Window window_;
+  std::unique_ptr<Renderer> renderer_;
   std::vector<EventHandler> handlers_;
   bool background_ = false;
   bool closeRequested_ = false;

@@ -58,6 +58,14 @@ void Window::Present() {
   if (window_ != nullptr) SDL_GL_SwapWindow(window_);
 }
 
+void Window::ToggleFullscreen() {
+  if (window_ == nullptr) return;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    Log::Warningf("[Window] Fullscreen refused: {}", SDL_GetError());
+  }
+}
+
 int Window::DrawableWidth() const {
   int w = 0;
   int h = 0;

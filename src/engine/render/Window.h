@@ -31,6 +31,8 @@ class Window {
   // Vertical sync on (1) or off (0); the game asks for off and paces itself.
   void SetSwapInterval(int interval);
   void Present();
+  // Desktop fullscreen on and off (F11).
+  void ToggleFullscreen();
 
   int DrawableWidth() const;
   int DrawableHeight() const;

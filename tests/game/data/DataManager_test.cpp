@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/log/Log.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
+#include "engine/platform/SaveFile.h"
 #include "game/data/FileExtend.h"
 
 namespace lurk {
@@ -305,6 +307,53 @@ TEST_F(DataManagerTest, PreparingDataForShipping) {
   run.manager->weaponsAsset.reset();
   run.manager->ResetAndUpdateData();
   EXPECT_TRUE(log.Contains("Please update and save DATA before build!!!"));
+}
+
+// The process dies at every step of a save and after every byte written: the next launch always
+// finds the previous or the new profile, never a fresh one.
+TEST_F(DataManagerTest, KilledSaveNeverLosesTheProfile) {
+  using Step = SaveFileIo::Step;
+  Launch run;
+  run.world.Step();
+  DataManager::UserData()->totalCoin(100);
+  DataManager::Save(false);
+  const std::size_t size = SaveFile::Encode(SaveNode::FromRecord(*DataManager::gameData)).size();
+
+  struct Cut {
+    Step step;
+    std::size_t bytes;
+  };
+  std::vector<Cut> cuts;
+  for (Step step : {Step::Open, Step::Flush, Step::Close, Step::Rename, Step::FlushFolder}) cuts.push_back({step, 0});
+  // Every byte of the header, then a spread over the payload up to the whole file and past it;
+  // each cut costs two flushed saves, so not every payload byte is tried.
+  for (std::size_t k = 0; k <= size + 8; k += k < SaveFile::HeaderSize + 8 ? 1 : 17) cuts.push_back({Step::Write, k});
+  for (std::size_t k : {size - 1, size}) cuts.push_back({Step::Write, k});
+
+  int oldProfile = 0;
+  int newProfile = 0;
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(std::string(SaveFileIo::StepName(cut.step)) + " after " + std::to_string(cut.bytes) + " bytes");
+    DataManager::UserData()->totalCoin(100);
+    DataManager::Save(false);
+    DataManager::UserData()->totalCoin(200);
+    SaveFileIo::SetFaultHook([cut](Step step, std::size_t) {
+      return step == cut.step ? SaveFileIo::Fault::DieAfter(cut.bytes) : SaveFileIo::Fault::Proceed();
+    });
+    EXPECT_THROW(DataManager::Save(false), SaveFileKilled);
+    SaveFileIo::SetFaultHook({});
+
+    const auto found = FileExtend::LoadData<GameData>("GameData");
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(found->user);
+    const int coin = found->user->coin;
+    EXPECT_TRUE(coin == 100 || coin == 200) << coin;
+    (coin == 100 ? oldProfile : newProfile)++;
+  }
+  // Cut before the rename: the old profile; at or after it (the folder flush): the new one.
+  EXPECT_EQ(newProfile, 1);
+  EXPECT_EQ(oldProfile + newProfile, static_cast<int>(cuts.size()));
+  std::cout << "[ cut points ] " << cuts.size() << " tried, " << size << "-byte save\n";
 }
 
 }  // namespace

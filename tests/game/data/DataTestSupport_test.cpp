@@ -24,10 +24,10 @@ DateTime& Pinned() {
 
 void PinClock(int year, int month, int day, int hour, int minute, int second) {
   Pinned() = DateTime::Make(year, month, day, hour, minute, second);
-  WallClock::SetSource([] { return Pinned(); });
+  LocalClock::SetSource([] { return Pinned(); });
 }
 void AdvanceClock(double seconds) { Pinned() = Pinned().AddSeconds(seconds); }
-void UnpinClock() { WallClock::Reset(); }
+void UnpinClock() { LocalClock::Reset(); }
 std::int64_t NowTicks() { return DateTime::Now().Ticks(); }
 std::string NowText(double seconds) { return DateTimeConverter::ToText(DateTime::Now().AddSeconds(seconds)); }
 

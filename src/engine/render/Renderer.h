@@ -1,0 +1,105 @@
+// The GL ES 3.0 forward renderer of a World: every camera (render targets first, then the
+// window's in depth order) draws the opaque meshes lit by one directional light, up to 16 point
+// and spot lights and the ambient colour; then blob shadows, see-through meshes, particles and
+// the world-space canvases; the screen canvases go on top. It needs a current GL context (a
+// window, or a hidden one on the offscreen driver) and owns every GPU object it makes.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/RenderScene.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/UIDrawList.h"
+
+namespace lurk {
+
+class Camera;
+class Mesh;
+class World;
+
+class Renderer {
+ public:
+  static constexpr int kMaxPointLights = 16;
+
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Compiles the shaders; false (logged) without a usable context.
+  bool Init();
+  bool ready() const { return ready_; }
+
+  // Before the UI pass: tells the UI the drawable size and asks for draw lists.
+  void Prepare(World& world, int width, int height);
+  // Draws the frame into the window's framebuffer.
+  void Render(World& world, int width, int height);
+  // Prepare, the UI pass and Render, at once (a screenshot of the current state).
+  void RenderNow(World& world, int width, int height);
+
+  // The window's framebuffer as it is now (top row first).
+  std::shared_ptr<Texture> Capture() const;
+  // Capture and write a PNG; false (logged) when it cannot be written.
+  bool WritePng(const std::string& path) const;
+  static bool WritePng(const Texture& picture, const std::string& path);
+  // Written right after the next rendered frame.
+  void RequestScreenshot(std::string path) { pendingShots_.push_back(std::move(path)); }
+
+  const RenderStats& stats() const { return stats_; }
+  bool enabled = true;
+
+ private:
+  struct GpuTexture {
+    unsigned tex = 0;
+    std::uint32_t version = 0;
+  };
+  struct GpuTarget {
+    unsigned fbo = 0, tex = 0, depth = 0;
+    int width = 0, height = 0;
+  };
+  struct GpuMesh {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    std::uint32_t version = 0;
+    int indexCount = 0;
+  };
+  struct Program {
+    unsigned id = 0;
+  };
+
+  void DrawCamera(World& world, RenderScene& scene, Camera& camera, int width, int height, bool toTarget);
+  void DrawUIList(const UIDrawList& list, const glm::mat4& mvp, bool depthTest, int viewportHeight);
+  unsigned TextureFor(const Texture* texture);
+  GpuTarget& TargetFor(Texture& texture);
+  GpuMesh& MeshFor(const Mesh& mesh);
+
+  bool ready_ = false;
+  unsigned litProgram_ = 0;
+  unsigned uiProgram_ = 0;
+  unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+  std::size_t uiVboSize_ = 0, uiIboSize_ = 0;
+  std::shared_ptr<Texture> blob_;
+  std::unordered_map<std::uint64_t, GpuTexture> textures_;
+  std::unordered_map<std::uint64_t, GpuTarget> targets_;
+  std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+  UIDrawList effects_;  // blob shadows and particles, rebuilt per camera
+  std::vector<Camera*> cameraOrder_;
+  std::vector<std::pair<float, const void*>> sortScratch_;
+  std::vector<std::string> pendingShots_;
+  RenderStats stats_;
+  // Uniform locations of the lit program.
+  struct {
+    int model, viewProj, normalMat, color, emission, tex, unlit, ambient, dirDir, dirColor, lightCount, lightPos,
+        lightColor, lightSpot;
+  } lit_{};
+  struct {
+    int mvp, tex;
+  } ui_{};
+};
+
+}  // namespace lurk
