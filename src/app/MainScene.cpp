@@ -11,6 +11,9 @@
 #include "game/audio/MusicManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/util/OnOffToggle.h"
+#include "game/diagnostics/DebugMode.h"
+#include "game/diagnostics/GameServiceNotices.h"
+#include "game/diagnostics/PopupRating.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/InputManager.h"
@@ -53,6 +56,12 @@ void BuildMainScene(World& world) {
   sound->AddComponent<SoundManager>()->soundToggle = soundToggle;
   sound->SetActive(true);
   MusicManager::Init(nullptr, musicManager->defaultClip, true, 0.0f);
+
+  // The in-app log and developer mode, the rating prompt, and the game's answers to the services'
+  // notices (debug log, debug flag, music pause).
+  scene.CreateGameObject("DebugMode")->AddComponent<DebugMode>();
+  scene.CreateGameObject("PopupRating")->AddComponent<PopupRating>();
+  ServiceNotices::Install(std::make_shared<GameServiceNotices>());
 }
 
 }  // namespace lurk
