@@ -1,6 +1,7 @@
 #include "AudioFixture.h"
 
 #include "engine/platform/Resources.h"
+#include "engine/ui/Toggle.h"
 #include "game/core/GameStateManager.h"
 
 #include <gtest/gtest.h>
@@ -291,6 +292,32 @@ TEST(MusicWithoutInstance, AnswersDefaultsAndDoesNothing) {
   MusicManager::Play(nullptr, 0.0f, true, 0.5f, 0.0f);
   MusicManager::UnPause(1.0f);
   EXPECT_EQ(done, 1);
+}
+
+}  // namespace
+}  // namespace lurk
+
+namespace lurk {
+namespace {
+
+TEST(MusicSwitch, AToggleControlOnTheSwitchShowsAndChangesTheStoredValue) {
+  Settings::Main().DeleteAll();
+  Settings::Main().SetInt("MusicToggle", 0);
+  testing::AudioWorld audio;
+  GameObject* go = audio.world.scene().CreateGameObject("MusicToggle");
+  go->SetActive(false);
+  OnOffToggle* setting = go->AddComponent<OnOffToggle>();
+  Toggle* control = go->AddComponent<Toggle>();
+  go->SetActive(true);
+  audio.MakeMusic(setting);
+  audio.world.Step();
+  EXPECT_FALSE(control->isOn()) << "the control shows the stored value";
+  control->SetIsOn(true);  // the player taps it
+  EXPECT_TRUE(setting->isOn());
+  EXPECT_TRUE(MusicManager::IsOn());
+  EXPECT_EQ(Settings::Main().GetInt("MusicToggle", -1), 1);
+  setting->SetIsOn(false);
+  EXPECT_FALSE(control->isOn());
 }
 
 }  // namespace
