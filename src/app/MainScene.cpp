@@ -15,6 +15,9 @@
 #include "game/audio/MusicManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/util/OnOffToggle.h"
+#include "game/diagnostics/DebugMode.h"
+#include "game/diagnostics/GameServiceNotices.h"
+#include "game/diagnostics/PopupRating.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/InputManager.h"
@@ -68,6 +71,12 @@ void BuildMainScene(World& world) {
   MusicManager::Init(nullptr, musicManager->defaultClip, true, 0.0f);
   // The shared interface: the canvas with the screen manager, joystick, toasts and message popup.
   BuildInterfaceRoot(world);
+
+  // The in-app log and developer mode, the rating prompt, and the game's answers to the services'
+  // notices (debug log, debug flag, music pause).
+  scene.CreateGameObject("DebugMode")->AddComponent<DebugMode>();
+  scene.CreateGameObject("PopupRating")->AddComponent<PopupRating>();
+  ServiceNotices::Install(std::make_shared<GameServiceNotices>());
 }
 
 }  // namespace lurk
