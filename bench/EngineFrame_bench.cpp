@@ -55,7 +55,8 @@ void BM_Routines1000PerFrame(benchmark::State& state) {
   }
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations()));
-  state.counters["resumed/frame"] = static_cast<double>(ticks - 1000) / static_cast<double>(state.iterations());
+  state.counters["resumed/frame"] =
+      static_cast<double>(ticks - 1000) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Routines1000PerFrame);
 

@@ -22,7 +22,8 @@ void BM_BusPost10Listeners(benchmark::State& state) {
   EventDispatcher& bus = EventDispatcher::Instance();
   bus.ClearAllListener();
   BusListener listeners[10];
-  for (BusListener& l : listeners) bus.RegisterListener(EventID::OnAttackTarget, {&l, &BusListener::OnAttack});
+  for (BusListener& l : listeners)
+    bus.RegisterListener(EventID::OnAttackTarget, {&l, &BusListener::OnAttack});
   World world;
   GameObject* attacker = world.scene().CreateGameObject("player");
   GameObject* victim = world.scene().CreateGameObject("crew");
@@ -49,7 +50,8 @@ void BM_StateBroadcast12Listeners(benchmark::State& state) {
   World world;
   world.scene().CreateGameObject("flow")->AddComponent<GameStateManager>();
   StateListener listeners[12];
-  for (StateListener& l : listeners) GameStateManager::OnStateChanged.Add({&l, &StateListener::OnStateChanged});
+  for (StateListener& l : listeners)
+    GameStateManager::OnStateChanged.Add({&l, &StateListener::OnStateChanged});
   GameStateManager::Play();
   GameStateManager::Pause();
 

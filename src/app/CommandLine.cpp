@@ -49,11 +49,6 @@ const std::vector<Flag>& Flags() {
        [](std::string_view, AppOptions& o) { return o.realtime = true; }},
       {"--log-level", "LEVEL", "debug, info, warning or error (default info)",
        [](std::string_view v, AppOptions& o) { return ParseLogLevel(v, o.logLevel); }},
-      {"--screenshot", "FILE", "write a PNG of the last frame to FILE when the run ends (headless too)",
-       [](std::string_view v, AppOptions& o) {
-         o.screenshotPath = std::string(v);
-         return !v.empty();
-       }},
       {"--reset-data", "", "delete the save file and the settings of the data folder, then exit",
        [](std::string_view, AppOptions& o) { return o.resetData = true; }},
       {"--dump-save", "", "print the save file of the data folder as JSON, then exit",
@@ -76,6 +71,16 @@ const std::vector<Flag>& Flags() {
       {"--remote-config-url", "URL", "fetch remote settings (a JSON object) from this http(s) URL",
        [](std::string_view v, AppOptions& o) {
          o.remoteConfigUrl = std::string(v);
+         return !v.empty();
+       }},
+      {"--check-stage", "FILE", "load a stage template headlessly, build its navigation mesh, print a summary and exit",
+       [](std::string_view v, AppOptions& o) {
+         o.checkStage = std::string(v);
+         return !v.empty();
+       }},
+      {"--screenshot", "FILE", "write a PNG of the last frame to FILE when the run ends (headless too)",
+       [](std::string_view v, AppOptions& o) {
+         o.screenshotPath = std::string(v);
          return !v.empty();
        }},
       {"--help", "", "show this help",

@@ -17,16 +17,17 @@ struct AppOptions {
   std::uint64_t seed = 0;
   bool seedGiven = false;
   std::string dataDir;
-  std::string screenshotPath;
   std::string assetsDir;  // searched before the built-in asset folders
   bool offline = false;   // no network: every download and remote fetch fails as "no internet"
   std::string scriptPath;  // a scripted session to play
+  std::string screenshotPath;
   LogLevel logLevel = LogLevel::Info;
   bool resetData = false;
   bool dumpSave = false;
   std::string analyticsUrl;     // analytics collector; empty = the data folder's backend.json
   std::string analyticsKey;     // the collector's api key
   std::string remoteConfigUrl;  // remote settings; empty = the data folder's backend.json
+  std::string checkStage;  // a stage template to check headlessly, then exit
 };
 
 struct CommandLineResult {

@@ -19,12 +19,13 @@
 #include "engine/log/Log.h"
 #include "engine/platform/CloudBackend.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/ui/UISystem.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/Settings.h"
 #include "game/data/DataManager.h"
 #include "game/data/SaveDump.h"
+#include "game/gameplay/StageLoaderCheck.h"
+#include "engine/ui/UISystem.h"
 
 int main(int argc, char** argv) {
   using namespace lurk;
@@ -41,11 +42,23 @@ int main(int argc, char** argv) {
   }
 
   Log::SetLevel(options.logLevel);
+  if (!options.checkStage.empty()) {
+    // Only the summary goes to stdout; warnings and errors still reach stderr.
+    if (options.logLevel < LogLevel::Warning) Log::SetLevel(LogLevel::Warning);
+    const StageCheckResult check = CheckStageFile(options.checkStage);
+    if (!check.ok) {
+      std::fprintf(stderr, "lurk: %s\n", check.error.c_str());
+      return 1;
+    }
+    std::printf("%s\n", check.summary.c_str());
+    return 0;
+  }
   if (!DataFolder::Init(options.dataDir)) return 1;
   if (options.resetData || options.dumpSave) {
     // Support tools: one answer on the console, no log file, no game.
     if (options.logLevel < LogLevel::Warning) Log::SetLevel(LogLevel::Warning);
     if (options.resetData) {
+      Settings::OpenMain(DataFolder::Path());
       DataManager::Reset();
       std::printf("lurk: game data reset (save file and settings deleted in %s)\n", DataFolder::Path().c_str());
       return 0;
@@ -107,6 +120,7 @@ int main(int argc, char** argv) {
   AppLoop loop(loopOptions);
   TouchInput& touch = TouchInput::Of(world);
   loop.AddEventHandler([&touch](const SDL_Event& event) { FeedSdlEvent(touch, event); });
+  loop.AddEventHandler([&pointer](const SDL_Event& e) { pointer.Handle(e); });
   AppLoop::InstallSignalHandlers();
   const AppLoopResult result = loop.Run(world);
 

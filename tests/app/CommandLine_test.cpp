@@ -74,8 +74,8 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
 
 TEST(CommandLineTest, UsageListsEveryFlag) {
   const std::string usage = Usage();
-  for (const char* flag : {"--headless", "--frames N", "--seed N", "--data-dir DIR", "--realtime", "--log-level",
-                           "--help"}) {
+  for (const char* flag :
+       {"--headless", "--frames N", "--seed N", "--data-dir DIR", "--realtime", "--log-level", "--help"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   }
 }

@@ -39,6 +39,11 @@ code=$?
 [ "$code" -eq 3 ] || fail "failed expectation exited $code"
 printf '%s\n' "$out" | grep -q 'expected state Play, found Idle' || fail "no expected/found line: $out"
 
+printf 'request Flying\n' > "$DIR/state.txt"
+out=$("$LURK" --headless --data-dir "$DIR/data" --script "$DIR/state.txt" 2>&1)
+[ $? -eq 2 ] || fail "an unknown state must be a script error"
+printf '%s\n' "$out" | grep -q 'state.txt:1: request' || fail "the error does not name line 1: $out"
+
 out=$("$LURK" --headless --data-dir "$DIR/data" --script "$DIR/missing.txt" 2>&1)
 [ $? -eq 2 ] || fail "a missing script must exit 2"
 echo "ok"

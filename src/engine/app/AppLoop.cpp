@@ -60,21 +60,14 @@ void AppLoop::PumpEvents(World& world) {
         HandleKey(event);
         break;
       case SDL_QUIT:
-      case SDL_APP_TERMINATING:
-        closeRequested_ = true;
-        break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        SetBackground(world, true);
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        SetBackground(world, false);
-        break;
+      case SDL_APP_TERMINATING: closeRequested_ = true; break;
+      case SDL_APP_WILLENTERBACKGROUND: SetBackground(world, true); break;
+      case SDL_APP_DIDENTERFOREGROUND: SetBackground(world, false); break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) SetBackground(world, true);
         if (event.window.event == SDL_WINDOWEVENT_RESTORED) SetBackground(world, false);
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

@@ -22,8 +22,8 @@ class World;
 
 struct AppLoopOptions {
   bool headless = false;
-  bool realtime = false;      // headless only: one fixed frame per frame time of wall clock
-  std::int64_t frames = -1;   // stop after this many frames; -1 = until asked to quit
+  bool realtime = false;     // headless only: one fixed frame per frame time of wall clock
+  std::int64_t frames = -1;  // stop after this many frames; -1 = until asked to quit
   WindowOptions window;
   // Writes a PNG of the last frame when the run ends. Headless runs then draw on a hidden window
   // of SDL's offscreen driver (only that last frame); headless runs without it have no GL at all.

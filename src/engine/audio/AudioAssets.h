@@ -1,8 +1,5 @@
-// Where packaged sound files are found: clip ids ("tracks/menu", "Sounds/sfx_click") are names
-// without extension under the asset roots, searched in order: $LURK_BUILD_ASSETS_DIR (the build's
-// generated assets), <directory of the executable>/assets, $LURK_ASSETS_DIR, the source tree's
-// assets/. An id is a name, not a path: "..", a leading "/", a backslash or a drive colon make it
-// unknown.
+// Listing the packaged clips of a resource folder ("Sounds"), across every resource root that has
+// it, for effects that are loaded all at once. Single clips load through Resources.
 #pragma once
 
 #include <optional>
@@ -14,15 +11,10 @@ namespace lurk {
 
 class AudioAssets {
  public:
-  static bool IsValidId(std::string_view id);
-  static std::vector<std::string> Roots();
-  // The first file for `id` with a .wav or .ogg extension (in that order), root by root.
-  static std::optional<std::string> Resolve(std::string_view id);
   // Clip ids ("Sounds/sfx_click") of every .wav/.ogg file directly inside `folder` in any root,
-  // without duplicates, sorted by name; nullopt when the folder exists in no root.
+  // without duplicates, sorted by name; nullopt when the folder is in no root or is not a valid
+  // resource id.
   static std::optional<std::vector<std::string>> ListFolder(std::string_view folder);
-  // Tests point the search at their own folders; an empty list restores the default roots.
-  static void SetRootsForTests(std::vector<std::string> roots);
 };
 
 }  // namespace lurk

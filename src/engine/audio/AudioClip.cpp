@@ -1,8 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
-#include "engine/audio/AudioAssets.h"
 #include "engine/audio/AudioDecoder.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Resources.h"
 
 #include <fstream>
 #include <iterator>
@@ -60,12 +60,19 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::str
   return Decode(std::move(clipName), bytes);
 }
 
+std::shared_ptr<AudioClip> AudioClip::FromData(const std::shared_ptr<AudioClipData>& data, std::string clipName) {
+  if (!data || data->samples.empty()) return nullptr;
+  PcmData pcm;
+  pcm.channels = data->channels;
+  pcm.sampleRate = data->sampleRate;
+  pcm.samples = std::move(data->samples);
+  return std::make_shared<AudioClip>(std::move(clipName), std::move(pcm));
+}
+
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view id) {
-  const auto path = AudioAssets::Resolve(id);
-  if (!path) return nullptr;
   // The clip's name is the last part of its id, as sounds are looked up by it.
   const std::size_t slash = id.rfind('/');
-  return LoadFile(*path, std::string(slash == std::string_view::npos ? id : id.substr(slash + 1)));
+  return FromData(Resources::LoadAudioClip(id), std::string(slash == std::string_view::npos ? id : id.substr(slash + 1)));
 }
 
 void AudioClip::UnloadAudioData() {

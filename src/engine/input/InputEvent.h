@@ -2,9 +2,9 @@
 // from the next raise; raising allocates nothing.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <utility>
-#include <vector>
 
 namespace lurk {
 
@@ -45,7 +45,7 @@ class InputEvent {
     std::erase_if(entries_, [](const Entry& e) { return e.removed; });
     for (Entry& e : entries_) e.pending = false;
   }
-  std::vector<Entry> entries_;
+  std::deque<Entry> entries_;  // adding never moves an entry that is being called
   int nextId_ = 1;
   int raising_ = 0;
 };

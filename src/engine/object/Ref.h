@@ -3,8 +3,8 @@
 // across frames. The registry belongs to the World and outlives every object in it.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -78,9 +78,7 @@ class Ref {
     static_assert(std::is_base_of_v<T, U>, "Ref converts only from a derived type");
   }
 
-  T* Get() const {
-    return registry_ != nullptr ? static_cast<T*>(registry_->Resolve(id_)) : nullptr;
-  }
+  T* Get() const { return registry_ != nullptr ? static_cast<T*>(registry_->Resolve(id_)) : nullptr; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }

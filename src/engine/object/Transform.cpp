@@ -42,7 +42,9 @@ glm::vec3 EulerDegreesFromQuat(const glm::quat& qIn) {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return EulerDegreesFromQuat(localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = QuatFromEulerDegrees(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  localRotation = QuatFromEulerDegrees(degrees);
+}
 
 glm::mat4 Transform::localToWorldMatrix() const {
   glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *

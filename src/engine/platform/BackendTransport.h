@@ -1,6 +1,6 @@
 // The HTTP exchange the analytics pipeline and the remote settings use: one blocking request on
-// the calling worker thread, over libcurl, with no proxy, no signals, capped bodies and a stall
-// watchdog. Tests and benchmarks can put their own function in its place.
+// the calling worker thread (Http::Send: no proxy, no signals, capped bodies, stall watchdog).
+// Tests and benchmarks can put their own function in its place.
 #pragma once
 
 #include <functional>

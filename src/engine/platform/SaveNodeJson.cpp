@@ -11,7 +11,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json ToJson(const SaveNode& node) {
+Json ToJson(const SaveNode& node, bool typeNames) {
   switch (node.GetKind()) {
     case SaveNode::Kind::Null: return nullptr;
     case SaveNode::Kind::Bool: return node.AsBool();
@@ -23,12 +23,13 @@ Json ToJson(const SaveNode& node) {
     case SaveNode::Kind::String: return *node.AsString();
     case SaveNode::Kind::List: {
       Json array = Json::array();
-      for (const SaveNode& item : node.Items()) array.push_back(ToJson(item));
+      for (const SaveNode& item : node.Items()) array.push_back(ToJson(item, typeNames));
       return array;
     }
     case SaveNode::Kind::Record: {
       Json object = Json::object();
-      for (const auto& [name, value] : node.Fields()) object[name] = ToJson(value);
+      if (typeNames && !node.TypeName().empty()) object["$type"] = node.TypeName();
+      for (const auto& [name, value] : node.Fields()) object[name] = ToJson(value, typeNames);
       return object;
     }
   }
@@ -104,9 +105,9 @@ class GraphBuilder : public nlohmann::json_sax<Json> {
 
 }  // namespace
 
-std::string SaveNodeJson::ToText(const SaveNode& node, int indent) {
+std::string SaveNodeJson::ToText(const SaveNode& node, int indent, bool typeNames) {
   // Text that is not valid UTF-8 is written with replacement characters rather than failing.
-  return ToJson(node).dump(indent, ' ', false, Json::error_handler_t::replace);
+  return ToJson(node, typeNames).dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
 std::optional<SaveNode> SaveNodeJson::Parse(std::string_view text, std::string& error) {

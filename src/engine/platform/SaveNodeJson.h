@@ -14,7 +14,9 @@ namespace lurk {
 class SaveNodeJson {
  public:
   // Indented JSON text (indent < 0 writes one compact line). Non-finite floats are written as null.
-  static std::string ToText(const SaveNode& node, int indent = 4);
+  // With `typeNames`, each record with a type name starts with a "$type" member holding it (for
+  // showing a save file to a person; Parse reads "$type" back as an ordinary field).
+  static std::string ToText(const SaveNode& node, int indent = 4, bool typeNames = false);
   // Parses JSON text; objects become records with an empty type name. Nesting deeper than
   // MaxDepth, or any syntax error, answers nullopt with the reason in `error`.
   static constexpr int MaxDepth = 128;

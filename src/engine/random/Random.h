@@ -12,8 +12,8 @@ class Random {
   void InitState(std::uint64_t seed);
 
   std::uint32_t NextUInt();
-  float value();                          // [0, 1]
-  int Range(int min, int maxExclusive);   // min when the range is empty
+  float value();                         // [0, 1]
+  int Range(int min, int maxExclusive);  // min when the range is empty
   float Range(float min, float maxInclusive);
 
  private:

@@ -176,8 +176,12 @@ void RoutineScheduler::ResumeAfterUpdate() {
     bool ready = false;
     switch (e.wait) {
       case RoutineWait::NextFrame: ready = t.frameCount >= e.frame; break;
-      case RoutineWait::Seconds: ready = t.frameCount >= e.frame && static_cast<double>(t.time) >= e.until; break;
-      case RoutineWait::RealSeconds: ready = t.frameCount >= e.frame && t.realtimeSinceStartup >= e.until; break;
+      case RoutineWait::Seconds:
+        ready = t.frameCount >= e.frame && static_cast<double>(t.time) >= e.until;
+        break;
+      case RoutineWait::RealSeconds:
+        ready = t.frameCount >= e.frame && t.realtimeSinceStartup >= e.until;
+        break;
       case RoutineWait::Until: ready = e.predicate != nullptr && e.predicate(e.predicateState); break;
       case RoutineWait::EndOfFrame:
       case RoutineWait::None: break;

@@ -120,9 +120,11 @@ std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int ho
   if (day < 1 || day > DaysInMonth(year, month)) return std::nullopt;
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return std::nullopt;
   if (millisecond < 0 || millisecond > 999) return std::nullopt;
-  const std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kDaysTo1970;
-  return DateTime(days * TimeSpan::TicksPerDay + hour * TimeSpan::TicksPerHour + minute * TimeSpan::TicksPerMinute +
-                  second * TimeSpan::TicksPerSecond + millisecond * TimeSpan::TicksPerMillisecond);
+  const std::int64_t days =
+      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kDaysTo1970;
+  return DateTime(days * TimeSpan::TicksPerDay + hour * TimeSpan::TicksPerHour +
+                  minute * TimeSpan::TicksPerMinute + second * TimeSpan::TicksPerSecond +
+                  millisecond * TimeSpan::TicksPerMillisecond);
 }
 
 DateTime DateTime::Make(int year, int month, int day, int hour, int minute, int second) {
@@ -136,8 +138,10 @@ int DateTime::Month() const { return CivilOf(ticks_).month; }
 int DateTime::Day() const { return CivilOf(ticks_).day; }
 int DateTime::DayOfYear() const {
   const Civil c = CivilOf(ticks_);
-  return static_cast<int>(DaysFromCivil(c.year, static_cast<unsigned>(c.month), static_cast<unsigned>(c.day)) -
-                          DaysFromCivil(c.year, 1, 1)) + 1;
+  return static_cast<int>(
+             DaysFromCivil(c.year, static_cast<unsigned>(c.month), static_cast<unsigned>(c.day)) -
+             DaysFromCivil(c.year, 1, 1)) +
+         1;
 }
 int DateTime::DayOfWeek() const {
   // 1 January of year 1 was a Monday.
@@ -262,7 +266,8 @@ DateTime LocalClock::SystemNow() {
   if (subTicks < 0 || subTicks >= TimeSpan::TicksPerSecond) subTicks = 0;
   // A leap second (tm_sec 60) folds into the last second of the minute.
   const int sec = local.tm_sec > 59 ? 59 : local.tm_sec;
-  auto base = DateTime::FromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, sec);
+  auto base = DateTime::FromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                  local.tm_min, sec);
   if (!base) return DateTime{};
   return *base + TimeSpan::FromTicks(subTicks);
 }

@@ -7,11 +7,11 @@
 namespace lurk {
 
 struct Time {
-  float deltaTime = 0.0f;          // scaled, clamped by maximumDeltaTime
+  float deltaTime = 0.0f;  // scaled, clamped by maximumDeltaTime
   float unscaledDeltaTime = 0.0f;
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.0f / 3.0f;
-  float time = 0.0f;               // scaled seconds since start
+  float time = 0.0f;  // scaled seconds since start
   float unscaledTime = 0.0f;
   double realtimeSinceStartup = 0.0;  // wall clock seconds (injectable clock)
   float timeScale = 1.0f;

@@ -82,8 +82,10 @@ float TweenHandle::Elapsed() const {
   return d != nullptr ? std::max(0.0f, d->elapsed - d->delay) : 0.0f;
 }
 
-#define LURK_TWEEN_SET(body)          \
-  if (TweenData* d = Live()) { body; } \
+#define LURK_TWEEN_SET(body)   \
+  if (TweenData* d = Live()) { \
+    body;                      \
+  }                            \
   return *this
 
 TweenHandle& TweenHandle::SetDelay(float s) { LURK_TWEEN_SET(d->delay = std::max(0.0f, s)); }
@@ -96,7 +98,9 @@ TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
 }
 TweenHandle& TweenHandle::OnStart(std::function<void()> fn) { LURK_TWEEN_SET(d->onStart = std::move(fn)); }
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) { LURK_TWEEN_SET(d->onUpdate = std::move(fn)); }
-TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) { LURK_TWEEN_SET(d->onComplete = std::move(fn)); }
+TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
+  LURK_TWEEN_SET(d->onComplete = std::move(fn));
+}
 TweenHandle& TweenHandle::OnKill(std::function<void()> fn) { LURK_TWEEN_SET(d->onKill = std::move(fn)); }
 TweenHandle& TweenHandle::Pause() { LURK_TWEEN_SET(d->paused = true); }
 TweenHandle& TweenHandle::Play() { LURK_TWEEN_SET(d->paused = false); }
@@ -206,8 +210,8 @@ std::function<void(float)> Lerp(T from, T to, std::function<void(T)> setter) {
 }
 template <typename T>
 std::function<void(float)> LerpFromCurrent(std::function<T()> getter, std::function<void(T)> setter, T end) {
-  return [getter = std::move(getter), setter = std::move(setter), end, start = T{}, captured = false](
-             float p) mutable {
+  return [getter = std::move(getter), setter = std::move(setter), end, start = T{},
+          captured = false](float p) mutable {
     if (!captured) {
       start = getter();
       captured = true;
@@ -267,7 +271,8 @@ TweenHandle TweenManager::Shake(std::function<void(glm::vec3)> setter, float dur
   for (int i = 0; i < count; ++i) {
     // Each shake turns away from the previous direction by 180° ± randomness.
     float spread = randomness;
-    float turn = random_ != nullptr ? random_->Range(-spread, spread) : spread * ((i % 2) != 0 ? 1.0f : -1.0f);
+    float turn =
+        random_ != nullptr ? random_->Range(-spread, spread) : spread * ((i % 2) != 0 ? 1.0f : -1.0f);
     angle += 180.0f + turn;
     float rad = glm::radians(angle);
     float elev = random_ != nullptr ? glm::radians(random_->Range(-randomness, randomness)) * 0.5f : 0.0f;
@@ -320,7 +325,8 @@ void TweenManager::DriveChild(TweenData& c, float local) {
     if (c.killed) return;
   }
   if (c.isSequence) {
-    for (std::size_t i = 0; i < c.children.size(); ++i) DriveChild(*c.children[i].data, inner - c.children[i].start);
+    for (std::size_t i = 0; i < c.children.size(); ++i)
+      DriveChild(*c.children[i].data, inner - c.children[i].start);
     bool done = inner >= c.duration;
     Call(c.onUpdate);
     if (done && !c.completed && !c.killed) {

@@ -27,9 +27,10 @@ struct TweenData;
 struct TweenId {
   std::uint64_t value = 0;
   TweenId() = default;
-  TweenId(int v) : value(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)) | (1ull << 62)) {}  // NOLINT
-  TweenId(std::string_view s);  // NOLINT
-  TweenId(const char* s) : TweenId(std::string_view(s)) {}  // NOLINT
+  TweenId(int v)
+      : value(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)) | (1ull << 62)) {}  // NOLINT
+  TweenId(std::string_view s);                                                              // NOLINT
+  TweenId(const char* s) : TweenId(std::string_view(s)) {}                                  // NOLINT
   explicit operator bool() const { return value != 0; }
   bool operator==(const TweenId&) const = default;
 };
@@ -109,8 +110,8 @@ class TweenManager {
 
   // Offsets around zero: `vibrato` shakes per second, directions within `randomness` degrees of each
   // other, optional snapping to whole units and fading out; the setter gets zero at the end.
-  TweenHandle Shake(std::function<void(glm::vec3)> setter, float duration, glm::vec3 strength, int vibrato = 10,
-                    float randomness = 90.0f, bool snapping = false, bool fadeOut = true);
+  TweenHandle Shake(std::function<void(glm::vec3)> setter, float duration, glm::vec3 strength,
+                    int vibrato = 10, float randomness = 90.0f, bool snapping = false, bool fadeOut = true);
 
   int Kill(TweenId id, bool complete = false);
   int Kill(const void* target, bool complete = false);

@@ -317,7 +317,6 @@ void BackendHelper::FetchAsync(const StatusCallback& status, int cacheExpiration
 
 // ---- typed lookups ----
 
-
 std::optional<std::string> BackendHelper::RemoteText(const std::string& title) {
   CloudBackend* backend = Backend();
   if (backend == nullptr && World::Current() != nullptr) backend = World::Current()->GetService<CloudBackend>();

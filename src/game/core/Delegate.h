@@ -25,14 +25,12 @@ class Delegate<R(Args...)> {
 
   // Member function of an object: identity is (object, method).
   template <typename T, typename C>
-    requires std::is_base_of_v<C, T>
-  Delegate(T* object, R (C::*method)(Args...)) {
+  requires std::is_base_of_v<C, T> Delegate(T* object, R (C::*method)(Args...)) {
     BindMember<C>(static_cast<C*>(object), method);
     Guard(object);
   }
   template <typename T, typename C>
-    requires std::is_base_of_v<C, T>
-  Delegate(const T* object, R (C::*method)(Args...) const) {
+  requires std::is_base_of_v<C, T> Delegate(const T* object, R (C::*method)(Args...) const) {
     BindMember<const C>(static_cast<const C*>(object), method);
     Guard(object);
   }
@@ -54,21 +52,21 @@ class Delegate<R(Args...)> {
   // lambda expression registered by the same owner is one listener. A copy of the delegate always
   // removes its original.
   template <typename F>
-    requires(!std::is_same_v<std::decay_t<F>, Delegate> && std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
-  Delegate(const void* owner, F&& functor) {
+  requires(!std::is_same_v<std::decay_t<F>, Delegate> && std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
+      Delegate(const void* owner, F&& functor) {
     BindFunctor(owner, std::forward<F>(functor));
   }
   template <typename F>
-    requires(!std::is_same_v<std::decay_t<F>, Delegate> && !std::is_pointer_v<std::decay_t<F>> &&
-             std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
-  Delegate(F&& functor) {  // NOLINT: a lambda converts to its delegate
+  requires(!std::is_same_v<std::decay_t<F>, Delegate> && !std::is_pointer_v<std::decay_t<F>> &&
+           std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
+      Delegate(F&& functor) {  // NOLINT: a lambda converts to its delegate
     BindFunctor(nullptr, std::forward<F>(functor));
   }
 
   // A functor bound to a scene object or component: stops being called when the owner is destroyed.
   template <typename T, typename F>
-    requires(std::is_base_of_v<Object, T> && std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
-  static Delegate Owned(T* owner, F&& functor) {
+  requires(std::is_base_of_v<Object, T>&& std::is_invocable_r_v<R, std::decay_t<F>&, Args...>) static Delegate
+      Owned(T* owner, F&& functor) {
     Delegate d;
     d.BindFunctor(static_cast<const void*>(owner), std::forward<F>(functor));
     d.Guard(owner);
@@ -99,8 +97,9 @@ class Delegate<R(Args...)> {
   struct Probe {
     void Method() {}
   };
-  static constexpr std::size_t kStoreSize =
-      sizeof(void (Probe::*)()) > 3 * sizeof(void*) ? sizeof(void (Probe::*)()) : 3 * sizeof(void*);
+  static constexpr std::size_t kStoreSize = sizeof(void(Probe::*)()) > 3 * sizeof(void*)
+                                                ? sizeof(void (Probe::*)())
+                                                : 3 * sizeof(void*);
 
   using Invoker = R (*)(const Delegate&, Args...);
 

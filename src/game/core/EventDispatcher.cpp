@@ -26,12 +26,9 @@ EventDispatcher::~EventDispatcher() {
 
 EventDispatcher::Map* EventDispatcher::MapFor(DispatcherType eventType) {
   switch (eventType) {
-    case DispatcherType::Early:
-      return &_earlyListeners;
-    case DispatcherType::Normal:
-      return &_normalListeners;
-    case DispatcherType::Late:
-      return &_lateListeners;
+    case DispatcherType::Early: return &_earlyListeners;
+    case DispatcherType::Normal: return &_normalListeners;
+    case DispatcherType::Late: return &_lateListeners;
   }
   return nullptr;
 }

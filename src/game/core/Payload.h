@@ -22,8 +22,8 @@ class Payload {
   Payload(std::nullptr_t) noexcept {}  // NOLINT: posting nullptr reads as "no payload"
 
   template <typename T>
-    requires(!std::is_same_v<std::decay_t<T>, Payload> && !std::is_same_v<std::decay_t<T>, std::nullptr_t>)
-  Payload(T&& value) {  // NOLINT: a value converts to its payload implicitly
+  requires(!std::is_same_v<std::decay_t<T>, Payload> && !std::is_same_v<std::decay_t<T>, std::nullptr_t>)
+      Payload(T&& value) {  // NOLINT: a value converts to its payload implicitly
     Emplace<std::decay_t<T>>(std::forward<T>(value));
   }
 
@@ -118,9 +118,9 @@ class Payload {
   };
 
   template <typename T>
-  static constexpr bool kFitsInline = sizeof(T) <= kInlineSize &&
-                                      alignof(T) <= alignof(std::max_align_t) &&
-                                      std::is_nothrow_move_constructible_v<T>;
+  static constexpr bool kFitsInline =
+      sizeof(T) <= kInlineSize &&
+      alignof(T) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<T>;
 
   template <typename T>
   struct InlineOps {

@@ -17,7 +17,7 @@ Character::Character() : speedParam(Animator::StringToHash("Speed")) {}
 
 void Character::Awake() {
   tf_ = transform();
-  if (rigid == nullptr) rigid = GetComponent<CharacterBody>();
+  if (rigid == nullptr) rigid = GetComponent<Rigidbody>();
   if (anim == nullptr) anim = gameObject()->GetComponentInChildren<Animator>();
   if (anim == nullptr) throw std::runtime_error(gameObject()->name + " => Animator is not exist!!!");
 }

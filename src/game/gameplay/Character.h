@@ -10,7 +10,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/object/Component.h"
-#include "game/gameplay/CharacterBody.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/gameplay/FiniteState.h"
 #include "game/gameplay/FiniteStateMachine.h"
 
@@ -22,7 +22,7 @@ class Character : public Component {
 
   Transform* tf() const { return tf_; }
   FiniteStateMachine fsm;
-  CharacterBody* rigid = nullptr;  // set before the character wakes, or the body on its object
+  Rigidbody* rigid = nullptr;  // set before the character wakes, or the body on its object
   Animator* anim = nullptr;        // set before the character wakes, or the first animator below it
   const int speedParam;
 

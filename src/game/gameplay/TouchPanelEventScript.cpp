@@ -11,23 +11,23 @@ TouchPanelEventScript::PointerList MakePointerList() {
   return list;
 }
 
-void Run(const std::vector<TouchPanelEventScript::PanelAction>& actions, glm::vec2 screen) {
+void Run(const std::vector<TouchPanelEventScript::PanelAction>& actions, PointerEventData& e) {
   for (const auto& action : actions) {
-    if (action) action(screen);
+    if (action) action(e);
   }
 }
 }  // namespace
 
 TouchPanelEventScript::PointerList TouchPanelEventScript::OnPointerDownHandle = MakePointerList();
 
-void TouchPanelEventScript::OnPointerDown(glm::vec2 screen) {
-  Run(onPointerDown, screen);
-  OnPointerDownHandle.Invoke(glm::vec3(screen.x, screen.y, 0.0f));
+void TouchPanelEventScript::OnPointerDown(PointerEventData& e) {
+  Run(onPointerDown, e);
+  OnPointerDownHandle.Invoke(glm::vec3(e.position.x, e.position.y, 0.0f));
 }
 
-void TouchPanelEventScript::OnPointerUp(glm::vec2 screen) { Run(onPointerUp, screen); }
-void TouchPanelEventScript::OnBeginDrag(glm::vec2 screen) { Run(onBeginDrag, screen); }
-void TouchPanelEventScript::OnDrag(glm::vec2 screen) { Run(onDrag, screen); }
-void TouchPanelEventScript::OnEndDrag(glm::vec2 screen) { Run(onEndDrag, screen); }
+void TouchPanelEventScript::OnPointerUp(PointerEventData& e) { Run(onPointerUp, e); }
+void TouchPanelEventScript::OnBeginDrag(PointerEventData& e) { Run(onBeginDrag, e); }
+void TouchPanelEventScript::OnDrag(PointerEventData& e) { Run(onDrag, e); }
+void TouchPanelEventScript::OnEndDrag(PointerEventData& e) { Run(onEndDrag, e); }
 
 }  // namespace lurk

@@ -9,25 +9,31 @@
 #include <glm/glm.hpp>
 
 #include "engine/object/Component.h"
+#include "engine/ui/PointerEvents.h"
 #include "game/core/CallbackList.h"
 
 namespace lurk {
 
-class TouchPanelEventScript : public Component {
+class TouchPanelEventScript : public Component,
+                              public IPointerDownHandler,
+                              public IPointerUpHandler,
+                              public IBeginDragHandler,
+                              public IDragHandler,
+                              public IEndDragHandler {
  public:
   using PointerList = CallbackList<void(glm::vec3)>;
-  using PanelAction = std::function<void(glm::vec2 screen)>;
+  using PanelAction = std::function<void(PointerEventData&)>;
 
   // Starts with one listener that does nothing.
   static PointerList OnPointerDownHandle;
 
   std::vector<PanelAction> onPointerDown, onPointerUp, onBeginDrag, onDrag, onEndDrag;
 
-  void OnPointerDown(glm::vec2 screen);
-  void OnPointerUp(glm::vec2 screen);
-  void OnBeginDrag(glm::vec2 screen);
-  void OnDrag(glm::vec2 screen);
-  void OnEndDrag(glm::vec2 screen);
+  void OnPointerDown(PointerEventData& e) override;
+  void OnPointerUp(PointerEventData& e) override;
+  void OnBeginDrag(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
+  void OnEndDrag(PointerEventData& e) override;
 };
 
 }  // namespace lurk

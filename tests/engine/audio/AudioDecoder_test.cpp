@@ -4,9 +4,11 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDecoder.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Resources.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -124,7 +126,7 @@ TEST(AudioDecoder, RefusesBrokenWav) {
 class OggFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto path = AudioAssets::Resolve("tracks/menu");
+    const auto path = Resources::Resolve("tracks/menu", ResourceKind::AudioClip);
     if (!path) GTEST_SKIP() << "the build's assets are not found (LURK_BUILD_ASSETS_DIR)";
     bytes = ReadFile(*path);
     ASSERT_EQ(AudioDecoder::Detect(bytes), AudioFileFormat::Ogg);
@@ -180,12 +182,14 @@ TEST(AudioClip, LoadingMissingOrBrokenFilesLogsAndGivesNothing) {
   EXPECT_TRUE(log.Contains("Cannot decode junk"));
 }
 
-TEST(AudioAssets, IdsAreNamesNotPaths) {
-  for (const char* bad : {"../secret", "Sounds/../../x", "/etc/passwd", "C:evil", "a\\b", ""})
-    EXPECT_FALSE(AudioAssets::IsValidId(bad)) << bad;
-  for (const char* good : {"tracks/menu", "Sounds/sfx_timer_-1", "a..b"}) EXPECT_TRUE(AudioAssets::IsValidId(good)) << good;
-  EXPECT_EQ(AudioAssets::Resolve("../tracks/menu"), std::nullopt);
+TEST(AudioAssets, ListsAFolderOnlyByAValidName) {
   EXPECT_EQ(AudioAssets::ListFolder("../Sounds"), std::nullopt);
+  EXPECT_EQ(AudioAssets::ListFolder("/etc"), std::nullopt);
+  EXPECT_EQ(AudioAssets::ListFolder("NoSuchFolder"), std::nullopt);
+  const auto ids = AudioAssets::ListFolder("Sounds");
+  if (!ids) GTEST_SKIP() << "the build's sounds are not found";
+  EXPECT_TRUE(std::is_sorted(ids->begin(), ids->end()));
+  EXPECT_NE(std::find(ids->begin(), ids->end(), "Sounds/sfx_timer_-1"), ids->end());
 }
 
 }  // namespace

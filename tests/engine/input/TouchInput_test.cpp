@@ -125,3 +125,27 @@ TEST(ScreenDepthTest, ScreenPointsLandOnThePlane) {
 
 }  // namespace
 }  // namespace lurk
+
+namespace lurk {
+namespace {
+
+TEST(InputEventTest, ListenersAddedOrRemovedWhileRaisingWaitForTheNextRaise) {
+  InputEvent<int> event;
+  std::vector<std::string> calls;
+  int second = 0;
+  const int first = event.Add([&](int v) {
+    calls.push_back("first " + std::to_string(v));
+    for (int i = 0; i < 20; ++i) event.Add([&](int) { calls.push_back("late"); });  // forces growth
+    event.Remove(second);
+  });
+  second = event.Add([&](int v) { calls.push_back("second " + std::to_string(v)); });
+  event.Raise(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first 1"}));
+  event.Remove(first);
+  calls.clear();
+  event.Raise(2);
+  EXPECT_EQ(calls.size(), 20u);
+}
+
+}  // namespace
+}  // namespace lurk

@@ -48,8 +48,8 @@ class Recorder : public Component {
 
 struct Fixture {
   Fixture() { world.time().fixedDeltaTime = 1.0f / 60.0f; }  // one fixed step per frame
+  Calls calls;  // before the world: its teardown still reports OnDestroy
   World world;
-  Calls calls;
   Recorder* Add(GameObject* o, const std::string& name) { return o->AddComponent<Recorder>(name, &calls); }
   GameObject* Object(const std::string& name, Transform* parent = nullptr) {
     return world.scene().CreateGameObject(name, parent);
@@ -228,8 +228,8 @@ TEST(LifecycleTest, OrderOfCallbacks) {
 }
 
 TEST(LifecycleTest, RefsToDestroyedObjectsReadAsNoObject) {
-  World world;
   Calls calls;
+  World world;
   GameObject* o = world.scene().CreateGameObject("o");
   Recorder* a = o->AddComponent<Recorder>("a", &calls);
   const Ref<GameObject> objectRef(o);

@@ -11,8 +11,8 @@ namespace {
 
 ::testing::AssertionResult Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
   if (glm::all(glm::epsilonEqual(a, b, eps))) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                       << b.y << ", " << b.z << ")";
+  return ::testing::AssertionFailure()
+         << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 struct TransformTest : ::testing::Test {
@@ -84,7 +84,8 @@ TEST_F(TransformTest, LookAtTurnsForwardToTheTarget) {
 TEST_F(TransformTest, EulerDegreesRoundTrip) {
   const glm::vec3 angles[] = {{0, 0, 0}, {30, 45, 60}, {10, 270, 5}, {0, 359, 0}, {80, 10, 0}};
   for (const glm::vec3& a : angles) {
-    EXPECT_TRUE(Near(EulerDegreesFromQuat(QuatFromEulerDegrees(a)), a, 1e-2f)) << a.x << "," << a.y << "," << a.z;
+    EXPECT_TRUE(Near(EulerDegreesFromQuat(QuatFromEulerDegrees(a)), a, 1e-2f))
+        << a.x << "," << a.y << "," << a.z;
   }
   Transform& t = Make("t");
   t.SetEulerAngles({0, -90, 0});

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <thread>
 
+#include "engine/app/World.h"
 #include "engine/platform/Reachability.h"
 
 namespace lurk {
@@ -247,6 +248,21 @@ TEST_F(HttpTest, CompletionsArriveOnTheMainThreadOnlyWhileTheHandleIsHeld) {
   dispatcher.Drain();
   EXPECT_FALSE(dropped);
   EXPECT_EQ(answers, 1);
+}
+
+TEST_F(HttpTest, AWorldDeliversTheAnswerAtTheStartOfAFrame) {
+  World world;
+  int answeredInFrame = -1;
+  auto op = Http::Start(Get("/hello"), world.dispatcher().Poster(),
+                        [&](const HttpResponse& r) {
+                          EXPECT_TRUE(r.Ok());
+                          answeredInFrame = static_cast<int>(world.time().frameCount);
+                        });
+  while (world.dispatcher().Empty()) std::this_thread::yield();  // the answer is queued
+  EXPECT_EQ(answeredInFrame, -1);  // nothing runs between frames
+  const auto before = world.time().frameCount;
+  world.Step();
+  EXPECT_GE(answeredInFrame, static_cast<int>(before));
 }
 
 }  // namespace

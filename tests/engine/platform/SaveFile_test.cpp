@@ -258,6 +258,10 @@ TEST_F(SaveFileTest, JsonTextShowsEveryRecordWithItsFields) {
   const std::string text = SaveNodeJson::ToText(SaveNode::FromRecord(SampleProfile(3, 1)));
   EXPECT_NE(text.find("\"coin\": 3"), std::string::npos) << text;
   EXPECT_NE(text.find("\"source\": null"), std::string::npos);
+  EXPECT_EQ(text.find("$type"), std::string::npos);
+  const std::string typed = SaveNodeJson::ToText(SaveNode::FromRecord(SampleProfile(3, 1)), 2, true);
+  EXPECT_TRUE(typed.starts_with("{\n  \"$type\": \"Profile\",\n  \"coin\": 3")) << typed;
+  EXPECT_NE(typed.find("\"$type\": \"Item\""), std::string::npos);
   std::string error;
   const auto back = SaveNodeJson::Parse(text, error);
   ASSERT_TRUE(back) << error;

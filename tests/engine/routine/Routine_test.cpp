@@ -43,7 +43,9 @@ Routine WaitNextFrame() { co_await NextFrame{}; }
 Routine WaitSeconds(float s) { co_await Seconds{s}; }
 Routine WaitRealSeconds(float s) { co_await RealSeconds{s}; }
 Routine WaitEndOfFrame() { co_await EndOfFrame{}; }
-Routine WaitUntil(const bool* flag) { co_await Until{[flag] { return *flag; }}; }
+Routine WaitUntil(const bool* flag) {
+  co_await Until{[flag] { return *flag; }};
+}
 
 struct RoutineFixture {
   RoutineFixture() {
@@ -104,7 +106,8 @@ TEST(RoutineTest, ScaledWaitGoesOnOnceTheScaleComesBack) {
   f.world.time().timeScale = 0.0f;
   f.Start([] { return WaitSeconds(0.24f); });
   f.world.StepFrames(120);
-  EXPECT_EQ(std::count(f.owner->calls.begin(), f.owner->calls.end(), "after"), 0) << "no progress while paused";
+  EXPECT_EQ(std::count(f.owner->calls.begin(), f.owner->calls.end(), "after"), 0)
+      << "no progress while paused";
   f.owner->calls.clear();
   f.world.time().timeScale = 1.0f;
   EXPECT_EQ(f.FramesUntilDone(60), 15);

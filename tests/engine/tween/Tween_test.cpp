@@ -43,7 +43,8 @@ TEST(TweenTest, KillLeavesTheValueAndKillWithCompleteJumpsToTheEnd) {
       {"handle Kill(true)", [](TweenManager&, TweenHandle& h) { h.Kill(true); }, 1.0f, 1},
       {"handle Complete()", [](TweenManager&, TweenHandle& h) { h.Complete(); }, 1.0f, 1},
       {"Kill(id)", [](TweenManager& m, TweenHandle&) { EXPECT_EQ(m.Kill(TweenId("t")), 1); }, 0.5f, 0},
-      {"Kill(id, true)", [](TweenManager& m, TweenHandle&) { EXPECT_EQ(m.Kill(TweenId("t"), true), 1); }, 1.0f, 1},
+      {"Kill(id, true)", [](TweenManager& m, TweenHandle&) { EXPECT_EQ(m.Kill(TweenId("t"), true), 1); },
+       1.0f, 1},
       {"Complete(target)", [](TweenManager& m, TweenHandle&) { EXPECT_EQ(m.Complete(&m), 1); }, 1.0f, 1},
   };
   for (const Case& c : cases) {
@@ -157,9 +158,9 @@ TEST(TweenTest, SequencesAppendJoinAndInsertOnOneTimeline) {
   std::vector<std::string> events;
   TweenHandle seq = m.Sequence();
   seq.Append(Linear(m, &x, 1.0f))
-      .Join(Linear(m, &y, 1.0f))                       // with x
-      .Append(Linear(m, &z, 1.0f))                     // after x and y
-      .Insert(0.5f, Linear(m, &w, 0.5f))               // from 0.5 to 1.0
+      .Join(Linear(m, &y, 1.0f))          // with x
+      .Append(Linear(m, &z, 1.0f))        // after x and y
+      .Insert(0.5f, Linear(m, &w, 0.5f))  // from 0.5 to 1.0
       .AppendCallback([&events] { events.push_back("callback"); })
       .OnComplete([&events] { events.push_back("complete"); });
   EXPECT_FLOAT_EQ(seq.Duration(), 2.0f);
@@ -170,7 +171,9 @@ TEST(TweenTest, SequencesAppendJoinAndInsertOnOneTimeline) {
     float x, y, z, w;
   };
   const Point timeline[] = {
-      {0.25f, 0.25f, 0.25f, 0.0f, 0.0f}, {0.75f, 0.75f, 0.75f, 0.0f, 0.5f}, {1.0f, 1.0f, 1.0f, 0.0f, 1.0f},
+      {0.25f, 0.25f, 0.25f, 0.0f, 0.0f},
+      {0.75f, 0.75f, 0.75f, 0.0f, 0.5f},
+      {1.0f, 1.0f, 1.0f, 0.0f, 1.0f},
       {1.5f, 1.0f, 1.0f, 0.5f, 1.0f},
   };
   float now = 0.0f;
@@ -281,8 +284,7 @@ TEST(TweenTest, KillOrCompleteFromInsideCallbacksIsSafe) {
        [](TweenManager& m) -> std::function<void()> {
          auto h = std::make_shared<TweenHandle>();
          auto counts = std::make_shared<Counters>();
-         *h = m.To(0.0f, 1.0f, 1.0f, [h](float) { h->Kill(); })
-                  .OnComplete([counts] { ++counts->complete; });
+         *h = m.To(0.0f, 1.0f, 1.0f, [h](float) { h->Kill(); }).OnComplete([counts] { ++counts->complete; });
          h->Complete();
          return [counts] { EXPECT_EQ(counts->complete, 0) << "killed before it could complete"; };
        }},

@@ -81,7 +81,7 @@ TEST_F(EventDispatcherTest, RemovalTakesTheLastOccurrenceInEveryGroup) {
   EXPECT_EQ(heard, (Heard{"a", "b", "b"})) << "one a stays in Normal, before b; Late lost its only a";
 
   heard.clear();
-  bus().RemoveListener(kId, c.Callback());                // not there: no change
+  bus().RemoveListener(kId, c.Callback());                  // not there: no change
   bus().RemoveListener(EventID::OnTeleport, a.Callback());  // no entry: no change
   bus().PostEvent(kId);
   EXPECT_EQ(heard, (Heard{"a", "b", "b"}));
@@ -122,21 +122,47 @@ TEST_F(EventDispatcherTest, ChangesDuringAPostShowInLaterGroupsOnly) {
     Heard secondPost;
   };
   const Case cases[] = {
-      {"Early adds a Normal listener: heard in the same post", DispatcherType::Early,
-       [](Listener& b) { EventDispatcher::Instance().RegisterListener(kId, b.Callback(), DispatcherType::Normal); },
-       DispatcherType::Normal, false, {"a", "b"}, {"a", "b"}},
-      {"Normal adds a Normal listener: not until the next post", DispatcherType::Normal,
-       [](Listener& b) { EventDispatcher::Instance().RegisterListener(kId, b.Callback(), DispatcherType::Normal); },
-       DispatcherType::Normal, false, {"a"}, {"a", "b"}},
-      {"Normal removes a later Normal listener: it still runs in this post", DispatcherType::Normal,
-       [](Listener& b) { EventDispatcher::Instance().RemoveListener(kId, b.Callback()); }, DispatcherType::Normal,
-       true, {"a", "b"}, {"a"}},
-      {"Normal removes a Late listener: skipped in the same post", DispatcherType::Normal,
-       [](Listener& b) { EventDispatcher::Instance().RemoveListener(kId, b.Callback()); }, DispatcherType::Late,
-       true, {"a"}, {"a"}},
-      {"Late adds an Early listener: heard from the next post", DispatcherType::Late,
-       [](Listener& b) { EventDispatcher::Instance().RegisterListener(kId, b.Callback(), DispatcherType::Early); },
-       DispatcherType::Early, false, {"a"}, {"b", "a"}},
+      {"Early adds a Normal listener: heard in the same post",
+       DispatcherType::Early,
+       [](Listener& b) {
+         EventDispatcher::Instance().RegisterListener(kId, b.Callback(), DispatcherType::Normal);
+       },
+       DispatcherType::Normal,
+       false,
+       {"a", "b"},
+       {"a", "b"}},
+      {"Normal adds a Normal listener: not until the next post",
+       DispatcherType::Normal,
+       [](Listener& b) {
+         EventDispatcher::Instance().RegisterListener(kId, b.Callback(), DispatcherType::Normal);
+       },
+       DispatcherType::Normal,
+       false,
+       {"a"},
+       {"a", "b"}},
+      {"Normal removes a later Normal listener: it still runs in this post",
+       DispatcherType::Normal,
+       [](Listener& b) { EventDispatcher::Instance().RemoveListener(kId, b.Callback()); },
+       DispatcherType::Normal,
+       true,
+       {"a", "b"},
+       {"a"}},
+      {"Normal removes a Late listener: skipped in the same post",
+       DispatcherType::Normal,
+       [](Listener& b) { EventDispatcher::Instance().RemoveListener(kId, b.Callback()); },
+       DispatcherType::Late,
+       true,
+       {"a"},
+       {"a"}},
+      {"Late adds an Early listener: heard from the next post",
+       DispatcherType::Late,
+       [](Listener& b) {
+         EventDispatcher::Instance().RegisterListener(kId, b.Callback(), DispatcherType::Early);
+       },
+       DispatcherType::Early,
+       false,
+       {"a"},
+       {"b", "a"}},
   };
   for (const Case& k : cases) {
     bus().ClearAllListener();

@@ -29,7 +29,8 @@ struct Listener {
   Heard* heard;
   std::function<void(GameState)> react;
   void OnStateChanged(GameState current, GameState last, const Payload& data) {
-    heard->push_back(name + ":" + GameStateName(current) + "<-" + GameStateName(last) + "(" + Describe(data) + ")");
+    heard->push_back(name + ":" + GameStateName(current) + "<-" + GameStateName(last) + "(" + Describe(data) +
+                     ")");
     if (react) react(current);
   }
   StateDelegate Callback() { return {this, &Listener::OnStateChanged}; }
@@ -106,14 +107,26 @@ TEST_F(GameStateManagerTest, IdleWithAndWithoutForce) {
     GameState last;
   };
   const Case cases[] = {
-      {"forced while Idle: None with the old payload, then Idle", [] { GameStateManager::Idle(1); }, true,
-       {"a:None<-Idle(1)", "a:Idle<-None(9)"}, GameState::None},
-      {"forced while None: only None -> Idle", [] { GameStateManager::None(1); }, true, {"a:Idle<-None(9)"},
+      {"forced while Idle: None with the old payload, then Idle",
+       [] { GameStateManager::Idle(1); },
+       true,
+       {"a:None<-Idle(1)", "a:Idle<-None(9)"},
        GameState::None},
-      {"forced while playing", [] { GameStateManager::Play(1); }, true,
-       {"a:None<-Play(1)", "a:Idle<-None(9)"}, GameState::None},
+      {"forced while None: only None -> Idle",
+       [] { GameStateManager::None(1); },
+       true,
+       {"a:Idle<-None(9)"},
+       GameState::None},
+      {"forced while playing",
+       [] { GameStateManager::Play(1); },
+       true,
+       {"a:None<-Play(1)", "a:Idle<-None(9)"},
+       GameState::None},
       {"not forced while Idle: nothing", [] { GameStateManager::Idle(1); }, false, {}, GameState::Idle},
-      {"not forced while playing", [] { GameStateManager::Play(1); }, false, {"a:Idle<-Play(9)"},
+      {"not forced while playing",
+       [] { GameStateManager::Play(1); },
+       false,
+       {"a:Idle<-Play(9)"},
        GameState::Play},
   };
   for (const Case& c : cases) {
@@ -183,8 +196,8 @@ TEST_F(GameStateManagerTest, NestedRequestIsBroadcastBeforeTheRestOfTheOuterOne)
   GameStateManager::OnStateChanged.Add(a.Callback());
   GameStateManager::OnStateChanged.Add(b.Callback());
   GameStateManager::Restart(7);
-  EXPECT_EQ(heard, (Heard{"a:Restart<-GameOver(7)", "a:LoadGame<-Restart(false)", "b:LoadGame<-Restart(false)",
-                          "b:Restart<-GameOver(7)"}));
+  EXPECT_EQ(heard, (Heard{"a:Restart<-GameOver(7)", "a:LoadGame<-Restart(false)",
+                          "b:LoadGame<-Restart(false)", "b:Restart<-GameOver(7)"}));
   EXPECT_EQ(GameStateManager::CurrentState(), GameState::LoadGame);
   EXPECT_EQ(GameStateManager::LastState(), GameState::Restart);
   EXPECT_EQ(Describe(GameStateManager::stateChangedData), "false");

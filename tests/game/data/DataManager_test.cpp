@@ -2,7 +2,10 @@
 // points, the start-up routine, the data reset and the missing-instance error.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -13,7 +16,10 @@
 #include "engine/log/Log.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
+#include "engine/platform/SaveFile.h"
+#include "engine/platform/Settings.h"
 #include "game/data/FileExtend.h"
+#include "game/ui/UIManager.h"
 
 namespace lurk {
 namespace {
@@ -104,7 +110,8 @@ TEST_F(DataManagerTest, RelaunchCountsASessionOnlyAfterFifteenMinutes) {
     EXPECT_EQ(DataManager::UserData()->session, c.session);
     EXPECT_FALSE(DataManager::IsFirstTime);
     EXPECT_EQ(DataManager::UserData()->totalTimePlay, 1);
-    EXPECT_EQ(DataManager::UserData()->versionInstall, DataManager::UserData()->versionCurrent);
+    EXPECT_EQ(DataManager::UserData()->versionInstall, UIManager::BundleVersion());
+    EXPECT_EQ(DataManager::UserData()->versionCurrent, UIManager::BundleVersion());
   }
 }
 
@@ -199,6 +206,96 @@ TEST_F(DataManagerTest, UnreadableSaveStartsAFreshProfileAndStaysUntilTheNextSav
   EXPECT_EQ(datatest::ReadBytes(File("GameData.gd.bad")), junk);
 }
 
+TEST_F(DataManagerTest, SaveWithoutAProfileKeepsTheFreshOneWithoutASession) {
+  SaveNode root = SaveNode::MakeRecord("GameData");
+  root.Add("user", SaveNode::MakeNull());
+  SaveNode stages = SaveNode::MakeList();
+  StageData third;
+  third.id = "Stage_3";
+  third.isUnlocked = true;
+  stages.Push(SaveNode::FromRecord(third));
+  root.Add("stages", std::move(stages));
+  std::string error;
+  ASSERT_TRUE(SaveFile::Write(File("GameData.gd"), root, error)) << error;
+  LogCapture log;
+  Launch run;
+  run.world.Step();
+  EXPECT_TRUE(log.Contains("LoadData in "));
+  EXPECT_EQ(DataManager::UserData()->session, 0);
+  EXPECT_TRUE(DataManager::IsFirstTime);
+  EXPECT_TRUE(DataManager::StagesAsset->list[2]->isUnlocked);  // the stages still merge
+}
+
+// Saves with hostile values in any field either load or are refused; none takes the game down.
+TEST_F(DataManagerTest, HostileFieldValuesNeverCrashTheLoad) {
+  GameData full;
+  for (int i = 0; i < 3; ++i) {
+    auto s = std::make_shared<StageData>(i, "Stage_" + std::to_string(i + 1), "S", "", false, true, 0, UnlockType::Star);
+    full.stages.push_back(s);
+    auto k = std::make_shared<SaveData>();
+    k->id = "Skin_Azure";
+    full.skins.push_back(k);
+  }
+  const SaveNode base = SaveNode::FromRecord(full);
+  const SaveNode hostile[] = {SaveNode::MakeNull(),      SaveNode::MakeInt(-1),
+                              SaveNode::MakeInt(INT64_MAX), SaveNode::MakeFloat(std::nan("")),
+                              SaveNode::MakeString("z"),  SaveNode::MakeRecord("GameData")};
+  // Every field of the profile and of the first stage, with every hostile value.
+  auto mutate = [&](const std::string& path, std::size_t field, const SaveNode& value) {
+    SaveNode root = SaveNode::MakeRecord("GameData");
+    for (const auto& [name, node] : base.Fields()) {
+      if (name == "user" && path == "user") {
+        SaveNode user = SaveNode::MakeRecord("UserData");
+        for (std::size_t i = 0; i < node.Fields().size(); ++i) {
+          user.Add(node.Fields()[i].first, i == field ? value : node.Fields()[i].second);
+        }
+        root.Add(name, std::move(user));
+      } else if (name == "stages" && path == "stage") {
+        SaveNode list = SaveNode::MakeList();
+        SaveNode stage = SaveNode::MakeRecord("StageData");
+        const SaveNode& first = node.Items()[0];
+        for (std::size_t i = 0; i < first.Fields().size(); ++i) {
+          stage.Add(first.Fields()[i].first, i == field ? value : first.Fields()[i].second);
+        }
+        list.Push(std::move(stage));
+        root.Add(name, std::move(list));
+      } else {
+        root.Add(name, node);
+      }
+    }
+    return root;
+  };
+  Log::SetLevel(LogLevel::Error);
+  Launch run;
+  run.world.Step();
+  int loaded = 0;
+  int refused = 0;
+  int n = 0;
+  for (const char* path : {"user", "stage"}) {
+    const SaveNode& sample = path == std::string("user") ? *base.Find("user") : base.Find("stages")->Items()[0];
+    for (std::size_t field = 0; field < sample.Fields().size(); ++field) {
+      for (const SaveNode& value : hostile) {
+        datatest::WriteBytes(File("GameData.gd"), SaveFile::Encode(mutate(path, field, value)));
+        DataManager::Load();  // a later load re-reads the file into the same catalogues
+        ASSERT_NE(DataManager::UserData(), nullptr);
+        (std::filesystem::exists(File("GameData.gd.bad")) ? refused : loaded)++;
+        std::filesystem::remove(File("GameData.gd.bad"));
+        // The profile's guarded reads and a save still work on whatever was accepted.
+        UserData& user = *DataManager::UserData();
+        user.scaleCoin();
+        user.limitedDateTime();
+        user.TotalStageUnlocked();
+        user.totalCoin(user.coin + 5);
+        DataManager::CurrentStage();
+        if (++n % 25 == 0) DataManager::Save(false);
+      }
+    }
+  }
+  Log::SetLevel(LogLevel::Info);
+  EXPECT_GT(loaded, 0);
+  EXPECT_GT(refused, 0);
+}
+
 TEST_F(DataManagerTest, SecondLoadReusesTheCatalogues) {
   Launch run;
   run.world.Step();
@@ -277,12 +374,16 @@ TEST_F(DataManagerTest, ResetDeletesTheSaveAndTheSettingsButKeepsMemory) {
   run.world.Step();
   DataManager::UserData()->totalCoin(40);
   DataManager::Save(false);
-  datatest::WriteBytes(File("settings.dat"), {1, 2, 3});
+  Settings::Main().SetInt("win_stage_Stage_1", 1);
+  Settings::Main().SetString("isAutoPromtRate", "yes");
+  ASSERT_TRUE(Settings::Main().Save());
   LogCapture log;
   DataManager::Reset();
   EXPECT_TRUE(log.Contains("Reset game data"));
   EXPECT_FALSE(SaveExists());
-  EXPECT_FALSE(std::filesystem::exists(File("settings.dat")));
+  EXPECT_EQ(Settings::Main().Count(), 0u);
+  Settings::OpenMain(folder.string());  // as the next launch reads it
+  EXPECT_FALSE(Settings::Main().HasKey("win_stage_Stage_1"));
   EXPECT_EQ(DataManager::UserData()->coin, 40);
   run.world.SendApplicationQuit();
   EXPECT_TRUE(SaveExists());
@@ -305,6 +406,53 @@ TEST_F(DataManagerTest, PreparingDataForShipping) {
   run.manager->weaponsAsset.reset();
   run.manager->ResetAndUpdateData();
   EXPECT_TRUE(log.Contains("Please update and save DATA before build!!!"));
+}
+
+// The process dies at every step of a save and after every byte written: the next launch always
+// finds the previous or the new profile, never a fresh one.
+TEST_F(DataManagerTest, KilledSaveNeverLosesTheProfile) {
+  using Step = SaveFileIo::Step;
+  Launch run;
+  run.world.Step();
+  DataManager::UserData()->totalCoin(100);
+  DataManager::Save(false);
+  const std::size_t size = SaveFile::Encode(SaveNode::FromRecord(*DataManager::gameData)).size();
+
+  struct Cut {
+    Step step;
+    std::size_t bytes;
+  };
+  std::vector<Cut> cuts;
+  for (Step step : {Step::Open, Step::Flush, Step::Close, Step::Rename, Step::FlushFolder}) cuts.push_back({step, 0});
+  // Every byte of the header, then a spread over the payload up to the whole file and past it;
+  // each cut costs two flushed saves, so not every payload byte is tried.
+  for (std::size_t k = 0; k <= size + 8; k += k < SaveFile::HeaderSize + 8 ? 1 : 17) cuts.push_back({Step::Write, k});
+  for (std::size_t k : {size - 1, size}) cuts.push_back({Step::Write, k});
+
+  int oldProfile = 0;
+  int newProfile = 0;
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(std::string(SaveFileIo::StepName(cut.step)) + " after " + std::to_string(cut.bytes) + " bytes");
+    DataManager::UserData()->totalCoin(100);
+    DataManager::Save(false);
+    DataManager::UserData()->totalCoin(200);
+    SaveFileIo::SetFaultHook([cut](Step step, std::size_t) {
+      return step == cut.step ? SaveFileIo::Fault::DieAfter(cut.bytes) : SaveFileIo::Fault::Proceed();
+    });
+    EXPECT_THROW(DataManager::Save(false), SaveFileKilled);
+    SaveFileIo::SetFaultHook({});
+
+    const auto found = FileExtend::LoadData<GameData>("GameData");
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(found->user);
+    const int coin = found->user->coin;
+    EXPECT_TRUE(coin == 100 || coin == 200) << coin;
+    (coin == 100 ? oldProfile : newProfile)++;
+  }
+  // Cut before the rename: the old profile; at or after it (the folder flush): the new one.
+  EXPECT_EQ(newProfile, 1);
+  EXPECT_EQ(oldProfile + newProfile, static_cast<int>(cuts.size()));
+  std::cout << "[ cut points ] " << cuts.size() << " tried, " << size << "-byte save\n";
 }
 
 }  // namespace

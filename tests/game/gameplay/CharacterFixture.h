@@ -1,4 +1,5 @@
-// A small world for character tests: the game-state machine, a character with a plain body and the
+// A small world for character tests: the game-state machine, a character with a body (outside any
+// physics world, so its velocity is just stored) and the
 // crew animation graph, and a log of the state events the character posts.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/app/World.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/MessageFSMUpdate.h"
@@ -16,13 +18,6 @@
 #include "game/gameplay/InputManager.h"
 
 namespace lurk::testing {
-
-class PlainBody : public CharacterBody {
- public:
-  glm::vec3 velocity() const override { return v; }
-  void SetVelocity(const glm::vec3& value) override { v = value; }
-  glm::vec3 v{0.0f};
-};
 
 class TestCharacter : public Character {
  public:
@@ -75,7 +70,7 @@ class CharacterTest : public ::testing::Test {
     GameObject* root = world.scene().CreateGameObject(name);
     GameObject* model = world.scene().CreateGameObject("Model", &root->transform());
     model->AddComponent<Animator>(CrewAnimatorController());
-    root->AddComponent<PlainBody>();
+    root->AddComponent<Rigidbody>();
     return root->AddComponent<TestCharacter>();
   }
 

@@ -313,10 +313,11 @@ TEST_F(CharacterTest, FixedUpdateRunsOnlyDuringPlayAndResetKeepsFallingSpeed) {
   world.StepFrames(10);
   EXPECT_GT(s->fixed, 0);
 
-  auto* body = c->gameObject()->GetComponent<PlainBody>();
-  body->v = glm::vec3(3, -2, 1);
+  auto* body = c->gameObject()->GetComponent<Rigidbody>();
+  ASSERT_EQ(c->rigid, body);
+  body->SetVelocity(glm::vec3(3, -2, 1));
   c->ResetMoveParams();
-  EXPECT_EQ(body->v, glm::vec3(0, -2, 0));
+  EXPECT_EQ(body->velocity(), glm::vec3(0, -2, 0));
 }
 
 }  // namespace

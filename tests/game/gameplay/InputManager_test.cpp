@@ -179,17 +179,20 @@ TEST(TouchPanelEventScriptTest, PanelActionsRunBeforeTheListenersWithTheScreenPo
   auto* script = panel->AddComponent<TouchPanelEventScript>();
   std::vector<std::string> order;
   glm::vec3 heard{-1.0f};
-  script->onPointerDown.push_back([&](glm::vec2) { order.push_back("panel"); });
-  script->onDrag.push_back([&](glm::vec2) { order.push_back("drag"); });
+  script->onPointerDown.push_back([&](PointerEventData&) { order.push_back("panel"); });
+  script->onDrag.push_back([&](PointerEventData&) { order.push_back("drag"); });
   const auto listener = TouchPanelEventScript::PointerList::Callback(script, [&](glm::vec3 p) {
     order.push_back("listener");
     heard = p;
   });
   EXPECT_EQ(TouchPanelEventScript::OnPointerDownHandle.Count(), 1u);  // the do-nothing one
   TouchPanelEventScript::OnPointerDownHandle.Add(listener);
-  script->OnPointerDown({12, 34});
-  script->OnDrag({1, 1});
-  script->OnPointerUp({1, 1});
+  PointerEventData press;
+  press.position = {12, 34};
+  PointerEventData other;
+  script->OnPointerDown(press);
+  script->OnDrag(other);
+  script->OnPointerUp(other);
   TouchPanelEventScript::OnPointerDownHandle.Remove(listener);
   EXPECT_EQ(order, (std::vector<std::string>{"panel", "listener", "drag"}));
   EXPECT_EQ(heard, glm::vec3(12, 34, 0));

@@ -1,0 +1,83 @@
+#include "game/gameplay/StageLoaderCheck.h"
+
+#include <fmt/format.h>
+
+#include "engine/app/World.h"
+#include "engine/log/Log.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/NavMeshWorld.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/gameplay/InteractPortal.h"
+#include "game/gameplay/ScheduleList.h"
+#include "game/gameplay/StageConfig.h"
+#include "game/gameplay/StageLoader.h"
+
+namespace lurk {
+
+namespace {
+constexpr float kOnMesh = 1.0f;  // metres a start or a stop may lie off the mesh
+}
+
+StageCheckResult CheckStageFile(const std::string& path) {
+  StageCheckResult result;
+  std::string firstError;
+  const int sink = Log::AddSink([&firstError](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Error && firstError.empty()) firstError = std::string(text);
+  });
+  struct SinkGuard {
+    int id;
+    ~SinkGuard() { Log::RemoveSink(id); }
+  } guard{sink};
+
+  WorldOptions options;
+  options.headless = true;
+  World world(options);
+  PhysicsWorld::Install(world);
+  NavMeshWorld& nav = NavMeshWorld::Install(world);
+
+  const StageLoadResult loaded = StageLoader::LoadFile(world.scene(), path);
+  if (!loaded.ok()) {
+    result.error = loaded.error;
+    return result;
+  }
+  StageConfig* config = loaded.root->GetComponent<StageConfig>();
+  const RoutineHandle init = config->StartRoutine(config->DoInit());
+  for (int frame = 0; frame < 600 && world.routines().IsRunning(init); ++frame) world.Step();
+  if (!config->initDone()) {
+    result.error = firstError.empty() ? "the stage's initialisation did not finish" : firstError;
+    return result;
+  }
+
+  float area = 0.0f;
+  for (const NavMeshSurface* s : config->surface) area += s->walkableArea();
+  if (!nav.hasMesh() || area <= 0.0f) {
+    result.error = firstError.empty() ? "the navigation mesh is empty" : firstError;
+    return result;
+  }
+  const auto& spawns = config->SpawnPoints();
+  for (std::size_t i = 0; i < spawns.size(); ++i) {
+    if (!nav.SamplePosition(spawns[i]->position(), kOnMesh)) {
+      result.error = fmt::format("spawnPoints[{}] is not on the navigation mesh", i);
+      return result;
+    }
+  }
+  int points = 0;
+  for (std::size_t r = 0; r < config->EnemySchedules().size(); ++r) {
+    const ScheduleList* list = config->EnemySchedules()[r];
+    for (std::size_t i = 0; i < list->Schedules().size(); ++i) {
+      const SchedulePoint* p = list->Schedules()[i];
+      if (!nav.SamplePosition(p->transform()->position(), kOnMesh)) {
+        result.error = fmt::format("{} stop {} ('{}') is not on the navigation mesh", list->gameObject()->name, i,
+                                   p->gameObject()->tag);
+        return result;
+      }
+      ++points;
+    }
+  }
+  result.ok = true;
+  result.summary = fmt::format("{}: {} routes, {} points, {} portals, walkable area {:.1f} m2", loaded.root->name,
+                               config->EnemySchedules().size(), points, config->portals.size(), area);
+  return result;
+}
+
+}  // namespace lurk
