@@ -5,6 +5,8 @@
 #include "engine/render/RenderFixture.h"
 #include "engine/ui/ProceduralSprites.h"
 #include "game/gameplay/StageLoader.h"
+#include "engine/ui/Button.h"
+#include "game/look/HudLook.h"
 
 namespace lurk {
 namespace {
@@ -47,26 +49,16 @@ struct DressedStage {
       f.crewLights.push_back(
           f.AddLight("CrewLight", LightType::Point, crewAt[i] + glm::vec3(0, 1.4f, 0), {0.6f, 0.75f, 1.0f}, 0, 3)
               ->GetComponent<Light>());
-      GameObject* hud = f.world->scene().CreateGameObject("Hud", &c->transform());
-      hud->transform().localPosition = {0, 1.75f, 0};
-      hud->transform().localScale = glm::vec3(0.01f);
-      hud->AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
-      hud->GetComponent<RectTransform>()->sizeDelta = {110, 60};
-      hud->AddComponent<Billboard>();
-      GameObject* bar = f.world->scene().CreateGameObject("Bar", &hud->transform());
-      bar->AddComponent<RectTransform>()->sizeDelta = {110, 18};
-      auto* img = bar->AddComponent<Image>();
-      img->type = ImageType::Filled;
-      img->fillAmount = 0.35f + 0.4f * static_cast<float>(i);
-      img->color = i == 0 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1);
-      GameObject* icon = f.world->scene().CreateGameObject("Icon", &hud->transform());
-      icon->AddComponent<RectTransform>()->sizeDelta = {44, 44};
-      icon->GetComponent<RectTransform>()->anchoredPosition = {0, 40};
-      icon->AddComponent<Image>()->sprite = ProceduralSprites::Icon("work", 64);
+      HudParts hud = HudLook::Build(*c);
+      hud.imgProcess->fillAmount = 0.35f + 0.4f * static_cast<float>(i);
+      hud.imgProcess->color = i == 0 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1);
+      hud.btnAttack->gameObject()->SetActive(i == 1);
+      huds.push_back(hud);
     }
   }
   GameObject* root = nullptr;
   int meshes = 0;
+  std::vector<HudParts> huds;
 };
 
 TEST(StageLookTest, DressedStageShowsRoomCrewAndLightsOff) {
@@ -87,6 +79,14 @@ TEST(StageLookTest, DressedStageShowsRoomCrewAndLightsOff) {
   auto dark = f.Draw();
   EXPECT_LT(RenderFixture::AreaLuma(*dark, f.Project({-2.5f, 0, -1.0f})), floor * 0.25f);
   EXPECT_GT(RenderFixture::AreaLuma(*dark, f.Project({0.9f, 0, -2.6f})), 60.0f) << "the impostor's spot";
+  // The second HUD's green bar is three quarters full: green left of its middle, dark at its end.
+  const glm::vec3 bar = f.crewMembers[1]->transform().position() + glm::vec3(0, 1.75f, 0) +
+                        f.camera->transform()->up() * -0.3f;
+  const glm::vec3 right = f.camera->transform()->right();
+  const std::uint32_t filled = RenderFixture::At(*lit, f.Project(bar - right * 0.2f));
+  const std::uint32_t empty = RenderFixture::At(*lit, f.Project(bar + right * 0.5f));
+  EXPECT_GT((filled >> 16) & 0xFF, 180u);
+  EXPECT_LT(Luma(empty), 60.0f);
   RenderFixture::KeepOnFailure(*lit, "dressed-lit");
   RenderFixture::KeepOnFailure(*dark, "dressed-dark");
 }
