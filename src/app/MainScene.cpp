@@ -9,7 +9,6 @@
 #include "game/analytics/BackendHelper.h"
 #include "game/analytics/BackendStartup.h"
 #include "game/analytics/DataServiceProfile.h"
-#include "game/analytics/GameServiceNotices.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "game/audio/MusicManager.h"
@@ -40,10 +39,8 @@ void BuildMainScene(World& world) {
   GameObject* ads = scene.CreateGameObject("AdsManager");
   ads->AddComponent<AdsManager>()->adNetWork = AdMobile::AD_NETWORK_1;
   ads->AddComponent<AdNetworkHelper>();
-  // The two services read the profile once the data manager has loaded it, and speak through
-  // the debug log, the music channel and (for now) log lines for toasts and popups.
+  // The two services read the profile once the data manager has loaded it.
   DataServiceProfile::Connect();
-  ServiceNotices::Install(std::make_shared<GameServiceNotices>());
   // Analytics events and remote settings (the CloudBackend service the app put in the world).
   scene.CreateGameObject("BackendHelper")->AddComponent<BackendHelper>();
   scene.CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();

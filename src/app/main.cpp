@@ -120,7 +120,6 @@ int main(int argc, char** argv) {
   AppLoop loop(loopOptions);
   TouchInput& touch = TouchInput::Of(world);
   loop.AddEventHandler([&touch](const SDL_Event& event) { FeedSdlEvent(touch, event); });
-  loop.AddEventHandler([&pointer](const SDL_Event& e) { pointer.Handle(e); });
   AppLoop::InstallSignalHandlers();
   const AppLoopResult result = loop.Run(world);
 
