@@ -460,7 +460,7 @@ void PhysicsWorld::Deliver() {
 }
 
 void PhysicsWorld::Step(float dt) {
-  // Exits of colliders that left since the last step come first.
+  // Exits of colliders that left since the last step were queued then, so they are delivered first.
   SyncBeforeStep();
   if (dt > 0.0f) b2_->Step(dt, 8, 3);
   WriteBackAfterStep();

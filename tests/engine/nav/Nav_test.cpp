@@ -166,6 +166,11 @@ TEST_F(NavTest, NoFloorNoMeshAndDestroyedSurfacesWithdrawTheirMesh) {
   EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, 10.0f).has_value());
 
   Floor({5, 0, 0}, 4, 4);
+  surface->SetEnabled(false);
+  ASSERT_TRUE(surface->BuildNavMesh());  // built while disabled: offered once enabled again
+  EXPECT_FALSE(nav.hasMesh());
+  surface->SetEnabled(true);
+  EXPECT_TRUE(nav.hasMesh());
   ASSERT_TRUE(surface->BuildNavMesh());
   NavAgent* a = Agent({5, 0, 0});
   world.Step();
