@@ -160,6 +160,8 @@ void UIManager::Awake() {
 }
 
 void UIManager::OnDestroy() {
+  // The debug mode's list outlives this world: leave no listener behind in it.
+  DebugMode::OnDebugModeChanged.Remove(Delegate<void(bool)>(this, &UIManager::OnDebugModeChanged));
   if (instance != this) return;
   instance = nullptr;
   dispatcher_ = nullptr;
