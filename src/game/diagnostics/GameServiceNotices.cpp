@@ -3,16 +3,26 @@
 #include "engine/log/Log.h"
 #include "game/audio/MusicManager.h"
 #include "game/diagnostics/DebugMode.h"
+#include "game/ui/PopupMessage.h"
+#include "game/ui/UIToast.h"
 
 namespace lurk {
 
 void GameServiceNotices::ShowToast(const std::string& text, ServiceToastKind kind, float hideAfterSeconds) {
+  if (UIToast::instance != nullptr) {
+    const ToastType type = kind == ServiceToastKind::Loading ? ToastType::Loading
+                           : kind == ServiceToastKind::Error ? ToastType::Error
+                                                             : ToastType::Notification;
+    UIToast::Show(text, nullptr, type, hideAfterSeconds);
+    return;
+  }
   const char* name = kind == ServiceToastKind::Loading ? "loading" : kind == ServiceToastKind::Error ? "error" : "normal";
   Log::Infof("[UIToast] {} ({}, {:.0f} s)", text, name, hideAfterSeconds);
 }
 
 void GameServiceNotices::ShowMessage(const std::string& title, const std::string& text, const std::string& confirm,
                                      const std::string& cancel) {
+  if (PopupMessage::instance != nullptr && PopupMessage::Show(title, text, confirm, nullptr, cancel, nullptr, true)) return;
   Log::Infof("[UIMessage] {}: {} [{}] [{}]", title, text, confirm, cancel);
 }
 
