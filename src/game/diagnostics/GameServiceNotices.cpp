@@ -9,21 +9,20 @@
 namespace lurk {
 
 void GameServiceNotices::ShowToast(const std::string& text, ServiceToastKind kind, float hideAfterSeconds) {
-  if (UIToast::instance != nullptr) {
-    const ToastType type = kind == ServiceToastKind::Loading ? ToastType::Loading
-                           : kind == ServiceToastKind::Error ? ToastType::Error
-                                                             : ToastType::Notification;
-    UIToast::Show(text, nullptr, type, hideAfterSeconds);
-    return;
+  switch (kind) {
+    case ServiceToastKind::Loading: UIToast::ShowLoading(text, hideAfterSeconds); break;
+    case ServiceToastKind::Error: UIToast::ShowError(text); break;
+    case ServiceToastKind::Normal: UIToast::ShowNotice(text); break;
   }
-  const char* name = kind == ServiceToastKind::Loading ? "loading" : kind == ServiceToastKind::Error ? "error" : "normal";
-  Log::Infof("[UIToast] {} ({}, {:.0f} s)", text, name, hideAfterSeconds);
 }
 
 void GameServiceNotices::ShowMessage(const std::string& title, const std::string& text, const std::string& confirm,
                                      const std::string& cancel) {
-  if (PopupMessage::instance != nullptr && PopupMessage::Show(title, text, confirm, nullptr, cancel, nullptr, true)) return;
-  Log::Infof("[UIMessage] {}: {} [{}] [{}]", title, text, confirm, cancel);
+  // Both buttons only close it; the back key may close it too. Without a popup in the scene the
+  // message becomes a log line.
+  if (!PopupMessage::Show(title, text, confirm, nullptr, cancel, nullptr, true)) {
+    Log::Infof("[UIMessage] {}: {} [{}] [{}]", title, text, confirm, cancel);
+  }
 }
 
 void GameServiceNotices::DebugLog(const std::string& text, bool isError) { DebugMode::Log(text, isError); }

@@ -1,7 +1,6 @@
 // What the advertising and analytics services reach through ServiceNotices, answered by the game:
-// the in-app debug log and the debug-mode flag, and pausing the music while an advertisement is
-// up. Toasts and messages go to the interface's toast and message popup, or to the log when the
-// interface is not there (headless tools, tests).
+// toasts, the two-button message popup, the in-app debug log and the debug-mode flag, and pausing
+// the music while an advertisement is up.
 #pragma once
 
 #include "game/ads/ServiceNotices.h"
