@@ -249,7 +249,7 @@ GameObject* CrewTemplates::Build(Scene& scene, Transform* parent, const CrewLook
 
   GameObject* dieGroup = scene.CreateGameObject("DieGroup", &root->transform());
   GameObject* model = scene.CreateGameObject("Model", &dieGroup->transform());
-  model->AddComponent<Animator>(CrewAnimatorController());
+  Animator* animator = model->AddComponent<Animator>(CrewAnimatorController());
   auto* figure = model->AddComponent<MeshRenderer>(
       ProceduralMesh::Figure(look.bodyColor, {0.65f, 0.85f, 0.95f, 1.0f}, kBodyHeight, kBodyRadius),
       Material::Make(glm::vec4(1.0f), look.name));
@@ -273,6 +273,7 @@ GameObject* CrewTemplates::Build(Scene& scene, Transform* parent, const CrewLook
   auto* enemy = root->AddComponent<EnemyController>();
   enemy->agent = agent;
   enemy->rigid = body;
+  enemy->anim = animator;
   enemy->dieGroup = &dieGroup->transform();
   enemy->dieObjNormal = dieNormal;
   enemy->dieObjGun = dieGun;
