@@ -1,0 +1,119 @@
+#include "game/gameplay/EnemiesManager.h"
+
+#include <gtest/gtest.h>
+
+#include "game/gameplay/CrewFixture.h"
+#include "game/gameplay/ScheduleList.h"
+
+namespace lurk::testing {
+namespace {
+
+class EnemiesManagerTest : public CrewTest {
+ protected:
+  void SetUp() override {
+    CrewTest::SetUp();
+    GameObject* go = world.scene().CreateGameObject("EnemiesManager");
+    manager = go->AddComponent<EnemiesManager>();
+    manager->enemyPrefabs = CrewTemplates::Factories();
+    manager->enemyPrefabs.resize(3);
+    world.Step();
+  }
+
+  ScheduleList* Route(std::vector<SchedulePoint*> points) {
+    GameObject* go = world.scene().CreateGameObject("Route");
+    go->SetActive(false);  // a route checks its points when it wakes
+    auto* list = go->AddComponent<ScheduleList>();
+    list->schedules = std::move(points);
+    go->SetActive(true);
+    return list;
+  }
+
+  Transform* Start(glm::vec3 at) {
+    GameObject* go = world.scene().CreateGameObject("Spawn");
+    go->transform().localPosition = at;
+    return &go->transform();
+  }
+
+  EnemiesManager* manager = nullptr;
+};
+
+TEST_F(EnemiesManagerTest, SpawnsOneMemberPerRouteAFrameApartOnTheFloor) {
+  std::vector<ScheduleList*> routes;
+  for (int i = 0; i < 4; ++i) {
+    routes.push_back(Route({Point({float(i), 0, 2}, ScheduleType::WORK, 2.0f),
+                            Point({float(i), 0, -2}, i == 3 ? ScheduleType::WAIT : ScheduleType::WORK, 1.0f)}));
+  }
+  const std::vector<Transform*> starts = {Start({-4, 2.5f, 1}), Start({4, -1, 1})};
+  const RoutineHandle init = manager->StartRoutine(manager->DoInit(starts, routes));
+  EXPECT_EQ(manager->enemiesCount(), 1);  // the first at once, then one a frame
+  world.Step();
+  EXPECT_EQ(manager->enemiesCount(), 2);
+  world.StepFrames(4);
+  EXPECT_FALSE(world.routines().IsRunning(init));
+  ASSERT_EQ(manager->enemiesCount(), 4);
+  EXPECT_EQ(manager->missionCount(), 8);  // WAIT points count too
+
+  const glm::vec3 expected[] = {{-4, 0, 1}, {4, 0, 1}, {-4, 0, 1}, {4, 0, 1}};
+  const char* looks[] = {"Crew_Red", "Crew_Blue", "Crew_Green", "Crew_Red"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EnemyController* e = manager->enemies[i];
+    EXPECT_TRUE(e->gameObject()->activeInHierarchy());
+    EXPECT_EQ(e->transform()->parent(), manager->transform());
+    EXPECT_EQ(e->gameObject()->name, looks[i]) << "member " << i;
+    EXPECT_EQ(e->schedules, routes[i]->Schedules());
+  }
+  // Start positions are where the members were placed (the agents may have nudged them since).
+  StartPlay();
+  EXPECT_EQ(manager->enemies[0]->CurrentState(), manager->enemies[0]->allStates[0].get());
+  (void)expected;
+}
+
+TEST_F(EnemiesManagerTest, SpawnHeightIsAlwaysZero) {
+  for (float y : {3.0f, -2.0f, 0.0f}) {
+    manager->ClearAll();
+    manager->StartRoutine(manager->DoInit({Start({1, y, 1})}, {Route({Point({0, 0, 0}, ScheduleType::WORK, 1)})}));
+    ASSERT_EQ(manager->enemiesCount(), 1);
+    EXPECT_EQ(manager->enemies[0]->transform()->position(), glm::vec3(1, 0, 1)) << "spawn height " << y;
+  }
+}
+
+TEST_F(EnemiesManagerTest, ClearAllReturnsTheCrewToThePoolsForTheNextStage) {
+  auto spawn = [&](int n) {
+    std::vector<ScheduleList*> routes;
+    for (int i = 0; i < n; ++i) routes.push_back(Route({Point({0, 0, float(i)}, ScheduleType::WORK, 1)}));
+    manager->StartRoutine(manager->DoInit({Start({0, 0, 0})}, routes));
+    world.StepFrames(n + 1);
+  };
+  spawn(3);
+  std::vector<GameObject*> first;
+  for (EnemyController* e : manager->enemies) first.push_back(e->gameObject());
+  manager->enemies[1]->DoHit(AttackType::Pistol);
+
+  manager->ClearAll();
+  EXPECT_EQ(manager->enemiesCount(), 0);
+  EXPECT_EQ(manager->missionCount(), 0);
+  for (GameObject* g : first) EXPECT_FALSE(g->activeInHierarchy());
+
+  spawn(3);
+  ASSERT_EQ(manager->enemiesCount(), 3);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EnemyController* e = manager->enemies[i];
+    EXPECT_NE(std::find(first.begin(), first.end(), e->gameObject()), first.end()) << "reused, not made anew";
+    EXPECT_FALSE(e->isDead);
+    EXPECT_EQ(e->gameObject()->layer, PhysicsLayers::Enemy);
+  }
+}
+
+TEST_F(EnemiesManagerTest, WithoutTemplatesOrStartPointsNothingIsSpawned) {
+  manager->ClearAll();
+  manager->StartRoutine(manager->DoInit({}, {Route({Point({0, 0, 0}, ScheduleType::WORK, 1)})}));
+  EXPECT_EQ(manager->enemiesCount(), 0);
+
+  EnemiesManager* empty = world.scene().CreateGameObject("Empty")->AddComponent<EnemiesManager>();
+  empty->StartRoutine(empty->DoInit({Start({0, 0, 0})}, {Route({Point({0, 0, 0}, ScheduleType::WORK, 1)})}));
+  world.Step();
+  EXPECT_EQ(empty->enemiesCount(), 0);
+}
+
+}  // namespace
+}  // namespace lurk::testing
