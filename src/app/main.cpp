@@ -25,7 +25,6 @@
 #include "game/data/DataManager.h"
 #include "game/data/SaveDump.h"
 #include "game/gameplay/StageLoaderCheck.h"
-#include "engine/ui/SdlPointerInput.h"
 #include "engine/ui/UISystem.h"
 
 int main(int argc, char** argv) {
@@ -59,6 +58,7 @@ int main(int argc, char** argv) {
     // Support tools: one answer on the console, no log file, no game.
     if (options.logLevel < LogLevel::Warning) Log::SetLevel(LogLevel::Warning);
     if (options.resetData) {
+      Settings::OpenMain(DataFolder::Path());
       DataManager::Reset();
       std::printf("lurk: game data reset (save file and settings deleted in %s)\n", DataFolder::Path().c_str());
       return 0;
@@ -120,9 +120,6 @@ int main(int argc, char** argv) {
   AppLoop loop(loopOptions);
   TouchInput& touch = TouchInput::Of(world);
   loop.AddEventHandler([&touch](const SDL_Event& event) { FeedSdlEvent(touch, event); });
-  // Mouse and touches reach the UI (until the input layer takes them over).
-  SdlPointerInput pointer(UISystem::For(world));
-  loop.AddEventHandler([&pointer](const SDL_Event& e) { pointer.Handle(e); });
   AppLoop::InstallSignalHandlers();
   const AppLoopResult result = loop.Run(world);
 

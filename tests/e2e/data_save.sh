@@ -37,9 +37,11 @@ expect_in "CreateData in " "$scratch/run3.log"
 cmp -s "$data/GameData.gd.bad" "$scratch/garbage" || fail "no copy of the damaged save"
 "$lurk" --dump-save --data-dir "$data" >/dev/null || fail "the quit save did not replace the damaged file"
 
-"$lurk" --reset-data --data-dir "$data" >"$scratch/reset.out"
+printf 'stale settings' >"$data/settings.dat"
+"$lurk" --reset-data --data-dir "$data" >"$scratch/reset.out" 2>"$scratch/reset.err"
 [ "$(wc -l <"$scratch/reset.out")" -eq 1 ] || fail "--reset-data printed more than one line"
 [ ! -e "$data/GameData.gd" ] || fail "--reset-data left GameData.gd"
+if grep -q "stale settings" "$data/settings.dat" 2>/dev/null; then fail "--reset-data left the settings"; fi
 if "$lurk" --dump-save --data-dir "$data" >/dev/null 2>"$scratch/dump-none.err"; then fail "--dump-save without a save"; fi
 expect_in "no save file" "$scratch/dump-none.err"
 

@@ -10,19 +10,16 @@ void NoAdsFacade() { Log::Debug("[ADS] SetArea: no ad facade yet"); }
 void LogUserProperty(const std::string& name, const std::string& value) {
   Log::Debugf("[Backend] SetUserProperty {} = {}", name, value);
 }
-int DefaultBuild() { return DataHooks::DefaultBundleVersion; }
 }  // namespace
 
 std::function<void(const std::string&)> DataHooks::showErrorToast = LogToast;
 std::function<void()> DataHooks::adsSetArea = NoAdsFacade;
 std::function<void(const std::string&, const std::string&)> DataHooks::setUserProperty = LogUserProperty;
-std::function<int()> DataHooks::bundleVersion = DefaultBuild;
 
 void DataHooks::Reset() {
   showErrorToast = LogToast;
   adsSetArea = NoAdsFacade;
   setUserProperty = LogUserProperty;
-  bundleVersion = DefaultBuild;
 }
 
 }  // namespace lurk

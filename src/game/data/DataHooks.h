@@ -16,12 +16,6 @@ struct DataHooks {
   static std::function<void()> adsSetArea;
   // Set an analytics user property (the time-limited ad removal sets "Limited").
   static std::function<void(const std::string& name, const std::string& value)> setUserProperty;
-  // The running application's build number.
-  static std::function<int()> bundleVersion;
-
-  // Until the device information service reports the real one: the build the configuration
-  // treats as current, so no update is suggested.
-  static constexpr int DefaultBundleVersion = 1909090100;
   static void Reset();
 };
 

@@ -6,13 +6,13 @@
 
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Settings.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/CatalogueReader.h"
-#include "game/data/DataHooks.h"
-#include "game/data/DataPlatform.h"
 #include "game/data/DataRandom.h"
 #include "game/data/FileExtend.h"
 #include "game/data/ItemExtend.h"
+#include "game/ui/UIManager.h"
 
 namespace lurk {
 
@@ -99,7 +99,7 @@ void DataManager::Load() {
       lurk::UserData& user = *data->user;
       if (user.SecondsSinceLastUpdate() >= NewSessionSeconds) user.Session(user.session + 1);
       user.totalStar(ItemExtend::totalStar());
-      const int build = DataHooks::bundleVersion ? DataHooks::bundleVersion() : DataHooks::DefaultBundleVersion;
+      const int build = UIManager::BundleVersion();
       if (user.versionInstall == 0) user.VersionInstall(build);
       user.VersionCurrent(build);
     }
@@ -163,7 +163,8 @@ Routine DataManager::DoLoad() {
 
 void DataManager::Reset() {
   FileExtend::Delete(FileExtend::FileNameToPath(std::string(GameDataName) + FileExtend::DataExtension));
-  DataPlatform::ClearSettings();
+  Settings::Main().DeleteAll();
+  Settings::Main().Save();
   Log::Info("Reset game data");
 }
 
