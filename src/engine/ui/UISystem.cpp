@@ -77,9 +77,14 @@ void UISystem::Refresh() {
                      cam->ProjectionMatrix(aspect) * cam->ViewMatrix();
     haveCamera_ = true;
   }
-  // Sorting orders may change at any time; a stable sort keeps creation order among equals.
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // Sorting orders may change at any time; an insertion sort keeps creation order among equals,
+  // costs one pass when nothing changed and, unlike std::stable_sort, never allocates.
+  for (std::size_t i = 1; i < canvases_.size(); ++i) {
+    Canvas* c = canvases_[i];
+    std::size_t j = i;
+    for (; j > 0 && canvases_[j - 1]->sortingOrder > c->sortingOrder; --j) canvases_[j] = canvases_[j - 1];
+    canvases_[j] = c;
+  }
   sortDirty_ = false;
   for (Canvas* canvas : canvases_) {
     if (buildDrawLists) canvas->drawList.Clear();
