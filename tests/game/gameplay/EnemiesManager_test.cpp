@@ -4,6 +4,8 @@
 
 #include "game/gameplay/CrewFixture.h"
 #include "game/gameplay/ScheduleList.h"
+#include "game/gameplay/StageConfig.h"
+#include "game/gameplay/StageLoader.h"
 
 namespace lurk::testing {
 namespace {
@@ -61,11 +63,12 @@ TEST_F(EnemiesManagerTest, SpawnsOneMemberPerRouteAFrameApartOnTheFloor) {
     EXPECT_EQ(e->transform()->parent(), manager->transform());
     EXPECT_EQ(e->gameObject()->name, looks[i]) << "member " << i;
     EXPECT_EQ(e->schedules, routes[i]->Schedules());
+    // Placed at start point i mod 2 (two members on one spot get nudged apart by the crowd).
+    EXPECT_LT(HorizontalDistance(e->transform()->position(), expected[i]), 1.0f) << "member " << i;
+    EXPECT_EQ(e->transform()->position().y, 0.0f);
   }
-  // Start positions are where the members were placed (the agents may have nudged them since).
   StartPlay();
   EXPECT_EQ(manager->enemies[0]->CurrentState(), manager->enemies[0]->allStates[0].get());
-  (void)expected;
 }
 
 TEST_F(EnemiesManagerTest, SpawnHeightIsAlwaysZero) {
@@ -113,6 +116,51 @@ TEST_F(EnemiesManagerTest, WithoutTemplatesOrStartPointsNothingIsSpawned) {
   empty->StartRoutine(empty->DoInit({Start({0, 0, 0})}, {Route({Point({0, 0, 0}, ScheduleType::WORK, 1)})}));
   world.Step();
   EXPECT_EQ(empty->enemiesCount(), 0);
+}
+
+}  // namespace
+}  // namespace lurk::testing
+
+namespace lurk::testing {
+namespace {
+
+// A shipped test stage end to end: its meshes and routes, the crew spawned on it, and every
+// member walking its whole route and posting one finished task per WORK stop.
+TEST(CrewOnStageTest, TheCrewWalkEveryRouteOfAStageToItsEnd) {
+  EventDispatcher::Instance().ClearAllListener();
+  World world;
+  PhysicsWorld::Install(world);
+  NavMeshWorld::Install(world);
+  world.scene().CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
+  GameObject* cam = world.scene().CreateGameObject("Camera");
+  cam->tag = "GameCamera";
+  auto* manager = world.scene().CreateGameObject("EnemiesManager")->AddComponent<EnemiesManager>();
+  manager->enemyPrefabs = CrewTemplates::Factories();
+  const StageLoadResult stage =
+      StageLoader::LoadFile(world.scene(), std::string(LURK_SOURCE_DIR) + "/assets/stages/Test_Portals.json");
+  ASSERT_TRUE(stage.ok()) << stage.error;
+  auto* config = stage.root->GetComponent<StageConfig>();
+  config->StartRoutine(config->DoInit());
+  world.StepSeconds(1.0f);
+  ASSERT_TRUE(config->initDone());
+  std::vector<Transform*> starts(config->SpawnPoints().begin() + 1, config->SpawnPoints().end());
+  manager->StartRoutine(manager->DoInit(starts, config->EnemySchedules()));
+  world.StepFrames(6);
+  ASSERT_EQ(manager->enemiesCount(), 4);
+  EXPECT_EQ(manager->missionCount(), 8);
+
+  int done = 0, finished = 0;
+  EventDispatcher::Instance().RegisterListener(EventID::OnEnemyScheduleDone,
+                                               EventCallback(&done, [&done](const Payload&) { ++done; }));
+  EventDispatcher::Instance().RegisterListener(EventID::OnEnemyScheduleFinish,
+                                               EventCallback(&finished, [&finished](const Payload&) { ++finished; }));
+  GameStateManager::Ready();
+  GameStateManager::Play();
+  for (int i = 0; i < 60 * 40 && finished < 4; ++i) world.Step();
+  EXPECT_EQ(finished, 4);
+  EXPECT_EQ(done, 6);  // two of the eight stops are WAIT stops
+  for (EnemyController* e : manager->enemies) EXPECT_TRUE(e->isTaskDone);
+  EventDispatcher::Instance().ClearAllListener();
 }
 
 }  // namespace
