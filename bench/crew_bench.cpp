@@ -98,7 +98,8 @@ void BM_CrewPlayFrame(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     stage.world.Step();
-    frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    frames.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
   const double allocations = static_cast<double>(allocs.Count());
   std::sort(frames.begin(), frames.end());
@@ -109,7 +110,13 @@ void BM_CrewPlayFrame(benchmark::State& state) {
   }
   state.SetLabel(std::to_string(stage.manager->enemiesCount()) + " crew at play");
 }
-BENCHMARK(BM_CrewPlayFrame)->Arg(16)->Arg(8)->Arg(1)->Arg(0)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrewPlayFrame)
+    ->Arg(16)
+    ->Arg(8)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lurk

@@ -72,18 +72,21 @@ const HudArt& Art() {
     a.scare = Badge("scare", {0.95f, 0.25f, 0.2f, 1.0f}, [](float u, float v) {
       return (std::abs(u) < 0.12f && v > -0.15f && v < 0.6f) || (u * u + (v + 0.42f) * (v + 0.42f) < 0.02f);
     });
-    const glm::vec4 colors[] = {{0.9f, 0.55f, 0.1f, 1.0f}, {0.55f, 0.35f, 0.2f, 1.0f}, {0.45f, 0.45f, 0.55f, 1.0f},
-                                {0.2f, 0.55f, 0.95f, 1.0f}, {0.95f, 0.8f, 0.15f, 1.0f}, {0.3f, 0.75f, 0.4f, 1.0f}};
+    const glm::vec4 colors[] = {{0.9f, 0.55f, 0.1f, 1.0f},   {0.55f, 0.35f, 0.2f, 1.0f},
+                                {0.45f, 0.45f, 0.55f, 1.0f}, {0.2f, 0.55f, 0.95f, 1.0f},
+                                {0.95f, 0.8f, 0.15f, 1.0f},  {0.3f, 0.75f, 0.4f, 1.0f}};
     for (int i = 0; i <= static_cast<int>(WorkType::CODE); ++i) {
       const int kind = i;
       a.work.push_back(Badge("work-" + std::to_string(i), colors[i], [kind](float u, float v) {
         switch (kind) {
-          case 0: return std::abs(u + v) < 0.16f && std::abs(u - v) < 1.0f;             // a spanner bar
-          case 1: return u > -0.45f && u < 0.3f && v > -0.45f && v < 0.25f;             // a cup
-          case 2: return std::abs(std::sqrt(u * u + v * v) - 0.4f) < 0.12f;             // a dial
-          case 3: return u * u + (v + 0.1f) * (v + 0.1f) < 0.16f || (std::abs(u) < 0.5f * (0.6f - v) && v > 0.2f && v < 0.6f);  // a drop
+          case 0: return std::abs(u + v) < 0.16f && std::abs(u - v) < 1.0f;  // a spanner bar
+          case 1: return u > -0.45f && u < 0.3f && v > -0.45f && v < 0.25f;  // a cup
+          case 2: return std::abs(std::sqrt(u * u + v * v) - 0.4f) < 0.12f;  // a dial
+          case 3:
+            return u * u + (v + 0.1f) * (v + 0.1f) < 0.16f ||
+                   (std::abs(u) < 0.5f * (0.6f - v) && v > 0.2f && v < 0.6f);                     // a drop
           case 4: return std::abs(u) < 0.3f - 0.5f * std::abs(v) + 0.15f && std::abs(v) < 0.55f;  // a bolt
-          default: return std::abs(std::abs(u) - 0.35f) < 0.1f && std::abs(v) < 0.4f;   // < >
+          default: return std::abs(std::abs(u) - 0.35f) < 0.1f && std::abs(v) < 0.4f;             // < >
         }
       }));
     }
@@ -98,8 +101,8 @@ const HudArt& Art() {
 
 glm::vec4 Darker(glm::vec4 c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
-MeshRenderer* AddMesh(Scene& scene, Transform* parent, const char* name, MeshPtr mesh, glm::vec3 at = glm::vec3(0.0f),
-                      glm::vec3 euler = glm::vec3(0.0f)) {
+MeshRenderer* AddMesh(Scene& scene, Transform* parent, const char* name, MeshPtr mesh,
+                      glm::vec3 at = glm::vec3(0.0f), glm::vec3 euler = glm::vec3(0.0f)) {
   GameObject* go = scene.CreateGameObject(name, parent);
   go->transform().localPosition = at;
   go->transform().SetLocalEulerAngles(euler);
@@ -109,14 +112,15 @@ MeshRenderer* AddMesh(Scene& scene, Transform* parent, const char* name, MeshPtr
 // The figure lying on its back along +z, from its feet at the origin.
 MeshPtr LyingFigure(glm::vec4 body) {
   auto m = std::make_shared<Mesh>();
-  m->Append(*ProceduralMesh::Figure(body), glm::rotate(glm::translate(glm::mat4(1.0f), {0, 0.3f, 0}),
-                                                        glm::radians(90.0f), {1, 0, 0}));
+  m->Append(*ProceduralMesh::Figure(body),
+            glm::rotate(glm::translate(glm::mat4(1.0f), {0, 0.3f, 0}), glm::radians(90.0f), {1, 0, 0}));
   return m;
 }
 
 MeshPtr Disc(float radius, glm::vec4 color) {
   auto m = std::make_shared<Mesh>();
-  m->Append(*ProceduralMesh::Cylinder(radius, 0.02f, 20), glm::translate(glm::mat4(1.0f), {0, 0.011f, 0}), color);
+  m->Append(*ProceduralMesh::Cylinder(radius, 0.02f, 20), glm::translate(glm::mat4(1.0f), {0, 0.011f, 0}),
+            color);
   return m;
 }
 
@@ -130,8 +134,8 @@ GameObject* BuildCutBody(Scene& scene, Transform* parent, glm::vec4 body) {
                glm::translate(glm::mat4(1.0f), {0, 0.35f, 0}), {0.95f, 0.9f, 0.85f, 1.0f});
   AddMesh(scene, &root->transform(), "Legs", legs);
   auto top = std::make_shared<Mesh>();
-  top->Append(*ProceduralMesh::Figure(body), glm::rotate(glm::translate(glm::mat4(1.0f), {0, 0.35f, 0.2f}),
-                                                         glm::radians(80.0f), {1, 0, 0}));
+  top->Append(*ProceduralMesh::Figure(body),
+              glm::rotate(glm::translate(glm::mat4(1.0f), {0, 0.35f, 0.2f}), glm::radians(80.0f), {1, 0, 0}));
   AddMesh(scene, &root->transform(), "Top", top, {0.1f, 0, 0.35f}, {0, 25.0f, 0});
   return root;
 }
@@ -257,7 +261,8 @@ GameObject* CrewTemplates::Build(Scene& scene, Transform* parent, const CrewLook
   figure->blobShadowRadius = kBodyRadius * 1.2f;
   GameObject* dieNormal = BuildCutBody(scene, &dieGroup->transform(), look.bodyColor);
   GameObject* dieGun = BuildShotBody(scene, &dieGroup->transform(), "DieGun", look.bodyColor, 0.6f);
-  GameObject* dieBazooka = BuildShotBody(scene, &dieGroup->transform(), "DieBazooka", Darker(look.bodyColor, 0.35f), 1.1f);
+  GameObject* dieBazooka =
+      BuildShotBody(scene, &dieGroup->transform(), "DieBazooka", Darker(look.bodyColor, 0.35f), 1.1f);
 
   GameObject* walk = scene.CreateGameObject("WalkParticle", &root->transform());
   auto* dust = walk->AddComponent<ParticleEmitter>();

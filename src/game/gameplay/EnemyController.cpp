@@ -11,8 +11,8 @@
 #include "game/core/MessageEnemyScanDie.h"
 #include "game/gameplay/DieFiniteState.h"
 #include "game/gameplay/EnemyStandingFiniteState.h"
-#include "game/gameplay/SchedulePoint.h"
 #include "game/gameplay/ScareFiniteState.h"
+#include "game/gameplay/SchedulePoint.h"
 #include "game/gameplay/WaitingFiniteState.h"
 #include "game/gameplay/WorkingFiniteState.h"
 
@@ -41,8 +41,8 @@ void EnemyController::Awake() {
   if (agent == nullptr) agent = GetComponent<NavAgent>();
   if (agent != nullptr) agentSpeed = agent->speed;
   if (!stateListenerAdded_) {
-    GameStateManager::OnStateChanged.Add(
-        GameStateManager::StateChangedList::Callback(this, &EnemyController::GameStateManager_OnStateChanged));
+    GameStateManager::OnStateChanged.Add(GameStateManager::StateChangedList::Callback(
+        this, &EnemyController::GameStateManager_OnStateChanged));
     stateListenerAdded_ = true;
   }
   finish = std::make_shared<WaitingFiniteState>(this, &fsm, kFinishPause);
@@ -50,8 +50,10 @@ void EnemyController::Awake() {
 }
 
 void EnemyController::OnEnable() {
-  RegisterListener(this, EventID::OnAttackTarget, EventCallback(this, &EnemyController::OnAttackTargetHandle));
-  RegisterListener(this, EventID::OnEnemyScanDie, EventCallback(this, &EnemyController::OnEnemyScanDieHandle));
+  RegisterListener(this, EventID::OnAttackTarget,
+                   EventCallback(this, &EnemyController::OnAttackTargetHandle));
+  RegisterListener(this, EventID::OnEnemyScanDie,
+                   EventCallback(this, &EnemyController::OnEnemyScanDieHandle));
   RegisterListener(this, EventID::OnEnemyDie, EventCallback(this, &EnemyController::OnEnemyDieHandle));
 }
 
@@ -63,8 +65,8 @@ void EnemyController::OnDisable() {
 
 void EnemyController::OnDestroy() {
   if (stateListenerAdded_) {
-    GameStateManager::OnStateChanged.Remove(
-        GameStateManager::StateChangedList::Callback(this, &EnemyController::GameStateManager_OnStateChanged));
+    GameStateManager::OnStateChanged.Remove(GameStateManager::StateChangedList::Callback(
+        this, &EnemyController::GameStateManager_OnStateChanged));
     stateListenerAdded_ = false;
   }
   if (dieGroup != nullptr) world().tweens().Kill(dieGroup);
@@ -86,7 +88,8 @@ void EnemyController::InitSchedule(const std::vector<SchedulePoint*>& points) {
   allStates.push_back(std::make_shared<WaitingFiniteState>(this, &fsm, kStartPause));
   for (SchedulePoint* point : points) {
     if (point == nullptr) continue;
-    allStates.push_back(std::make_shared<EnemyStandingFiniteState>(this, &fsm, point->transform()->position()));
+    allStates.push_back(
+        std::make_shared<EnemyStandingFiniteState>(this, &fsm, point->transform()->position()));
     if (point->scheduleType == ScheduleType::WORK) {
       allStates.push_back(std::make_shared<WorkingFiniteState>(this, &fsm, point->time, point->workType));
     } else {
@@ -103,7 +106,8 @@ void EnemyController::InitSchedule(const std::vector<SchedulePoint*>& points) {
   }
 }
 
-void EnemyController::GameStateManager_OnStateChanged(GameState current, GameState last, const Payload& /*data*/) {
+void EnemyController::GameStateManager_OnStateChanged(GameState current, GameState last,
+                                                      const Payload& /*data*/) {
   if (current != GameState::Play || last == GameState::Pause) return;
   // Members resting in the pool, and bodies, have no route to walk.
   if (!isActiveAndEnabled() || isDead) return;

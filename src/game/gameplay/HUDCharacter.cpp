@@ -94,7 +94,8 @@ void HUDCharacter::OnFSMStateExitHandle(const Payload& data) {
 
 void HUDCharacter::OnFSMStateUpdateHandle(const Payload& data) {
   const auto* msg = data.Get<MessageFSMUpdate>();
-  if (msg == nullptr || msg->state == nullptr || character == nullptr || msg->state->character != character) return;
+  if (msg == nullptr || msg->state == nullptr || character == nullptr || msg->state->character != character)
+    return;
   if (imgProcess != nullptr) imgProcess->SetFillAmount(msg->process);
 }
 

@@ -20,11 +20,13 @@ void InteractRadaEnemy::Awake() {
 void InteractRadaEnemy::OnEnable() {
   if (sphereCollider != nullptr) sphereCollider->radius = originRadius;
   scanned = false;
-  RegisterListener(this, EventID::OnUILightOffClick, EventCallback(this, &InteractRadaEnemy::OnUILightOffClickHandle));
+  RegisterListener(this, EventID::OnUILightOffClick,
+                   EventCallback(this, &InteractRadaEnemy::OnUILightOffClickHandle));
 }
 
 void InteractRadaEnemy::OnDisable() {
-  RemoveListener(this, EventID::OnUILightOffClick, EventCallback(this, &InteractRadaEnemy::OnUILightOffClickHandle));
+  RemoveListener(this, EventID::OnUILightOffClick,
+                 EventCallback(this, &InteractRadaEnemy::OnUILightOffClickHandle));
 }
 
 void InteractRadaEnemy::OnTriggerStay(Collider& other) {

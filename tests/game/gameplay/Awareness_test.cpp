@@ -16,7 +16,9 @@
 namespace lurk::testing {
 namespace {
 
-InteractRadaEnemy* Eyes(EnemyController* e) { return e->gameObject()->GetComponentInChildren<InteractRadaEnemy>(); }
+InteractRadaEnemy* Eyes(EnemyController* e) {
+  return e->gameObject()->GetComponentInChildren<InteractRadaEnemy>();
+}
 HUDCharacter* Hud(EnemyController* e) { return e->gameObject()->GetComponentInChildren<HUDCharacter>(); }
 
 TEST_F(CrewTest, ABodyInSightIsReportedOnceUnlessAWallStandsBetween) {
@@ -150,8 +152,11 @@ TEST_F(CrewTest, TheBarColourFollowsTheTaskTime) {
   const struct {
     float time;
     glm::vec4 color;
-  } cases[] = {{0.5f, {1, 0, 0, 1}}, {3.0f, {1, 0, 0, 1}}, {3.5f, {0, 1, 0, 1}},
-               {6.0f, {0, 1, 0, 1}}, {6.5f, {0, 0, 1, 1}}};
+  } cases[] = {{0.5f, {1, 0, 0, 1}},
+               {3.0f, {1, 0, 0, 1}},
+               {3.5f, {0, 1, 0, 1}},
+               {6.0f, {0, 1, 0, 1}},
+               {6.5f, {0, 0, 1, 1}}};
   for (const auto& c : cases) EXPECT_EQ(hud->GetColorByTime(c.time), c.color) << c.time << " s";
 }
 

@@ -41,21 +41,24 @@ class CrewTest : public ::testing::Test {
     cam->AddComponent<Camera>();
     GameObject* floor = world.scene().CreateGameObject("Floor");
     auto* surface = floor->AddComponent<NavMeshSurface>();
-    auto* source = world.scene().CreateGameObject("Ground", &floor->transform())->AddComponent<NavMeshSource>();
+    auto* source =
+        world.scene().CreateGameObject("Ground", &floor->transform())->AddComponent<NavMeshSource>();
     source->center = {0.0f, -0.05f, 0.0f};
     source->size = {30.0f, 0.1f, 30.0f};
     ASSERT_TRUE(surface->BuildNavMesh());
     for (EventID id : {EventID::OnEnemyDie, EventID::OnEnemyScanDie, EventID::OnEnemyScheduleDone,
                        EventID::OnEnemyScheduleFinish, EventID::OnUIAttackClick, EventID::OnPlayerInSide,
                        EventID::OnPlayerOutSide}) {
-      EventDispatcher::Instance().RegisterListener(
-          id, EventCallback(this, [this, id](const Payload& p) { posted.push_back({id, p}); }));
+      EventDispatcher::Instance().RegisterListener(id, EventCallback(this, [this, id](const Payload& p) {
+                                                     posted.push_back({id, p});
+                                                   }));
     }
   }
   void TearDown() override { EventDispatcher::Instance().ClearAllListener(); }
 
   EnemyController* Crew(glm::vec3 at, int look = 0) {
-    GameObject* go = CrewTemplates::Build(world.scene(), nullptr, CrewTemplates::Looks()[static_cast<std::size_t>(look)]);
+    GameObject* go =
+        CrewTemplates::Build(world.scene(), nullptr, CrewTemplates::Looks()[static_cast<std::size_t>(look)]);
     go->SetActive(true);
     auto* e = go->GetComponent<EnemyController>();
     e->Init(at);

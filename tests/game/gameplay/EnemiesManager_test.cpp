@@ -42,8 +42,9 @@ class EnemiesManagerTest : public CrewTest {
 TEST_F(EnemiesManagerTest, SpawnsOneMemberPerRouteAFrameApartOnTheFloor) {
   std::vector<ScheduleList*> routes;
   for (int i = 0; i < 4; ++i) {
-    routes.push_back(Route({Point({float(i), 0, 2}, ScheduleType::WORK, 2.0f),
-                            Point({float(i), 0, -2}, i == 3 ? ScheduleType::WAIT : ScheduleType::WORK, 1.0f)}));
+    routes.push_back(
+        Route({Point({float(i), 0, 2}, ScheduleType::WORK, 2.0f),
+               Point({float(i), 0, -2}, i == 3 ? ScheduleType::WAIT : ScheduleType::WORK, 1.0f)}));
   }
   const std::vector<Transform*> starts = {Start({-4, 2.5f, 1}), Start({4, -1, 1})};
   const RoutineHandle init = manager->StartRoutine(manager->DoInit(starts, routes));
@@ -74,7 +75,8 @@ TEST_F(EnemiesManagerTest, SpawnsOneMemberPerRouteAFrameApartOnTheFloor) {
 TEST_F(EnemiesManagerTest, SpawnHeightIsAlwaysZero) {
   for (float y : {3.0f, -2.0f, 0.0f}) {
     manager->ClearAll();
-    manager->StartRoutine(manager->DoInit({Start({1, y, 1})}, {Route({Point({0, 0, 0}, ScheduleType::WORK, 1)})}));
+    manager->StartRoutine(
+        manager->DoInit({Start({1, y, 1})}, {Route({Point({0, 0, 0}, ScheduleType::WORK, 1)})}));
     ASSERT_EQ(manager->enemiesCount(), 1);
     EXPECT_EQ(manager->enemies[0]->transform()->position(), glm::vec3(1, 0, 1)) << "spawn height " << y;
   }
@@ -152,8 +154,8 @@ TEST(CrewOnStageTest, TheCrewWalkEveryRouteOfAStageToItsEnd) {
   int done = 0, finished = 0;
   EventDispatcher::Instance().RegisterListener(EventID::OnEnemyScheduleDone,
                                                EventCallback(&done, [&done](const Payload&) { ++done; }));
-  EventDispatcher::Instance().RegisterListener(EventID::OnEnemyScheduleFinish,
-                                               EventCallback(&finished, [&finished](const Payload&) { ++finished; }));
+  EventDispatcher::Instance().RegisterListener(
+      EventID::OnEnemyScheduleFinish, EventCallback(&finished, [&finished](const Payload&) { ++finished; }));
   GameStateManager::Ready();
   GameStateManager::Play();
   for (int i = 0; i < 60 * 40 && finished < 4; ++i) world.Step();

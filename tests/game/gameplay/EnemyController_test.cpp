@@ -27,8 +27,8 @@ S* CurrentAs(const EnemyController* e) {
 
 TEST_F(CrewTest, RouteWalksWorksAndWaitsInOrderThenFinishes) {
   EnemyController* e = Crew({0, 0, 0});
-  e->InitSchedule({Point({2, 0, 0}, ScheduleType::WORK, 1.0f, WorkType::WATER), Point({2, 0, 3}, ScheduleType::WAIT, 0.5f),
-                   Point({-1, 0, 2}, ScheduleType::WORK, 0.5f)});
+  e->InitSchedule({Point({2, 0, 0}, ScheduleType::WORK, 1.0f, WorkType::WATER),
+                   Point({2, 0, 3}, ScheduleType::WAIT, 0.5f), Point({-1, 0, 2}, ScheduleType::WORK, 0.5f)});
   ASSERT_EQ(e->allStates.size(), 8u);  // start pause, three walks and stops, finish
   EXPECT_EQ(e->missionCount(), 3);
   EXPECT_EQ(e->CurrentState(), nullptr);  // nothing moves before play
@@ -70,8 +70,10 @@ TEST_F(CrewTest, TheBlowDecidesTheFallAndTheBodyAndASecondBlowDoesNothing) {
     int prop;  // 0 normal, 1 gun, 2 bazooka
     bool dieTrigger;
   };
-  const Case cases[] = {{AttackType::Normal, false, 0, false}, {AttackType::Knife, false, 0, false},
-                        {AttackType::Katana, false, 0, false}, {AttackType::Pistol, true, 1, true},
+  const Case cases[] = {{AttackType::Normal, false, 0, false},
+                        {AttackType::Knife, false, 0, false},
+                        {AttackType::Katana, false, 0, false},
+                        {AttackType::Pistol, true, 1, true},
                         {AttackType::Bazooka, true, 2, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
@@ -124,8 +126,9 @@ TEST_F(CrewTest, TwoDeathsHeardOnTheRouteAreRememberedAndOneIsWalkedToAtItsEnd) 
     EXPECT_FALSE(walker->isFindingDead);
 
     ASSERT_TRUE(RunUntil([&] { return walker->isTaskDone; }, 10.0f))
-        << "seed " << seed << " state " << (walker->CurrentState() ? typeid(*walker->CurrentState()).name() : "none")
-        << " at " << walker->transform()->position().x << "," << walker->transform()->position().z;
+        << "seed " << seed << " state "
+        << (walker->CurrentState() ? typeid(*walker->CurrentState()).name() : "none") << " at "
+        << walker->transform()->position().x << "," << walker->transform()->position().z;
     EXPECT_TRUE(walker->isFindingDead);
     auto* walk = CurrentAs<EnemyStandingFiniteState>(walker);
     ASSERT_NE(walk, nullptr);
