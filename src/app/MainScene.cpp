@@ -19,6 +19,8 @@
 #include "game/diagnostics/PopupRating.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
+#include "game/gameplay/CrewTemplates.h"
+#include "game/gameplay/EnemiesManager.h"
 #include "game/gameplay/InputManager.h"
 #include "game/ui/InterfaceRoot.h"
 
@@ -35,6 +37,8 @@ void BuildMainScene(World& world) {
   GameObject* data = scene.CreateGameObject("DataManager");
   data->AddComponent<DataManager>()->LoadPackagedCatalogues();
   scene.CreateGameObject("InputManager")->AddComponent<InputManager>();
+  // The crew of every stage, spawned from pools of the crew templates.
+  scene.CreateGameObject("EnemiesManager")->AddComponent<EnemiesManager>()->enemyPrefabs = CrewTemplates::Factories();
   // Advertising answers requests itself under its pacing rule; the adapter fixes the network contract.
   GameObject* ads = scene.CreateGameObject("AdsManager");
   ads->AddComponent<AdsManager>()->adNetWork = AdMobile::AD_NETWORK_1;
