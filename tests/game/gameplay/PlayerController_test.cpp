@@ -37,6 +37,7 @@ TEST_F(PlayerTest, CloseCombatDashesToTheMeshPointThreeQuartersOfTheWayOthersSta
     const float expected = c.dashes ? c.distance * 0.75f : 0.0f;
     EXPECT_NEAR(Where().z, expected, 0.05f);
     EXPECT_NEAR(Where().x, 0.0f, 0.05f);
+    EXPECT_NEAR(Where().y, 0.0f, 0.05f) << "on the floor";
     // Facing the victim either way.
     EXPECT_GT(player->transform()->forward().z, 0.99f);
     s.world.StepSeconds(1.0f);
