@@ -253,6 +253,7 @@ PlayerController* ImpostorTemplate::Build(Scene& scene, Transform* parent) {
   GameObject* hats = Part(scene, &figure->transform(), "Hats", nullptr, {});
   Fill(parts->hats, scene, &hats->transform(), HatIds(), &HatMesh);
   GameObject* hand = Part(scene, &figure->transform(), "RightHand", nullptr, {}, {-(R + 0.08f), H * 0.42f, R * 0.35f});
+  hand->transform().localScale = glm::vec3(1.4f);  // weapons read at a glance on a phone
   Fill(parts->weapons, scene, &hand->transform(), WeaponIds(), &WeaponMesh);
 
   GameObject* shadow = Part(scene, &root->transform(), "Shadow", nullptr, {});
