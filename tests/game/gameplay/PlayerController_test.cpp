@@ -180,5 +180,29 @@ TEST_F(PlayerTest, WeaponPreviewStrikesWithoutAVictim) {
   EXPECT_EQ(player->CurrentState(), player->waitingState.get());
 }
 
+TEST_F(PlayerTest, UseItemReturnsToStandingWhileEndingsStayUntilTheNextReset) {
+  Equip(AttackType::Normal);
+  player->UseItem();
+  EXPECT_EQ(player->CurrentState(), player->useItemState.get());
+  s.world.StepSeconds(1.1f);
+  EXPECT_EQ(player->CurrentState(), player->useItemState.get());
+  s.world.StepSeconds(0.2f);
+  EXPECT_EQ(player->CurrentState(), player->standingState.get());
+
+  player->transform()->SetLocalEulerAngles({0, 30, 0});
+  const glm::vec3 facing = player->transform()->forward();
+  using Ending = void (PlayerController::*)();
+  const std::pair<Ending, FiniteState*> endings[] = {{&PlayerController::Eject, player->ejectState.get()},
+                                                     {&PlayerController::Scare, player->scareState.get()}};
+  for (const auto& [end, state] : endings) {
+    (player->*end)();
+    s.world.StepSeconds(3.0f);
+    EXPECT_EQ(player->CurrentState(), state);
+    player->TeleportTo({3.0f, 0.0f, 3.0f});  // no vent trips once it is over
+    EXPECT_EQ(player->CurrentState(), state);
+    EXPECT_NEAR(glm::distance(player->transform()->forward(), facing), 0.0f, 1e-4f) << "does not turn";
+  }
+}
+
 }  // namespace
 }  // namespace lurk
