@@ -21,7 +21,12 @@
 #include "game/data/DataManager.h"
 #include "game/gameplay/CrewTemplates.h"
 #include "game/gameplay/EnemiesManager.h"
+#include "game/gameplay/CameraRigTemplate.h"
+#include "game/gameplay/EffectManager.h"
+#include "game/gameplay/ImpostorTemplate.h"
 #include "game/gameplay/InputManager.h"
+#include "game/gameplay/LightRigTemplate.h"
+#include "game/gameplay/PlayerController.h"
 #include "game/ui/InterfaceRoot.h"
 
 namespace lurk {
@@ -39,6 +44,11 @@ void BuildMainScene(World& world) {
   scene.CreateGameObject("InputManager")->AddComponent<InputManager>();
   // The crew of every stage, spawned from pools of the crew templates.
   scene.CreateGameObject("EnemiesManager")->AddComponent<EnemiesManager>()->enemyPrefabs = CrewTemplates::Factories();
+  // The impostor, the stage lights, the item effects and the camera rig following the impostor.
+  PlayerController* player = ImpostorTemplate::Build(scene);
+  LightRigTemplate::Build(scene, player->gameObject());
+  scene.CreateGameObject("EffectManager")->AddComponent<EffectManager>();
+  CameraRigTemplate::Build(scene, player->gameObject());
   // Advertising answers requests itself under its pacing rule; the adapter fixes the network contract.
   GameObject* ads = scene.CreateGameObject("AdsManager");
   ads->AddComponent<AdsManager>()->adNetWork = AdMobile::AD_NETWORK_1;
