@@ -39,8 +39,7 @@ void BuildMainScene(World& world) {
   GameObject* ads = scene.CreateGameObject("AdsManager");
   ads->AddComponent<AdsManager>()->adNetWork = AdMobile::AD_NETWORK_1;
   ads->AddComponent<AdNetworkHelper>();
-  // The two services read the profile once the data manager has loaded it, and speak through
-  // the debug log, the music channel and (for now) log lines for toasts and popups.
+  // The two services read the profile once the data manager has loaded it.
   DataServiceProfile::Connect();
   // Analytics events and remote settings (the CloudBackend service the app put in the world).
   scene.CreateGameObject("BackendHelper")->AddComponent<BackendHelper>();

@@ -1,6 +1,6 @@
 // What the advertising and analytics services reach through ServiceNotices, answered by the game:
-// the in-app debug log and the debug-mode flag, and pausing the music while an advertisement is
-// up. Toasts and message popups stay log lines until the interface installs its own notices.
+// toasts, the two-button message popup, the in-app debug log and the debug-mode flag, and pausing
+// the music while an advertisement is up.
 #pragma once
 
 #include "game/ads/ServiceNotices.h"
