@@ -192,9 +192,19 @@ def all_stages():
     ]
 
 
+def bench_stage():
+    """Not in the stage catalogue: sixteen crew over six rooms with long routes, for frame-cost
+    measurements."""
+    A, B, C, D, E, F = (0, 0), (1, 0), (2, 0), (0, 1), (1, 1), (2, 1)
+    st = stage(99, 3, 2, 14, 14, [A, B, C, D, E, F], [(A, B), (B, C), (A, D), (D, E), (E, F), (C, F)], 16, A,
+               [A, B, C, D, E, F], 10, 7, 8, tables=[(B, 0, 0), (E, 0, 0)])
+    st.id = "Bench_16"
+    return st
+
+
 def main():
     out = os.path.join("assets", "stages")
-    for st in all_stages():
+    for st in all_stages() + [bench_stage()]:
         with open(os.path.join(out, st.id + ".json"), "w") as f:
             json.dump(st.json(), f, indent=1)
             f.write("\n")
