@@ -28,6 +28,8 @@
 #include "game/gameplay/LightRigTemplate.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/ui/InterfaceRoot.h"
+#include "game/analytics/GameStatisticsManager.h"
+#include "game/screens/UIInfoView.h"
 
 namespace lurk {
 
@@ -81,7 +83,10 @@ void BuildMainScene(World& world) {
   sound->SetActive(true);
   MusicManager::Init(nullptr, musicManager->defaultClip, true, 0.0f);
   // The shared interface: the canvas with the screen manager, joystick, toasts and message popup.
-  BuildInterfaceRoot(world);
+  GameObject* canvas = BuildInterfaceRoot(world);
+  // The figures of the attempt in progress, and the stage information panel that ends a stage.
+  scene.CreateGameObject("GameStatisticsManager")->AddComponent<GameStatisticsManager>();
+  BuildUIInfo(canvas);
 
   // The in-app log and developer mode, the rating prompt, and the game's answers to the services'
   // notices (debug log, debug flag, music pause).
