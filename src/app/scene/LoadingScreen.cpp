@@ -17,7 +17,6 @@ namespace lurk {
 void BuildLoadingScreen(SceneUI& ui) {
   using namespace ui;
   GameObject* root = Node(ui.canvas, "Loading", Anchor::Fill(), {0, 0}, {0, 0});
-  root->SetActive(false);
   Fill(root, kNight);
   UIAnimation* anim = Animated(root, UIAnimation::NavigationType::Screen, UIAnimation::Type::FadeIn,
                                UIAnimation::Type::FadeOut, 0.2f, 0.25f);
@@ -57,16 +56,12 @@ void BuildLoadingScreen(SceneUI& ui) {
   GameObject* status = Node(root, "Status", Anchor::At(0.5f, 0.32f), {0, -110}, {1000, 90});
   Text* statusText = Label(status, "Text", "", 52, kWhite, 3.0f);
 
-  root->SetActive(false);
   auto* loading = root->AddComponent<UILoadGame>();
   loading->statusLabel = statusText;
   loading->percentLabel = percentText;
   loading->imageTimer = timer;
   loading->processSlider = slider;
   loading->anim = anim;
-  // Registered now, while the panel waits hidden.
-  root->SetActive(true);
-  root->SetActive(false);
   // The preparation runs on an object of its own: hiding the panel must not stop it.
   ui.canvas->scene().CreateGameObject("LoadGameContent")->AddComponent<LoadGameContent>();
 }

@@ -48,7 +48,6 @@ void BuildMainScreen(SceneUI& ui) {
   using namespace ui;
   GameObject* root = Node(ui.canvas, "MainScreen", Anchor::Fill(), {0, 0}, {0, 0});
   Fill(root, kNight);
-  root->SetActive(false);
   UIAnimation* anim = Animated(root, UIAnimation::NavigationType::Screen, UIAnimation::Type::FadeIn,
                                UIAnimation::Type::FadeOut, 0.25f, 0.2f);
 
@@ -86,7 +85,6 @@ void BuildMainScreen(SceneUI& ui) {
   Text* versionText = Label(version, "Text", "", 36, kGrey, 0.0f);
   if (UIManager::instance != nullptr) UIManager::instance->versionBuildTexts.push_back(versionText);
 
-  root->SetActive(false);
   auto* main = root->AddComponent<UIMainScreen>();
   main->playBtn = play;
   main->adsBtn = gift;

@@ -13,7 +13,6 @@ namespace lurk {
 void BuildMapPopup(SceneUI& ui) {
   using namespace ui;
   GameObject* root = Node(ui.canvas, "PopupMap", Anchor::Fill(), {0, 0}, {0, 0});
-  root->SetActive(false);
   Fill(root, {0.02f, 0.03f, 0.08f, 0.35f});
   UIAnimation* anim = Animated(root, UIAnimation::NavigationType::Popup, UIAnimation::Type::FadeIn,
                                UIAnimation::Type::FadeOut, 0.25f, 0.2f);

@@ -52,7 +52,6 @@ void Bind(OnOffToggle* setting, Toggle* control) {
 void BuildSettingsPopup(SceneUI& ui) {
   using namespace ui;
   GameObject* root = Node(ui.canvas, "Settings", Anchor::Fill(), {0, 0}, {0, 0});
-  root->SetActive(false);
   Fill(root, {0.02f, 0.03f, 0.08f, 0.7f});
   UIAnimation* anim = Animated(root, UIAnimation::NavigationType::Popup, UIAnimation::Type::FadeIn,
                                UIAnimation::Type::FadeOut, 0.25f, 0.2f);

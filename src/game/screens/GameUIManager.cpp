@@ -38,6 +38,16 @@ void HidePanel(UIAnimation* panel) {
   if (panel != nullptr) panel->Hide();
 }
 
+// The splash is switched on without an animation, so it may never have been "shown".
+void HideSplash(UIAnimation* splash) {
+  if (splash == nullptr) return;
+  if (splash->Status() == UIAnimStatus::IsHide) {
+    splash->gameObject()->SetActive(false);
+  } else {
+    splash->Hide();
+  }
+}
+
 }  // namespace
 
 UIMainScreen* GameUIManager::MainScreen() { return instance != nullptr ? instance->mainScreen : nullptr; }
@@ -128,7 +138,7 @@ Routine GameUIManager::FillShopsAndShowMain() {
 }
 
 void GameUIManager::ShowMainScreenThenIdle() {
-  if (splashScreen != nullptr) splashScreen->Hide();
+  HideSplash(splashScreen);
   if (mainScreen == nullptr) {
     GameStateManager::Idle(nullptr, false);
     return;

@@ -10,6 +10,9 @@ namespace lurk {
 
 void UIMainScreen::Awake() {
   if (anim == nullptr) anim = GetComponent<UIAnimation>();
+}
+
+void UIMainScreen::Start() {
   Ref<UIMainScreen> self(this);
   if (playBtn != nullptr) playBtn->onClick.SetListener([self] {
     if (self) self->Ins_OnPlay();

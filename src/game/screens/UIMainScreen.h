@@ -53,6 +53,7 @@ class UIMainScreen : public Component {
   void ClaimGift();
 
   void Awake() override;
+  void Start() override;
 };
 
 }  // namespace lurk
