@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
   Log::Info(summary);
   Settings::Main().Save();
   Log::CloseFile();
+  if (DataManager::loadFailed) return 1;  // the game data could not be loaded (logged above)
   if (result.exitCode == 0 && script.exitCode() != 0) return script.exitCode();
   return result.exitCode;
 }

@@ -222,7 +222,11 @@ void MusicManager::UnPause(float fadeTime) {
   if (fadeTime > 0.0f) source->SetVolume(0.0f);
   // With the music switched off the track resumes silently instead of fading back in.
   if (IsOn()) instance->FadeVolume(MaxVolume(), fadeTime);
-  source->UnPause();
+  // A track stopped before a stage (rather than paused) starts again, so the stage has music.
+  if (source->isPaused())
+    source->UnPause();
+  else if (!source->isPlaying() && source->clip())
+    source->Play();
 }
 
 void MusicManager::Stop(Callback actionOnDone, bool pitch, float fadeTime) {

@@ -23,6 +23,7 @@ std::shared_ptr<GameData> DataManager::gameData;
 DataManager* DataManager::instance = nullptr;
 bool DataManager::IsFirstTime = false;
 DataManager::LoadedEvent DataManager::OnLoaded;
+bool DataManager::loadFailed = false;
 
 namespace {
 
@@ -188,6 +189,7 @@ void DataManager::ClearClassState() {
   WeaponsAsset.reset();
   gameData.reset();
   IsFirstTime = false;
+  loadFailed = false;
   OnLoaded.Clear();
 }
 
@@ -203,6 +205,7 @@ void DataManager::Start() {
     Load();
   } catch (const std::exception& e) {
     Log::Errorf("[LoadData] {}; the game cannot start without its data", e.what());
+    loadFailed = true;
     world().RequestQuit();
   }
 }

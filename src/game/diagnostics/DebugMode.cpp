@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
 #include "game/ads/ServiceNotices.h"
+#include "game/ui/UIManager.h"
 
 #include <fmt/format.h>
 
@@ -155,7 +156,7 @@ void DebugMode::SendDebugMode() {
   if (share)
     share("LogData", "LogData", logData(), "", "image/png", "");
   else
-    lurk::Log::Info("No sharing set up for this platform.");
+    UIManager::Share("LogData", "LogData", logData(), "", "image/png", "");
 }
 
 void DebugMode::SwitchAutoPlay() {

@@ -53,7 +53,7 @@ class DebugMode : public Component {
   // The log entry time: 12-hour clock with two-digit hours and AM/PM ("08:05:09 PM").
   static std::string FormatTime(const DateTime& time);
 
-  // Shares the log (the screen manager's Share); unset, the platform has no sharing.
+  // Replaces the screen manager's Share for the log (tests).
   static std::function<void(const std::string& title, const std::string& subject, const std::string& message,
                             const std::string& filePath, const std::string& fileType, const std::string& url)>
       share;

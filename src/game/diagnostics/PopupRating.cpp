@@ -10,6 +10,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/GameConfig.h"
 #include "game/data/UserData.h"
+#include "game/ui/UIManager.h"
 
 #include <exception>
 
@@ -69,8 +70,35 @@ void PopupRating::Awake() {
 
 void PopupRating::SetShown(bool shown) {
   shown_ = shown;
+  if (anim) return;
   if (GameObject* content = panel.Get()) content->SetActive(shown);
 }
+
+UIAnimStatus PopupRating::Status() const {
+  if (const UIAnimation* a = anim.Get()) return a->Status();
+  return shown_ ? UIAnimStatus::IsShow : UIAnimStatus::IsHide;
+}
+
+bool PopupRating::IsAnimation() const {
+  const UIAnimation* a = anim.Get();
+  return a != nullptr && a->IsAnimation();
+}
+
+bool PopupRating::IsShown() const {
+  if (const UIAnimation* a = anim.Get()) return a->Status() == UIAnimStatus::IsShow;
+  return shown_;
+}
+
+namespace {
+// The store-page step outlives the popup's own activity: the screen manager runs it when it is
+// there, the world otherwise.
+void RunStorePageStep(World& world) {
+  if (UIManager::instance != nullptr)
+    UIManager::DoStartCoroutine(PopupRating::DORate(false));
+  else
+    world.routines().Start(PopupRating::DORate(false));
+}
+}  // namespace
 
 void PopupRating::OnDestroy() {
   if (instance == this) instance = nullptr;
@@ -124,6 +152,13 @@ void PopupRating::SetLaterVisible(bool visible) {
 void PopupRating::Rate() {
   SetLaterVisible(false);
   SetShown(true);
+  if (UIAnimation* a = anim.Get()) {
+    Ref<PopupRating> self = this;
+    a->Show(nullptr, [self] {
+      if (self) self->StartRoutine(self->DoShowLaterButton());
+    }, false);
+    return;
+  }
   // Shown at once: the 1.5 s before "later" comes back start now.
   StartRoutine(DoShowLaterButton());
 }
@@ -135,11 +170,19 @@ Routine PopupRating::DoShowLaterButton() {
 
 void PopupRating::AutoPromtRate() {
   World* world = instance != nullptr ? &instance->world() : World::Current();
-  if (world != nullptr) world->routines().Start(DORate(false));
+  if (world != nullptr) RunStorePageStep(*world);
 }
 
 void PopupRating::Hide(std::function<void()> onHide) {
-  if (instance != nullptr) instance->SetShown(false);
+  if (instance != nullptr) {
+    instance->SetShown(false);
+    if (UIAnimation* a = instance->anim.Get()) {
+      a->Hide([onHide] {
+        if (onHide) onHide();
+      });
+      return;
+    }
+  }
   if (onHide) onHide();
 }
 
@@ -148,8 +191,10 @@ Routine PopupRating::DORate(bool /*inappReview*/) {
   try {
     if (openStorePage)
       openStorePage();
+    else if (UIManager::instance != nullptr)
+      UIManager::instance->OpenUrl(UIManager::shareUrl);
     else
-      Log::Warning("[PopupRating] No store page to open on this platform");
+      Log::Warning("[PopupRating] No store page to open: the screen manager is missing");
   } catch (const std::exception& e) {
     Log::Error(std::string("Unable to open URL: ") + e.what());
     opened = false;
@@ -176,7 +221,8 @@ void PopupRating::OnLowClick(const std::string& buttonName) {
 
 void PopupRating::OnHighClick() {
   AnalyticsManager::LogEvent("Rate_High");
-  Hide([this] { world().routines().Start(DORate(false)); });
+  World* w = &world();
+  Hide([w] { RunStorePageStep(*w); });
 }
 
 }  // namespace lurk

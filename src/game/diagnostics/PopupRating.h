@@ -4,8 +4,8 @@
 // ("lastTimePromtRate") and whether to skip the popup next time ("isAutoPromtRate"). Every step
 // is reported to analytics. The result screen calls Show after a win.
 //
-// The popup's content (`panel`) shows and hides at once until a panel animation is bound; the store
-// page is opened through `openStorePage` (the screen manager's shareUrl and OpenUrl).
+// The popup shows and hides with its panel animation (`anim`; without one its `panel` object is
+// switched at once). The store page is the screen manager's shareUrl, opened through it.
 #pragma once
 
 #include "engine/object/Component.h"
@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameState.h"
+#include "game/ui/UIAnimation.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,7 +36,8 @@ class PopupRating : public Component {
   std::vector<Ref<Button>> lowButtons;
   std::vector<Ref<Button>> highButtons;
   Ref<Button> laterButton;
-  Ref<GameObject> panel;  // the popup's content, shown while it is up
+  Ref<UIAnimation> anim;  // the popup's show/hide animation
+  Ref<GameObject> panel;  // without an animation: the popup's content, switched on while it is up
 
   static PopupRating* instance;
   static constexpr const char* kLastTimePromtRate = "lastTimePromtRate";
@@ -61,10 +63,11 @@ class PopupRating : public Component {
   static void Hide(std::function<void()> onHide);
   static Routine DORate(bool inappReview);
 
-  bool IsAnimation() const { return false; }  // shows and hides at once
-  bool IsShown() const { return shown_; }
+  UIAnimStatus Status() const;
+  bool IsAnimation() const;
+  bool IsShown() const;
 
-  // Opens the store page; throws on failure (reported as "Unable to open URL: ...").
+  // Replaces the screen manager's store link (tests); throws on failure ("Unable to open URL: ...").
   static std::function<void()> openStorePage;
 
   void OnLaterClick();

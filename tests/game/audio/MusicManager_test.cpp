@@ -211,6 +211,17 @@ TEST_F(MusicTest, PauseAndUnPauseFollowTheSwitch) {
   EXPECT_EQ(source->volume(), 0.0f) << "switched off: resumes silently";
 }
 
+TEST_F(MusicTest, UnPauseAfterAStopStartsTheTrackAgain) {
+  StartTrack();
+  MusicManager::Stop(nullptr, false, 0.25f);  // before a stage is prepared
+  audio.Seconds(0.5f);
+  ASSERT_FALSE(source->isPlaying());
+  MusicManager::UnPause(1.0f);  // the stage starts playing
+  EXPECT_TRUE(source->isPlaying());
+  audio.Seconds(1.1f);
+  EXPECT_FLOAT_EQ(source->volume(), 0.75f);
+}
+
 TEST_F(MusicTest, SetPitchRunsOnRealTime) {
   StartTrack();
   audio.world.time().timeScale = 0.0f;

@@ -357,6 +357,8 @@ TEST_F(DataManagerTest, DoLoadGivesUpAfterFiveSecondsWithoutData) {
   LogCapture log;
   run.world.Step();
   EXPECT_TRUE(log.Contains("the game cannot start without its data"));
+  EXPECT_TRUE(DataManager::loadFailed);
+  EXPECT_TRUE(run.world.quitRequested());
   int events = 0;
   SkinsAsset::OnChanged.Add({&events, [&events](const auto&, const auto&) { ++events; }});
   run.runner->StartRoutine(DataManager::DoLoad());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DataTestSupport.h"
+#include "engine/log/Log.h"
 #include "engine/time/DateTime.h"
 #include "game/data/DataHooks.h"
 #include "game/data/DateTimeConverter.h"
@@ -87,6 +88,14 @@ TEST_F(DataTest, CoinCeilingResetsTheBalanceWithAToast) {
     EXPECT_EQ(toasts, std::vector<std::string>{"Don't do that!"});
     UserData::OnCoinChanged.Clear();
   }
+  // By default the message goes to the toast service (which says so while it has no panel).
+  DataHooks::Reset();
+  UserData tampered;
+  tampered.coin = 123456;
+  LogCapture log;
+  tampered.totalCoin(1);
+  EXPECT_TRUE(log.Contains("[UIToast]"));
+  EXPECT_EQ(tampered.coin, 100);
   // Just below the ceiling a write is an ordinary one, even one that crosses it.
   UserData user;
   user.coin = 99999;

@@ -1,5 +1,6 @@
 #include "engine/app/World.h"
 #include "game/diagnostics/FPSCounter.h"
+#include "engine/ui/Text.h"
 #include "game/diagnostics/FPSDisplay.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ struct FpsScene {
     counter->frameRange = range;
     display = go->AddComponent<FPSDisplay>();
     display->coloring = std::move(coloring);
+    display->lowestFPSLabel = world.scene().CreateGameObject("Lowest")->AddComponent<Text>();
     go->SetActive(true);
   }
   void Frames(int n, float dt) {
@@ -71,6 +73,8 @@ TEST(FPSDisplay, TwoDigitTextsClampedAndColouredByTheFirstMatch) {
   s.Frames(1, 1.0f / 40.0f);
   EXPECT_EQ(s.display->text(FPSDisplay::Lowest), "40");
   EXPECT_EQ(s.display->color(FPSDisplay::Lowest), yellow);
+  EXPECT_EQ(s.display->lowestFPSLabel->text(), "40") << "the label shows it";
+  EXPECT_EQ(s.display->lowestFPSLabel->color, yellow);
   struct Case {
     int value;
     const char* text;

@@ -3,10 +3,12 @@
 #include "engine/platform/Settings.h"
 #include "engine/time/DateTime.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/core/GameStateManager.h"
 #include "game/diagnostics/PopupRating.h"
+#include "game/ui/UIManager.h"
 #include "support/FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +177,33 @@ TEST_F(RatingTest, ShowOffersNothingOutsideAWin) {
   PopupRating::Show();
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_EQ(storeVisits, 0);
+}
+
+// With its panel animation the popup waits for the show to finish before the 1.5 s of "later",
+// and the high star reaches the store page after the hide.
+TEST_F(RatingTest, WithAPanelAnimationLaterWaitsForTheShowToFinish) {
+  world.scene().CreateGameObject("UIManager")->AddComponent<UIManager>();  // runs the panels' routines
+  panel->AddComponent<RectTransform>();
+  UIAnimation* anim = panel->AddComponent<UIAnimation>();
+  anim->timeAnimationIn = 0.5f;
+  popup->anim = anim;
+  panel->SetActive(true);  // as a scene loads it: the panel hides itself when it starts
+  world.Step();
+  EXPECT_FALSE(panel->activeSelf());
+  popup->Ins_Show();
+  world.Step();
+  EXPECT_TRUE(popup->IsAnimation());
+  Seconds(0.5f);
+  EXPECT_EQ(popup->Status(), UIAnimStatus::IsShow);
+  Seconds(1.4f);
+  EXPECT_FALSE(later->gameObject()->activeSelf()) << "1.5 s count from the end of the show";
+  Seconds(0.2f);
+  EXPECT_TRUE(later->gameObject()->activeSelf());
+  ASSERT_TRUE(popup->highButtons[0]->Press());
+  EXPECT_EQ(storeVisits, 0) << "the store page waits for the hide";
+  Seconds(0.5f);
+  EXPECT_EQ(storeVisits, 1);
+  EXPECT_EQ(popup->Status(), UIAnimStatus::IsHide);
 }
 
 TEST(RatingWithoutPopup, ShowReportsTheMissingPopup) {
