@@ -77,9 +77,12 @@ void UISystem::Refresh() {
                      cam->ProjectionMatrix(aspect) * cam->ViewMatrix();
     haveCamera_ = true;
   }
-  // Sorting orders may change at any time; a stable sort keeps creation order among equals.
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // Sorting orders may change at any time; an insertion sort keeps creation order among equals
+  // and allocates nothing.
+  for (std::size_t i = 1; i < canvases_.size(); ++i) {
+    for (std::size_t j = i; j > 0 && canvases_[j]->sortingOrder < canvases_[j - 1]->sortingOrder; --j)
+      std::swap(canvases_[j], canvases_[j - 1]);
+  }
   sortDirty_ = false;
   for (Canvas* canvas : canvases_) {
     if (buildDrawLists) canvas->drawList.Clear();
@@ -117,9 +120,10 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
     fitter->Fit(rt);
 
   Visit v = parent;
+  v.rect = isRoot ? rt.rect() : rt.RectFor(parent.rect.size());
   if (!isRoot) {
     Transform& t = go.transform();
-    const glm::vec2 p = rt.LocalPivotPosition();
+    const glm::vec2 p = rt.PivotPositionIn(parent.rect);
     t.localPosition.x = p.x;
     t.localPosition.y = p.y;
     // Screen canvases are flat: depth moves change nothing on screen.
@@ -137,7 +141,7 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
     v.blocks = group->ignoreParentGroups ? group->blocksRaycasts : v.blocks && group->blocksRaycasts;
   }
   rt.placedAlpha = v.alpha;
-  const UIRect r = rt.rect();
+  const UIRect r = v.rect;
   if (v.overlay && go.GetComponent<RectMask2D>() != nullptr) {
     const auto corners = rt.CanvasCorners();
     glm::vec2 lo(corners[0]), hi(corners[0]);
