@@ -40,4 +40,15 @@ out=$("$LURK" --headless --data-dir "$DIR/data" --log-level debug --script "$DIR
 code=$?
 [ "$code" -eq 0 ] || fail "relaunch exited $code: $out"
 if printf '%s\n' "$out" | grep -q '\[Analytics\] user_new\|\[Analytics\] user_update'; then fail "a relaunch of the same build logged a user type: $out"; fi
+
+# The back key on the main screen, then "Quit": the profile is saved and the game ends by itself.
+rm -f "$DIR/data/GameData.gd"
+printf 'wait 2\nexpect-state Idle\nkey Escape\nwait 0.5\ntap-ui Canvas/PopupMessage/Box/CancelButton\nframes 100000\n' > "$DIR/quit.txt"
+out=$("$LURK" --headless --data-dir "$DIR/data" --script "$DIR/quit.txt" 2>&1)
+code=$?
+[ "$code" -eq 0 ] || fail "quit run exited $code: $out"
+printf '%s\n' "$out" | grep -q 'Save cloud is not implement!' || fail "quitting did not save with the cloud flag: $out"
+[ -f "$DIR/data/GameData.gd" ] || fail "no save file after quitting"
+frames=$(printf '%s\n' "$out" | grep -o '\[App\] [0-9]* frames' | grep -o '[0-9]*')
+[ "${frames:-100000}" -lt 1000 ] || fail "the game did not close after Quit ($frames frames)"
 echo "ok"

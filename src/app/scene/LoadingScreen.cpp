@@ -44,7 +44,7 @@ void BuildLoadingScreen(SceneUI& ui) {
 
   // The bar.
   GameObject* bar = Node(root, "Bar", Anchor::At(0.5f, 0.32f), {0, 0}, {820, 60});
-  Panel(bar, kPanel, 28);
+  Panel(bar, {0.2f, 0.22f, 0.3f, 1.0f}, 28);
   auto* slider = bar->AddComponent<Slider>();
   slider->interactable = false;
   GameObject* fillArea = Node(bar, "Fill", {{0, 0}, {0, 1}}, {0, 0}, {0, 0});

@@ -24,6 +24,7 @@ struct SceneUI {
   GameObject* debugButton = nullptr;  // the hidden button of the developer mode
   Button* skinButton = nullptr;       // main screen buttons the shops open from
   Button* weaponButton = nullptr;
+  Button* settingsButton = nullptr;
 };
 
 void BuildSplashScreen(SceneUI& ui);
