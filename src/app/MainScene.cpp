@@ -20,7 +20,17 @@
 #include "game/diagnostics/PopupRating.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
+#include "game/gameplay/CrewTemplates.h"
+#include "game/gameplay/EnemiesManager.h"
+#include "game/gameplay/CameraRigTemplate.h"
+#include "game/gameplay/EffectManager.h"
+#include "game/gameplay/ImpostorTemplate.h"
 #include "game/gameplay/InputManager.h"
+#include "game/gameplay/LightRigTemplate.h"
+#include "game/gameplay/PlayerController.h"
+#include "game/ui/InterfaceRoot.h"
+#include "game/analytics/GameStatisticsManager.h"
+#include "game/screens/UIInfoView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIPath.h"
 #include "game/screens/GameUIManager.h"
@@ -59,6 +69,13 @@ void BuildMainScene(World& world) {
   GameObject* data = scene.CreateGameObject("DataManager");
   data->AddComponent<DataManager>()->LoadPackagedCatalogues();
   scene.CreateGameObject("InputManager")->AddComponent<InputManager>();
+  // The crew of every stage, spawned from pools of the crew templates.
+  scene.CreateGameObject("EnemiesManager")->AddComponent<EnemiesManager>()->enemyPrefabs = CrewTemplates::Factories();
+  // The impostor, the stage lights, the item effects and the camera rig following the impostor.
+  PlayerController* player = ImpostorTemplate::Build(scene);
+  LightRigTemplate::Build(scene, player->gameObject());
+  scene.CreateGameObject("EffectManager")->AddComponent<EffectManager>();
+  CameraRigTemplate::Build(scene, player->gameObject());
   // Advertising answers requests itself under its pacing rule; the adapter fixes the network contract.
   GameObject* ads = scene.CreateGameObject("AdsManager");
   ads->AddComponent<AdsManager>()->adNetWork = AdMobile::AD_NETWORK_1;
@@ -89,6 +106,9 @@ void BuildMainScene(World& world) {
   MusicManager::Init(nullptr, musicManager->defaultClip, true, 0.0f);
   // The shared interface: the canvas with the screen manager, joystick, toasts and message popup.
   GameObject* canvas = BuildInterfaceRoot(world);
+  // The figures of the attempt in progress, and the stage information panel that ends a stage.
+  scene.CreateGameObject("GameStatisticsManager")->AddComponent<GameStatisticsManager>();
+  BuildUIInfo(canvas);
   // This build's number: at or above the configuration's suggested build, so no update prompt.
   canvas->GetComponent<UIManager>()->bundleVersion = kBundleVersion;
 
