@@ -32,5 +32,7 @@ void BuildMainScreen(SceneUI& ui);
 void BuildSettingsPopup(SceneUI& ui);
 void BuildLoadingScreen(SceneUI& ui);
 void BuildMapPopup(SceneUI& ui);
+// After every screen: the free coins and the special offer through the reward popup.
+void ConnectRewardPopup(SceneUI& ui);
 
 }  // namespace lurk
