@@ -36,10 +36,10 @@ void BuildLoadingScreen(SceneUI& ui) {
   timer->fillMethod = FillMethod::Radial360;
   timer->fillAmount = 0.0f;
   timer->color = kPlay;
-  GameObject* percent = Node(root, "Percent", Anchor::At(0.5f, 0.5f), {-20, 0}, {260, 160});
+  GameObject* percent = Node(root, "Percent", Anchor::At(0.5f, 0.5f), {-45, 0}, {260, 160});
   Text* percentText = Label(percent, "Text", "0", 110, kWhite, 4.0f);
   percentText->alignment = TextAnchor::MiddleRight;
-  GameObject* sign = Node(root, "PercentSign", Anchor::At(0.5f, 0.5f), {140, -8}, {80, 120});
+  GameObject* sign = Node(root, "PercentSign", Anchor::At(0.5f, 0.5f), {115, -8}, {80, 120});
   Label(sign, "Text", "%", 64, kWhite, 3.0f);
 
   // The bar.
