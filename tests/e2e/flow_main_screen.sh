@@ -51,4 +51,9 @@ printf '%s\n' "$out" | grep -q 'Save cloud is not implement!' || fail "quitting 
 [ -f "$DIR/data/GameData.gd" ] || fail "no save file after quitting"
 frames=$(printf '%s\n' "$out" | grep -o '\[App\] [0-9]* frames' | grep -o '[0-9]*')
 [ "${frames:-100000}" -lt 1000 ] || fail "the game did not close after Quit ($frames frames)"
+# Settings: the music switch turned off stays off at the next launch; the back key closes the popup.
+printf 'wait 2\ntap-ui Canvas/MainScreen/SettingsButton\nwait 0.6\nexpect-ui Canvas/Settings/Box/Music/Switch/On visible\ntap-ui Canvas/Settings/Box/Music/Switch\nwait 0.2\nexpect-ui Canvas/Settings/Box/Music/Switch/On hidden\nquit\n' > "$DIR/s1.txt"
+printf 'wait 2\ntap-ui Canvas/MainScreen/SettingsButton\nwait 0.6\nexpect-ui Canvas/Settings/Box/Music/Switch/On hidden\nexpect-ui Canvas/Settings/Box/Sound/Switch/On visible\nkey Escape\nwait 0.5\nexpect-ui Canvas/Settings hidden\nexpect-state Idle\nquit\n' > "$DIR/s2.txt"
+out=$("$LURK" --headless --data-dir "$DIR/settings" --script "$DIR/s1.txt" 2>&1) || fail "switching music off: $out"
+out=$("$LURK" --headless --data-dir "$DIR/settings" --script "$DIR/s2.txt" 2>&1) || fail "music is not off at the next launch: $out"
 echo "ok"
