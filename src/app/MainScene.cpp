@@ -50,6 +50,7 @@ void BuildScreens(SceneUI& ui) {
   BuildMapPopup(ui);
   BuildSettingsPopup(ui);
   BuildSplashScreen(ui);
+  ConnectRewardPopup(ui);
   // The shared message popup and toasts stay in front of every screen.
   for (const char* front : {"Canvas/PopupMessage", "Canvas/ToastCenter", "Canvas/Toast"}) {
     if (GameObject* go = UIPath::Find(ui.canvas->scene(), front)) go->transform().SetAsLastSibling();
