@@ -9,6 +9,7 @@
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/SaveFile.h"
 #include "game/data/DataManager.h"
 
 namespace lurk {
@@ -53,6 +54,16 @@ void BM_SaveProfile100Stages(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(p.folder / "GameData.gd"));
 }
 BENCHMARK(BM_SaveProfile100Stages)->Unit(benchmark::kMicrosecond);
+
+// The part of a save that is not the disk: building the record graph and encoding it.
+void BM_EncodeProfile100Stages(benchmark::State& state) {
+  ProfileWorld p;
+  for (auto _ : state) {
+    auto bytes = SaveFile::Encode(SaveNode::FromRecord(*DataManager::gameData));
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+BENCHMARK(BM_EncodeProfile100Stages)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadProfile100Stages(benchmark::State& state) {
   ProfileWorld p;

@@ -19,5 +19,6 @@ add_custom_command(
   VERBATIM)
 add_custom_target(lurk_sounds ALL DEPENDS ${LURK_SOUND_STAMP})
 add_dependencies(lurk lurk_sounds)
+
 # ---- UI font (see FontAssets.cmake) ----
 include(${CMAKE_CURRENT_LIST_DIR}/FontAssets.cmake)

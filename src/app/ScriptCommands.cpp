@@ -5,7 +5,12 @@
 
 #include <fmt/format.h>
 
+#include "engine/app/World.h"
 #include "engine/input/InputScript.h"
+#include "engine/object/GameObject.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIPath.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/GameStateManager.h"
 
 namespace lurk {
@@ -26,9 +31,61 @@ bool ParseGameState(const std::vector<std::string>& args, GameState& out, std::s
   return false;
 }
 
+// Visible as of the last UI pass (a script line runs before this frame's pass).
+bool UIVisible(World& world, const GameObject& go) {
+  UISystem* ui = UISystem::Find(world);
+  return ui != nullptr && ui->IsVisible(go);
+}
+
+void AddUIScriptCommands(InputScript& script) {
+  script.AddCommand("tap-ui", "tap-ui PATH",
+                    [](const std::vector<std::string>& args, std::string& error) -> InputScript::Step {
+                      if (args.size() != 1) {
+                        error = "expects one object path (Canvas/MainScreen/PlayButton)";
+                        return {};
+                      }
+                      const std::string path = args[0];
+                      return [path](ScriptContext& c) {
+                        GameObject* go = UIPath::Find(c.world.scene(), path);
+                        if (go == nullptr) {
+                          c.script.Finish(c, InputScript::kExitExpectationFailed, "tap-ui: no UI element " + path);
+                        } else if (!UIVisible(c.world, *go)) {
+                          c.script.Finish(c, InputScript::kExitExpectationFailed, "tap-ui: " + path + " is not visible");
+                        } else if (const Selectable* s = go->GetComponent<Selectable>();
+                                   (s != nullptr && !s->IsInteractable()) || !CanvasGroupsAllowInteraction(*go)) {
+                          c.script.Finish(c, InputScript::kExitExpectationFailed,
+                                          "tap-ui: " + path + " is not interactable");
+                        } else {
+                          UISystem::Find(c.world)->Tap(*go);
+                        }
+                        return true;
+                      };
+                    });
+  script.AddCommand("expect-ui", "expect-ui PATH visible|hidden",
+                    [](const std::vector<std::string>& args, std::string& error) -> InputScript::Step {
+                      if (args.size() != 2 || (args[1] != "visible" && args[1] != "hidden")) {
+                        error = "expects an object path and visible or hidden";
+                        return {};
+                      }
+                      const std::string path = args[0];
+                      const bool wantVisible = args[1] == "visible";
+                      return [path, wantVisible](ScriptContext& c) {
+                        GameObject* go = UIPath::Find(c.world.scene(), path);
+                        const bool visible = go != nullptr && UIVisible(c.world, *go);
+                        if (visible != wantVisible) {
+                          c.script.Finish(c, InputScript::kExitExpectationFailed,
+                                          fmt::format("expected {} {}, found it {}", path, wantVisible ? "visible" : "hidden",
+                                                      go == nullptr ? "missing" : (visible ? "visible" : "hidden")));
+                        }
+                        return true;
+                      };
+                    });
+}
+
 }  // namespace
 
 void AddGameScriptCommands(InputScript& script) {
+  AddUIScriptCommands(script);
   script.AddCommand("request", "request STATE",
                     [](const std::vector<std::string>& args, std::string& error) -> InputScript::Step {
                       GameState state;

@@ -37,13 +37,23 @@ expect_in "CreateData in " "$scratch/run3.log"
 cmp -s "$data/GameData.gd.bad" "$scratch/garbage" || fail "no copy of the damaged save"
 "$lurk" --dump-save --data-dir "$data" >/dev/null || fail "the quit save did not replace the damaged file"
 
-"$lurk" --reset-data --data-dir "$data" >"$scratch/reset.out"
+printf 'stale settings' >"$data/settings.dat"
+"$lurk" --reset-data --data-dir "$data" >"$scratch/reset.out" 2>"$scratch/reset.err"
 [ "$(wc -l <"$scratch/reset.out")" -eq 1 ] || fail "--reset-data printed more than one line"
 [ ! -e "$data/GameData.gd" ] || fail "--reset-data left GameData.gd"
+if grep -q "stale settings" "$data/settings.dat" 2>/dev/null; then fail "--reset-data left the settings"; fi
 if "$lurk" --dump-save --data-dir "$data" >/dev/null 2>"$scratch/dump-none.err"; then fail "--dump-save without a save"; fi
 expect_in "no save file" "$scratch/dump-none.err"
 
+# Broken catalogue data is refused by name and reason, and the run fails.
+mkdir -p "$scratch/assets/data"
+printf '{"list": [{"id": "Stage_1"}, {"id": "Stage_1"}]}' >"$scratch/assets/data/Stages.json"
+if LURK_ASSETS_DIR="$scratch/assets" "$lurk" --headless --frames 10 --data-dir "$data" >"$scratch/broken.log" 2>&1; then
+  fail "a run with a broken stage catalogue exited 0"
+fi
+expect_in '[LoadData] Catalogue data/Stages refused: item 1 repeats the id "Stage_1"' "$scratch/broken.log"
+
 # Nothing but the data folder was written.
-extra=$(find "$scratch" -mindepth 1 -maxdepth 1 ! -name data ! -name '*.log' ! -name '*.json' ! -name '*.err' ! -name '*.out' ! -name garbage)
+extra=$(find "$scratch" -mindepth 1 -maxdepth 1 ! -name data ! -name assets ! -name '*.log' ! -name '*.json' ! -name '*.err' ! -name '*.out' ! -name garbage)
 [ -z "$extra" ] || fail "unexpected files: $extra"
 echo "data_save: ok"

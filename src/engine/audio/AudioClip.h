@@ -15,6 +15,8 @@
 
 namespace lurk {
 
+struct AudioClipData;
+
 class AudioClip {
  public:
   AudioClip(std::string name, PcmData pcm);
@@ -26,6 +28,8 @@ class AudioClip {
   static std::shared_ptr<AudioClip> Decode(std::string name, std::span<const std::uint8_t> bytes);
   // Reads and decodes a file; nullptr with a log line when missing, unreadable or not audio.
   static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string name);
+  // A clip over samples loaded by Resources (which are moved, not copied); nullptr for none.
+  static std::shared_ptr<AudioClip> FromData(const std::shared_ptr<AudioClipData>& data, std::string name);
   // Loads the packaged clip with this resource id ("tracks/menu") through Resources; nullptr when
   // there is none. The clip is named after the last part of the id ("menu").
   static std::shared_ptr<AudioClip> Load(std::string_view id);

@@ -287,7 +287,10 @@ bool NavMeshSurface::BuildNavMesh() {
     data->polygons = tile->header->polyCount;
   }
 
-  if (registeredIn_ != nullptr) registeredIn_->RemoveSurface(*this);
+  if (registeredIn_ != nullptr) {
+    registeredIn_->RemoveSurface(*this);
+    registeredIn_ = nullptr;
+  }
   data_ = std::move(data);
   if (isActiveAndEnabled()) {
     if (NavMeshWorld* nav = world().GetService<NavMeshWorld>()) {

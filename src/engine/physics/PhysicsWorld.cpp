@@ -171,7 +171,7 @@ void PhysicsWorld::Register(Collider& c) {
   PhysicsBody& body = BodyFor(*c.gameObject());
   c.physics_ = this;
   c.body_ = &body;
-  c.attached_ = c.attachedRigidbody();
+  c.attached_ = MovedBy(c);
   body.colliders.push_back(&c);
   colliders_.push_back(&c);
   BuildFixtures(c);
@@ -212,6 +212,18 @@ void PhysicsWorld::Register(Rigidbody& rb) {
   rb.body_ = &body;
   body.rigidbody = &rb;
   ApplyBodyType(body);
+  RefreshAttached();
+}
+
+void PhysicsWorld::RefreshAttached() {
+  for (Collider* c : colliders_) c->attached_ = MovedBy(*c);
+}
+
+Rigidbody* PhysicsWorld::MovedBy(const Collider& c) const {
+  for (const Transform* t = &c.gameObject()->transform(); t != nullptr; t = t->parent()) {
+    if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>(); rb != nullptr && rb->physics_ == this) return rb;
+  }
+  return nullptr;
 }
 
 void PhysicsWorld::Unregister(Rigidbody& rb) {
@@ -224,6 +236,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
   body->rigidbody = nullptr;
   ApplyBodyType(*body);
   ReleaseIfEmpty(*body);
+  RefreshAttached();
 }
 
 void PhysicsWorld::BuildFixtures(Collider& c) {
@@ -447,7 +460,7 @@ void PhysicsWorld::Deliver() {
 }
 
 void PhysicsWorld::Step(float dt) {
-  // Exits of colliders that left since the last step come first.
+  // Exits of colliders that left since the last step were queued then, so they are delivered first.
   SyncBeforeStep();
   if (dt > 0.0f) b2_->Step(dt, 8, 3);
   WriteBackAfterStep();

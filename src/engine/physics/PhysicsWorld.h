@@ -84,6 +84,8 @@ class PhysicsWorld {
   PhysicsBody& BodyFor(GameObject& object);
   void ReleaseIfEmpty(PhysicsBody& body);
   void ApplyBodyType(PhysicsBody& body);
+  void RefreshAttached();  // which Rigidbody moves each collider, after one came or went
+  Rigidbody* MovedBy(const Collider& c) const;
   void BuildFixtures(Collider& c);
   void DestroyFixtures(Collider& c);
   void ApplyFilter(Collider& c);

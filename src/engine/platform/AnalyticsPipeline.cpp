@@ -115,15 +115,17 @@ void AnalyticsPipeline::Stop() {
 
 void AnalyticsPipeline::LogEvent(std::string name, AnalyticsParams params) {
   Pending pending{AnalyticsEventRecord{std::move(name), std::move(params), UnixMs()}, nullptr};
-  bool wasEmpty = false;
+  bool wake = false;
   {
     std::lock_guard lock(mutex_);
     pending.user = user_;
-    wasEmpty = incoming_.empty();
     incoming_.push_back(std::move(pending));
     ++stats_.logged;
+    // The worker looks in on its own every WakeIntervalSeconds; only a pile-up wakes it early,
+    // so logging an event costs no system call.
+    wake = incoming_.size() == WakeBacklog;
   }
-  if (wasEmpty) wake_.notify_one();
+  if (wake) wake_.notify_one();
 }
 
 void AnalyticsPipeline::SetUserProperty(const std::string& name, const std::string& value) {
@@ -218,6 +220,7 @@ void AnalyticsPipeline::Run() {
         deadline = std::max(due, nextAttempt);
       }
       if (queueDirty) deadline = std::min(deadline, lastSave + Seconds(options_.saveIntervalSeconds));
+      deadline = std::min(deadline, Clock::now() + Seconds(WakeIntervalSeconds));
       const auto ready = [&] { return stop_ || !incoming_.empty() || uploadRequested_; };
       if (deadline == Clock::time_point::max()) {
         wake_.wait(lock, ready);

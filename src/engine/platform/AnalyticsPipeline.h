@@ -28,6 +28,8 @@ class AnalyticsPipeline {
  public:
   static constexpr const char* QueueFileName = "queue.jsonl";
   static constexpr const char* InstallIdFileName = "install_id";
+  static constexpr double WakeIntervalSeconds = 0.05;  // how often the worker picks up new events
+  static constexpr std::size_t WakeBacklog = 256;      // ...or as soon as this many wait
 
   struct Options {
     std::string folder;        // <data>/analytics

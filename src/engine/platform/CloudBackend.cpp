@@ -101,17 +101,11 @@ void CloudBackend::CheckAndFixDependenciesAsync(DependencyCallback done) {
 }
 
 void CloudBackend::SetAnalyticsCollectionEnabled(bool enabled) {
-  {
-    std::lock_guard lock(mutex_);
-    collecting_ = enabled;
-  }
+  collecting_.store(enabled);
   if (enabled) pipeline_.Start();
 }
 
-bool CloudBackend::AnalyticsCollectionEnabled() const {
-  std::lock_guard lock(mutex_);
-  return collecting_;
-}
+bool CloudBackend::AnalyticsCollectionEnabled() const { return collecting_.load(std::memory_order_relaxed); }
 
 void CloudBackend::LogEvent(std::string name, AnalyticsParams params) {
   if (!AnalyticsCollectionEnabled()) return;

@@ -5,6 +5,7 @@
 // the World as a service for the whole run; tests build their own.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -71,7 +72,7 @@ class CloudBackend {
   std::condition_variable wake_;
   std::deque<std::function<void()>> tasks_;
   bool stop_ = false;
-  bool collecting_ = false;
+  std::atomic<bool> collecting_{false};
   std::thread worker_;
 };
 

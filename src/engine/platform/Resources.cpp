@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <mutex>
 #include <system_error>
-#include <thread>
 
 #include "engine/audio/AudioDecoder.h"
 #include "engine/log/Log.h"
@@ -81,15 +80,45 @@ std::shared_ptr<AudioClipData> ToClip(const PcmData& pcm) {
   return clip;
 }
 
+// Loads answered through a poster. They are waited for when the process exits, so no load is
+// still reading the roots or logging while those are torn down.
+class PendingLoads {
+ public:
+  PendingLoads() {
+    // What a load uses must outlive this list, so it must exist before it.
+    (void)Log::Level();
+    std::lock_guard<std::mutex> lock(RootsMutex());
+    (void)GivenRoots();
+  }
+  ~PendingLoads() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    loads_.clear();  // each future waits for its load
+  }
+  void Add(std::future<void> load) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::erase_if(loads_, [](std::future<void>& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    loads_.push_back(std::move(load));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::future<void>> loads_;
+};
+
+PendingLoads& Pending() {
+  static PendingLoads pending;
+  return pending;
+}
+
 template <typename T, typename Loader>
-void RunDetached(std::string id, const MainThreadPoster& poster, Resources::Done<T> done, Loader loader) {
+void RunOnWorker(std::string id, const MainThreadPoster& poster, Resources::Done<T> done, Loader loader) {
   // The worker touches only the file system and the poster; the answer runs on the main thread.
-  std::thread([id = std::move(id), poster, done = std::move(done), loader]() mutable {
+  Pending().Add(std::async(std::launch::async, [id = std::move(id), poster, done = std::move(done), loader]() mutable {
     std::shared_ptr<T> asset = loader(id);
     poster.Post([done = std::move(done), asset = std::move(asset)]() mutable {
       if (done) done(std::move(asset));
     });
-  }).detach();
+  }));
 }
 
 }  // namespace
@@ -218,14 +247,14 @@ std::shared_ptr<ResourceRequest<TextureData>> Resources::LoadTextureAsync(std::s
 }
 
 void Resources::LoadTextAsync(std::string id, const MainThreadPoster& poster, Done<TextAsset> done) {
-  RunDetached<TextAsset>(std::move(id), poster, std::move(done), [](const std::string& i) { return LoadText(i); });
+  RunOnWorker<TextAsset>(std::move(id), poster, std::move(done), [](const std::string& i) { return LoadText(i); });
 }
 void Resources::LoadAudioClipAsync(std::string id, const MainThreadPoster& poster, Done<AudioClipData> done) {
-  RunDetached<AudioClipData>(std::move(id), poster, std::move(done),
+  RunOnWorker<AudioClipData>(std::move(id), poster, std::move(done),
                              [](const std::string& i) { return LoadAudioClip(i); });
 }
 void Resources::LoadTextureAsync(std::string id, const MainThreadPoster& poster, Done<TextureData> done) {
-  RunDetached<TextureData>(std::move(id), poster, std::move(done),
+  RunOnWorker<TextureData>(std::move(id), poster, std::move(done),
                            [](const std::string& i) { return LoadTexture(i); });
 }
 

@@ -5,7 +5,10 @@
 #include <algorithm>
 
 #include "engine/app/World.h"
+#include "engine/input/Finger.h"
+#include "engine/input/TouchInput.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -18,6 +21,18 @@ namespace lurk {
 UISystem::UISystem(World& world) : world_(&world) {
   eventsSystem_ = world.AddSystem(FramePhase::Events, [this](World&) { DeliverQueued(); }, 50);
   passSystem_ = world.AddSystem(FramePhase::Render, [this](World&) { Refresh(); }, -100);
+  // Fingers are handled as the touch layer reports them, before any Update of the frame.
+  TouchInput& input = TouchInput::Of(world);
+  fingerDown_ = input.OnFingerDown.Add([this](const Finger& f) {
+    HandleDown(State(static_cast<int>(f.index)), f.screenPosition);
+  });
+  fingerUpdate_ = input.OnFingerUpdate.Add([this](const Finger& f) {
+    if (f.down || f.screenPosition == f.lastScreenPosition) return;
+    HandleMove(State(static_cast<int>(f.index)), f.screenPosition);
+  });
+  fingerUp_ = input.OnFingerUp.Add([this](const Finger& f) {
+    HandleUp(State(static_cast<int>(f.index)), f.screenPosition);
+  });
 }
 
 UISystem::~UISystem() {
@@ -26,6 +41,11 @@ UISystem::~UISystem() {
   if (world_ != nullptr) {
     world_->RemoveSystem(eventsSystem_);
     world_->RemoveSystem(passSystem_);
+    if (TouchInput* input = world_->GetService<TouchInput>()) {
+      input->OnFingerDown.Remove(fingerDown_);
+      input->OnFingerUpdate.Remove(fingerUpdate_);
+      input->OnFingerUp.Remove(fingerUp_);
+    }
   }
 }
 
@@ -48,9 +68,23 @@ void UISystem::Refresh() {
   order_ = 0;
   elements_ = 0;
   hits_.clear();
-  // Sorting orders may change at any time; a stable sort keeps creation order among equals.
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  worldHits_.clear();
+  haveCamera_ = false;
+  if (Camera* cam = Camera::Main(*world_)) {
+    const float aspect = screen_.y > 0 ? screen_.x / screen_.y : 1.0f;
+    worldToScreen_ = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(screen_ * 0.5f, 0.0f)),
+                                glm::vec3(screen_ * 0.5f, 1.0f)) *
+                     cam->ProjectionMatrix(aspect) * cam->ViewMatrix();
+    haveCamera_ = true;
+  }
+  // Sorting orders may change at any time; an insertion sort keeps creation order among equals,
+  // costs one pass when nothing changed and, unlike std::stable_sort, never allocates.
+  for (std::size_t i = 1; i < canvases_.size(); ++i) {
+    Canvas* c = canvases_[i];
+    std::size_t j = i;
+    for (; j > 0 && canvases_[j - 1]->sortingOrder > c->sortingOrder; --j) canvases_[j] = canvases_[j - 1];
+    canvases_[j] = c;
+  }
   sortDirty_ = false;
   for (Canvas* canvas : canvases_) {
     if (buildDrawLists) canvas->drawList.Clear();
@@ -138,6 +172,17 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
       graphic->Populate(b, r);
     }
     if (v.overlay && graphic->raycastTarget && v.blocks) hits_.push_back({graphic, order_++, v.clipped, v.clip});
+    if (!v.overlay && haveCamera_ && graphic->raycastTarget && v.blocks) {
+      WorldHit hit{graphic, {}};
+      const auto corners = rt.CanvasCorners();
+      bool inFront = true;
+      for (int i = 0; i < 4; ++i) {
+        const glm::vec4 c = worldToScreen_ * glm::vec4(corners[static_cast<std::size_t>(i)], 1.0f);
+        if (c.w <= 1e-4f) inFront = false;
+        hit.corners[i] = inFront ? glm::vec2(c) / c.w : glm::vec2(0.0f);
+      }
+      if (inFront) worldHits_.push_back(hit);
+    }
   }
 
   if (LayoutGroup* group = go.GetComponent<LayoutGroup>(); group != nullptr && group->enabled()) group->Arrange(rt);
@@ -158,6 +203,19 @@ GameObject* UISystem::Raycast(glm::vec2 p) const {
     glm::vec2 local;
     if (!rt->CanvasToLocal(p, local)) continue;
     if (rt->rect().Contains(local)) return g->gameObject();
+  }
+  for (auto it = worldHits_.rbegin(); it != worldHits_.rend(); ++it) {
+    // Inside the projected quad when on the same side of all four edges.
+    int positive = 0;
+    int negative = 0;
+    for (int i = 0; i < 4; ++i) {
+      const glm::vec2 a = it->corners[i];
+      const glm::vec2 b = it->corners[(i + 1) % 4];
+      const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+      if (cross > 0) ++positive;
+      if (cross < 0) ++negative;
+    }
+    if (positive == 0 || negative == 0) return it->graphic->gameObject();
   }
   return nullptr;
 }

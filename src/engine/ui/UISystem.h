@@ -3,6 +3,7 @@
 // turned into down / up / click / drag events for the topmost target. Created on demand by the
 // first canvas; the pass runs every frame just before rendering, also headless (scripted taps and
 // visibility checks need the layout), while the draw lists are only built when a renderer asks.
+// Fingers come from the world's touch layer (mouse, touches and scripted touches alike).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -12,6 +13,7 @@
 
 #include "engine/object/Ref.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
 
 namespace lurk {
 
@@ -55,7 +57,8 @@ class UISystem {
   // Pixels a pointer moves before a press becomes a drag.
   float dragThreshold = 10.0f;
 
-  // The topmost raycast target at a screen point (as of the last pass), or nullptr.
+  // The topmost raycast target at a screen point (as of the last pass), or nullptr. Screen
+  // canvases come first; world-space canvases (the crew HUDs) are hit through the main camera.
   GameObject* Raycast(glm::vec2 position) const;
   bool IsOverUI(glm::vec2 position) const { return Raycast(position) != nullptr; }
   // Shown to a player: active, placed under an active screen canvas by the last pass, not faded
@@ -76,7 +79,12 @@ class UISystem {
     bool clipped;
     glm::vec4 clip;
   };
+  struct WorldHit {
+    Graphic* graphic;
+    glm::vec2 corners[4];  // on screen, pixels
+  };
   struct Visit {
+    UIRect rect;  // of the element being visited (the parent's, for its children)
     glm::mat4 matrix;
     float alpha;
     bool blocks;
@@ -109,6 +117,9 @@ class UISystem {
   World* world_;
   std::vector<Canvas*> canvases_;
   std::vector<Hit> hits_;
+  std::vector<WorldHit> worldHits_;
+  glm::mat4 worldToScreen_{1.0f};
+  bool haveCamera_ = false;
   std::vector<PendingPointer> pending_;
   std::vector<PointerState> pointers_;
   glm::vec2 screen_{540.0f, 960.0f};
@@ -116,6 +127,7 @@ class UISystem {
   std::int64_t order_ = 0;
   std::size_t elements_ = 0;
   int eventsSystem_ = 0;
+  int fingerDown_ = 0, fingerUpdate_ = 0, fingerUp_ = 0;
   int passSystem_ = 0;
   bool sortDirty_ = false;
 };

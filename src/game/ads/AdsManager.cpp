@@ -5,6 +5,8 @@
 
 #include "engine/log/Log.h"
 #include "engine/platform/Reachability.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "game/ads/AdNetworkHelper.h"
 #include "game/ads/ServiceNotices.h"
 #include "game/ads/ServiceProfile.h"
@@ -54,6 +56,14 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::Start() {
+  // The scene's optional controls are wired here, once the builder has assigned them.
+  if (Toggle* toggle = isRemoveAds.Get()) {
+    toggle->onValueChanged.AddListener([](bool) {
+      if (IsRemoveAds()) DestroyBanner();
+    });
+  }
+  if (Button* button = interstitialButton.Get()) button->onClick.AddListener([this] { TestInterstitial(); });
+  if (Button* button = videoRewarded.Get()) button->onClick.AddListener([this] { TestVideoReward(); });
   if (initAtStart) Init();
 }
 
@@ -70,6 +80,9 @@ void AdsManager::OnGameDataLoaded() {
 bool AdsManager::IsRemoveAds() {
   const ServiceProfile* profile = ServiceProfile::Current();
   if (instance == nullptr || profile == nullptr || !profile->HasUser()) return false;
+  if (const Toggle* toggle = instance->isRemoveAds.Get(); toggle != nullptr && !profile->isRemovedAds()) {
+    ServiceProfile::Current()->SetRemovedAds(toggle->isOn());
+  }
   return profile->limitedDateTime() > DateTime::Now().Ticks() || profile->isRemovedAds();
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/object/Component.h"
+#include "engine/object/Ref.h"
 #include "engine/time/DateTime.h"
 #include "game/ads/AdEvent.h"
 #include "game/ads/AdMobile.h"
@@ -17,6 +18,9 @@
 #include "game/core/CallbackList.h"
 
 namespace lurk {
+
+class Button;
+class Toggle;
 
 class AdsManager : public Component {
  public:
@@ -31,6 +35,9 @@ class AdsManager : public Component {
   bool useBanner = true;
   float bannerHeight = 68.0f;
   BannerPos bannerPos = BannerPos::BOTTOM;
+  Ref<Button> interstitialButton;  // optional test button: TestInterstitial
+  Ref<Button> videoRewarded;       // optional test button: TestVideoReward
+  Ref<Toggle> isRemoveAds;         // optional switch that removes ads
 
   // Process-wide state; starts afresh at every launch.
   static float TotalTimePlay;

@@ -3,6 +3,9 @@
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/platform/Resources.h"
+#include "game/core/GameStateManager.h"
+#include "game/data/FileExtend.h"
 
 namespace lurk {
 
@@ -64,9 +67,44 @@ void MusicManager::SetAudioClip(const Clip& clip) {
   OnClipChanged.Invoke(clip ? clip->name : std::string());
 }
 
+Routine MusicManager::Load(std::function<void(Clip, FileStatus)> actionOnDone, std::string fileId,
+                           std::string /*fileUrl*/, bool autoPlay, bool /*downloadToPlay*/) {
+  if (fileId.empty()) {
+    Init(nullptr, instance != nullptr ? instance->defaultClip : nullptr, true, 0.0f);
+    co_return;
+  }
+  if (audioClip_ && audioClip_->name == fileId) {
+    if (autoPlay) Play(nullptr, 0.0f, true, 0.5f, 0.0f);
+    if (actionOnDone) actionOnDone(audioClip_, FileStatus::Success);
+    co_return;
+  }
+  std::shared_ptr<AudioClipData> data;
+  FileStatus status = FileStatus::Fail;
+  co_await FileExtend::DOLoadRes<AudioClipData>(
+      [&](std::shared_ptr<AudioClipData> loaded, FileStatus s) {
+        data = std::move(loaded);
+        status = s;
+      },
+      "tracks/" + fileId);
+  Clip clip = status == FileStatus::Success ? lurk::AudioClip::FromData(data, fileId) : nullptr;
+  if (!clip) {
+    if (actionOnDone) actionOnDone(nullptr, status == FileStatus::Success ? FileStatus::Fail : status);
+    co_return;
+  }
+  const bool play = autoPlay && GameStateManager::CurrentState() == GameState::Idle;
+  Init(
+      [actionOnDone, clip](bool ok) {
+        if (actionOnDone) actionOnDone(ok ? clip : nullptr, FileStatus::Success);
+      },
+      clip, play, 0.0f);
+}
+
 Routine MusicManager::DoPlay(std::string fileName, bool autoPlay, BoolCallback onDone) {
-  co_await NextFrame{};
-  Clip clip = lurk::AudioClip::Load(fileName);
+  std::shared_ptr<AudioClipData> data;
+  co_await FileExtend::DOLoadRes<AudioClipData>(
+      [&](std::shared_ptr<AudioClipData> loaded, FileStatus) { data = std::move(loaded); }, fileName);
+  const std::size_t slash = fileName.rfind('/');
+  Clip clip = lurk::AudioClip::FromData(data, slash == std::string::npos ? fileName : fileName.substr(slash + 1));
   if (clip) Init(std::move(onDone), std::move(clip), autoPlay, 0.0f);
 }
 
@@ -184,7 +222,11 @@ void MusicManager::UnPause(float fadeTime) {
   if (fadeTime > 0.0f) source->SetVolume(0.0f);
   // With the music switched off the track resumes silently instead of fading back in.
   if (IsOn()) instance->FadeVolume(MaxVolume(), fadeTime);
-  source->UnPause();
+  // A track stopped before a stage (rather than paused) starts again, so the stage has music.
+  if (source->isPaused())
+    source->UnPause();
+  else if (!source->isPlaying() && source->clip())
+    source->Play();
 }
 
 void MusicManager::Stop(Callback actionOnDone, bool pitch, float fadeTime) {

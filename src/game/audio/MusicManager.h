@@ -12,6 +12,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "game/core/CallbackList.h"
+#include "game/data/FileStatus.h"
 #include "game/util/OnOffToggle.h"
 
 #include <functional>
@@ -46,6 +47,9 @@ class MusicManager : public Component {
   // The same clip (or one of the same name) changes nothing; otherwise raises OnClipChanged.
   static void SetAudioClip(const Clip& clip);
 
+  // Loads the track "tracks/" + fileId and makes it current (fileUrl and downloadToPlay are unused).
+  static Routine Load(std::function<void(Clip, FileStatus)> actionOnDone, std::string fileId, std::string fileUrl,
+                      bool autoPlay, bool downloadToPlay);
   static Routine DoPlay(std::string fileName, bool autoPlay, BoolCallback onDone);
   static void Init(BoolCallback actionOnDone, Clip clip, bool autoPlay, float fadeTime);
   static void Play(BoolCallback actionOnDone, float time, bool loop, float fadeTime, float audioSourceRealDelay);

@@ -6,6 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "game/audio/MusicManager.h"
+#include "game/ui/UISound.h"
 
 namespace lurk {
 
@@ -23,6 +24,8 @@ std::string SoundManager::TAG() { return instance != nullptr ? "[SoundManager] "
 void SoundManager::Awake() {
   instance = this;
   if (parrentTransform == nullptr) parrentTransform = transform();
+  // Counting ticks, toast chimes and the like come from the interface.
+  UISound::SetPlayer([](const std::string& soundId) { Play(soundId); });
 }
 
 void SoundManager::Start() {
@@ -43,6 +46,7 @@ void SoundManager::Start() {
 void SoundManager::OnDestroy() {
   if (instance != this) return;
   instance = nullptr;
+  UISound::SetPlayer(nullptr);
   // The pool's objects belong to this scene; the loaded clips stay for the next one.
   soundObjList.clear();
 }

@@ -10,7 +10,8 @@
 
 #include "engine/log/Log.h"
 #include "engine/platform/SaveNode.h"
-#include "game/data/DataPlatform.h"
+#include "engine/platform/Resources.h"
+#include "engine/platform/SaveNodeJson.h"
 
 namespace lurk {
 
@@ -62,7 +63,7 @@ SaveNode Normalized(const SaveNode& record) {
 
 SaveNode ParseRoot(std::string_view text) {
   std::string error;
-  auto root = DataPlatform::ParseJson(text, error);
+  auto root = SaveNodeJson::Parse(text, error);
   if (!root) throw SaveFormatError("not valid JSON (" + error + ")");
   if (!root->IsRecord()) throw SaveFormatError("the document must be a JSON object");
   return std::move(*root);
@@ -155,13 +156,13 @@ std::shared_ptr<Asset> ReadAsset(std::string_view text, std::string& error) {
 
 template <typename T, typename Reader>
 std::shared_ptr<T> LoadResource(std::string_view id, Reader reader) {
-  const auto text = DataPlatform::LoadText(id);
+  const auto text = Resources::LoadText(id);
   if (!text) {
     Log::Errorf("[LoadData] Catalogue {} refused: not found in the packaged resources", id);
     return nullptr;
   }
   std::string error;
-  auto asset = reader(*text, error);
+  auto asset = reader(text->text, error);
   if (!asset) Log::Errorf("[LoadData] Catalogue {} refused: {}", id, error);
   return asset;
 }

@@ -1,28 +1,27 @@
 #include "game/data/DataHooks.h"
 
 #include "engine/log/Log.h"
+#include "game/ui/UIToast.h"
 
 namespace lurk {
 
 namespace {
-void LogToast(const std::string& message) { Log::Warningf("[UIToast] ShowError: {}", message); }
+// The toast logs and skips the message while no toast panel is on the scene.
+void ErrorToast(const std::string& message) { UIToast::ShowError(message); }
 void NoAdsFacade() { Log::Debug("[ADS] SetArea: no ad facade yet"); }
 void LogUserProperty(const std::string& name, const std::string& value) {
   Log::Debugf("[Backend] SetUserProperty {} = {}", name, value);
 }
-int DefaultBuild() { return DataHooks::DefaultBundleVersion; }
 }  // namespace
 
-std::function<void(const std::string&)> DataHooks::showErrorToast = LogToast;
+std::function<void(const std::string&)> DataHooks::showErrorToast = ErrorToast;
 std::function<void()> DataHooks::adsSetArea = NoAdsFacade;
 std::function<void(const std::string&, const std::string&)> DataHooks::setUserProperty = LogUserProperty;
-std::function<int()> DataHooks::bundleVersion = DefaultBuild;
 
 void DataHooks::Reset() {
-  showErrorToast = LogToast;
+  showErrorToast = ErrorToast;
   adsSetArea = NoAdsFacade;
   setUserProperty = LogUserProperty;
-  bundleVersion = DefaultBuild;
 }
 
 }  // namespace lurk

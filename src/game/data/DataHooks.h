@@ -1,7 +1,7 @@
 // Calls the data model makes into services of higher layers: the error toast, the ad facade's
-// re-evaluation and the analytics user properties. Each starts as a stand-in that logs; the
-// service connects its own operation when it starts (for example DataHooks::showErrorToast =
-// &UIToast::ShowError), and Reset brings back the stand-ins.
+// re-evaluation and the analytics user properties. The toast goes to UIToast; the other two
+// start as stand-ins that log until their service connects its own operation; Reset brings back
+// the defaults (tests replace any of them to see the calls).
 #pragma once
 
 #include <functional>
@@ -16,12 +16,6 @@ struct DataHooks {
   static std::function<void()> adsSetArea;
   // Set an analytics user property (the time-limited ad removal sets "Limited").
   static std::function<void(const std::string& name, const std::string& value)> setUserProperty;
-  // The running application's build number.
-  static std::function<int()> bundleVersion;
-
-  // Until the device information service reports the real one: the build the configuration
-  // treats as current, so no update is suggested.
-  static constexpr int DefaultBundleVersion = 1909090100;
   static void Reset();
 };
 

@@ -6,13 +6,13 @@
 
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Settings.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/CatalogueReader.h"
-#include "game/data/DataHooks.h"
-#include "game/data/DataPlatform.h"
 #include "game/data/DataRandom.h"
 #include "game/data/FileExtend.h"
 #include "game/data/ItemExtend.h"
+#include "game/ui/UIManager.h"
 
 namespace lurk {
 
@@ -23,6 +23,7 @@ std::shared_ptr<GameData> DataManager::gameData;
 DataManager* DataManager::instance = nullptr;
 bool DataManager::IsFirstTime = false;
 DataManager::LoadedEvent DataManager::OnLoaded;
+bool DataManager::loadFailed = false;
 
 namespace {
 
@@ -99,7 +100,7 @@ void DataManager::Load() {
       lurk::UserData& user = *data->user;
       if (user.SecondsSinceLastUpdate() >= NewSessionSeconds) user.Session(user.session + 1);
       user.totalStar(ItemExtend::totalStar());
-      const int build = DataHooks::bundleVersion ? DataHooks::bundleVersion() : DataHooks::DefaultBundleVersion;
+      const int build = UIManager::BundleVersion();
       if (user.versionInstall == 0) user.VersionInstall(build);
       user.VersionCurrent(build);
     }
@@ -163,7 +164,8 @@ Routine DataManager::DoLoad() {
 
 void DataManager::Reset() {
   FileExtend::Delete(FileExtend::FileNameToPath(std::string(GameDataName) + FileExtend::DataExtension));
-  DataPlatform::ClearSettings();
+  Settings::Main().DeleteAll();
+  Settings::Main().Save();
   Log::Info("Reset game data");
 }
 
@@ -187,6 +189,7 @@ void DataManager::ClearClassState() {
   WeaponsAsset.reset();
   gameData.reset();
   IsFirstTime = false;
+  loadFailed = false;
   OnLoaded.Clear();
 }
 
@@ -202,6 +205,7 @@ void DataManager::Start() {
     Load();
   } catch (const std::exception& e) {
     Log::Errorf("[LoadData] {}; the game cannot start without its data", e.what());
+    loadFailed = true;
     world().RequestQuit();
   }
 }

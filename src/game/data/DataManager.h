@@ -38,6 +38,8 @@ class DataManager : public Component {
   static DataManager* instance;
   static bool IsFirstTime;
   static LoadedEvent OnLoaded;
+  // Set when the load at start failed (no catalogue data): the run quits and the binary reports it.
+  static bool loadFailed;
 
   // ---- Component settings (the catalogue data made with the game) ----
   std::shared_ptr<ConfigAsset> configAsset;

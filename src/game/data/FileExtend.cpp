@@ -8,7 +8,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/SaveFile.h"
 #include "engine/time/DateTime.h"
-#include "game/data/DataPlatform.h"
+#include "engine/platform/SaveNodeJson.h"
 
 namespace lurk {
 
@@ -116,7 +116,7 @@ void FileExtend::Save(const std::function<void(FileStatus)>& status, const std::
 }
 
 void FileExtend::SaveJsonFile(const SaveNode& node, const std::string& path) {
-  const std::string text = DataPlatform::ToJsonText(node);
+  const std::string text = SaveNodeJson::ToText(node, 4);
   std::string error;
   if (!SaveFileIo::WriteAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
                                error)) {

@@ -23,9 +23,10 @@
 #include "engine/platform/SaveNode.h"
 #include "engine/routine/Routine.h"
 #include "game/core/CallbackList.h"
-#include "game/data/DataPlatform.h"
+#include "engine/platform/SaveNodeJson.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Sprite.h"
 #include "game/data/FileStatus.h"
-#include "game/data/SpriteData.h"
 
 namespace lurk {
 
@@ -102,9 +103,10 @@ class FileExtend {
   }
   // Downloads a picture; raises OnProcessChanged while it arrives and gives up with TimeOut when
   // its progress stalls for StallSeconds.
-  static Routine DOLoadTexture(std::function<void(std::shared_ptr<TextureData>, FileStatus)> result, std::string url);
-  // Downloads a picture and answers it as a sprite covering the whole picture (none on failure).
-  static Routine DOLoadSprite(std::string url, std::function<void(std::shared_ptr<SpriteData>)> result);
+  static Routine DOLoadTexture(std::function<void(std::shared_ptr<Texture>, FileStatus)> result, std::string url);
+  // Downloads a picture and answers it as a sprite covering the whole picture with its pivot at
+  // (0, 0) (none on failure).
+  static Routine DOLoadSprite(std::string url, std::function<void(std::shared_ptr<Sprite>)> result);
   // Downloads a JSON document and reads it into a record of type T.
   template <SaveRecord T>
   static Routine DODownloadJson(std::function<void(std::shared_ptr<T>, FileStatus)> result, std::string url) {
@@ -118,7 +120,7 @@ class FileExtend {
     std::shared_ptr<T> record;
     try {
       std::string error;
-      auto node = DataPlatform::ParseJson(response.body, error);
+      auto node = SaveNodeJson::Parse(response.body, error);
       if (!node) throw SaveFormatError(error);
       record = std::make_shared<T>();
       node->ReadInto(*record, T::SaveTypeName);

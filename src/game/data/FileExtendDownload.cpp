@@ -14,16 +14,20 @@ std::shared_ptr<HttpOperation> FileExtend::StartDownload(std::string url) {
   return Http::Start(std::move(request));
 }
 
-Routine FileExtend::DOLoadTexture(std::function<void(std::shared_ptr<TextureData>, FileStatus)> result,
+Routine FileExtend::DOLoadTexture(std::function<void(std::shared_ptr<Texture>, FileStatus)> result,
                                   std::string url) {
   const auto operation = StartDownload(url);
   float lastProcess = 0.0f;
+  std::size_t lastBytes = 0;
   float elapsedTime = 0.0f;
   while (!operation->IsDone()) {
     const float process = operation->Progress();
-    if (process != lastProcess) {
+    // A body of unknown length reports no progress while it arrives, so arriving bytes count too.
+    const std::size_t bytes = operation->BytesReceived();
+    if (process != lastProcess || bytes != lastBytes) {
       elapsedTime = 0.0f;
       lastProcess = process;
+      lastBytes = bytes;
     } else if (const World* world = World::Current()) {
       // Real time: a paused game must not hold a stalled download forever.
       elapsedTime += world->time().unscaledDeltaTime;
@@ -44,8 +48,8 @@ Routine FileExtend::DOLoadTexture(std::function<void(std::shared_ptr<TextureData
     co_return;
   }
   std::string error;
-  auto texture = Resources::DecodeTexture(reinterpret_cast<const std::uint8_t*>(response.body.data()),
-                                          response.body.size(), error);
+  auto texture =
+      Texture::Decode(reinterpret_cast<const std::uint8_t*>(response.body.data()), response.body.size(), error);
   if (!texture) {
     Log::Errorf("[FileHelper] DOLoadTexture: {} {}", url, error);
     if (result) result(nullptr, FileStatus::Fail);
@@ -55,23 +59,26 @@ Routine FileExtend::DOLoadTexture(std::function<void(std::shared_ptr<TextureData
   if (result) result(std::move(texture), FileStatus::Success);
 }
 
-Routine FileExtend::DOLoadSprite(std::string url, std::function<void(std::shared_ptr<SpriteData>)> result) {
-  std::shared_ptr<TextureData> texture;
+Routine FileExtend::DOLoadSprite(std::string url, std::function<void(std::shared_ptr<Sprite>)> result) {
+  std::shared_ptr<Texture> texture;
   FileStatus status = FileStatus::Download;
   co_await DOLoadTexture(
-      [&texture, &status](std::shared_ptr<TextureData> t, FileStatus s) {
+      [&texture, &status](std::shared_ptr<Texture> t, FileStatus s) {
         texture = std::move(t);
         status = s;
       },
       std::move(url));
-  if (status != FileStatus::Success || !texture || texture->width <= 0 || texture->height <= 0) {
+  if (status != FileStatus::Success || !texture) {
     if (result) result(nullptr);
     co_return;
   }
-  auto sprite = std::make_shared<SpriteData>();
-  sprite->texture = texture;
-  sprite->width = static_cast<float>(texture->width);
-  sprite->height = static_cast<float>(texture->height);
+  std::shared_ptr<Sprite> sprite;
+  try {
+    sprite = Sprite::FromTexture(texture);
+    if (sprite) sprite->pivot = {0.0f, 0.0f};
+  } catch (const std::exception& e) {
+    Log::Errorf("DoLoadSprite: {}", e.what());
+  }
   if (result) result(std::move(sprite));
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "game/data/SaveData.h"
-#include "game/core/AttackData.h"
+#include "game/gameplay/AttackData.h"
 
 namespace lurk {
 

@@ -3,6 +3,8 @@
 #include "engine/time/DateTime.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
+#include "game/ads/ServiceNotices.h"
+#include "game/ui/UIManager.h"
 
 #include <fmt/format.h>
 
@@ -16,6 +18,9 @@ const char* const DebugMode::datePatt = "hh:mm:ss tt";
 std::vector<std::string> DebugMode::events;
 bool DebugMode::IsAuto = false;
 bool DebugMode::isDebugMode_ = false;
+std::function<void(const std::string&, const std::string&, const std::string&, const std::string&,
+                   const std::string&, const std::string&)>
+    DebugMode::share;
 
 bool& DebugModeWritingOwnLine() {
   thread_local bool writing = false;
@@ -85,7 +90,7 @@ void DebugMode::SetIsDebugMode(bool value) {
     instance->debugModeIsOnEvent.Invoke();
   else
     instance->debugModeIsOffEvent.Invoke();
-  if (OnOffToggle* toggle = instance->debugModeToggle.Get()) {
+  if (Toggle* toggle = instance->debugModeToggle.Get()) {
     toggle->SetIsOnWithoutNotify(value);
     toggle->gameObject()->SetActive(value);
   }
@@ -98,15 +103,23 @@ void DebugMode::SetIsDebugMode(bool value) {
 
 void DebugMode::Awake() {
   instance = this;
-  if (showLogPanelToggle)
-    showLogPanelToggle->onValueChanged.Add(Delegate<void(bool)>(this, &DebugMode::ShowLogPanel));
+  if (Toggle* t = showLogPanelToggle.Get())
+    t->onValueChanged.AddListener([this](bool isOn) { ShowLogPanel(isOn); });
   else
     lurk::Log::Warning("[UILog] showLogPanel is NULL");
-  if (OnOffToggle* toggle = debugModeToggle.Get()) {
+  if (Button* b = sendDebugButton.Get())
+    b->onClick.AddListener([this] { SendDebugMode(); });
+  else
+    lurk::Log::Warning("[UILog] sendDebugButton is NULL");
+  if (Button* b = buttonDebugModeButton.Get())
+    b->onClick.AddListener([this] { ShowDebugMode(); });
+  else
+    lurk::Log::Warning("[UILog] buttonDebugModeButton is NULL");
+  if (Toggle* toggle = debugModeToggle.Get()) {
     SetIsDebugMode(Settings::Main().GetInt(gameObject()->name, 0) == 1);
     DebugChanged(isDebugMode_);
     toggle->gameObject()->SetActive(isDebugMode_);
-    toggle->onValueChanged.Add(Delegate<void(bool)>(this, &DebugMode::OnDebugToggle));
+    toggle->onValueChanged.AddListener([](bool isOn) { SetIsDebugMode(isOn); });
   }
   UpdateMirror();
 }
@@ -117,11 +130,10 @@ void DebugMode::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void DebugMode::OnDebugToggle(bool isOn) { SetIsDebugMode(isOn); }
-
 void DebugMode::ShowDebugMode() {
   ++showDebugModeCount;
   if (showDebugModeCount < 10) return;
+  ServiceNotices::Current().ShowToast("Debug mode is show!", ServiceToastKind::Loading, 3.0f);
   SetIsDebugMode(true);
 }
 
@@ -131,12 +143,8 @@ void DebugMode::ShowLogPanel(bool isOn) {
 }
 
 void DebugMode::SetLog(bool clear) {
-  if (clear) {
-    events = std::vector<std::string>();
-    textLog_.clear();
-    return;
-  }
-  textLog_ = logData();
+  if (clear) events = std::vector<std::string>();
+  if (Text* text = textLog.Get()) text->SetText(clear ? std::string() : logData());
 }
 
 void DebugMode::DebugChanged(bool isOn) {
@@ -144,8 +152,17 @@ void DebugMode::DebugChanged(bool isOn) {
     if (GameObject* go = o.Get()) go->SetActive(isOn);
 }
 
-void DebugMode::SendDebugMode() {}
+void DebugMode::SendDebugMode() {
+  if (share)
+    share("LogData", "LogData", logData(), "", "image/png", "");
+  else
+    UIManager::Share("LogData", "LogData", logData(), "", "image/png", "");
+}
 
-void DebugMode::SwitchAutoPlay() { IsAuto = !IsAuto; }
+void DebugMode::SwitchAutoPlay() {
+  IsAuto = !IsAuto;
+  ServiceNotices::Current().ShowToast(std::string("Auto play is turned ") + (IsAuto ? "ON" : "OFF") + "!",
+                                      ServiceToastKind::Normal, 3.0f);
+}
 
 }  // namespace lurk

@@ -10,8 +10,11 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "game/core/CallbackList.h"
-#include "game/util/OnOffToggle.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,12 +26,15 @@ class DateTime;
 class DebugMode : public Component {
  public:
   // Scene fields.
-  Ref<OnOffToggle> debugModeToggle;        // shows and changes the mode; visible only while it is on
+  Ref<Toggle> debugModeToggle;             // shows and changes the mode; visible only while it is on
+  Ref<Button> buttonDebugModeButton;       // the hidden button tapped to reveal the mode
   CallbackList<void()> debugModeIsOnEvent;
   CallbackList<void()> debugModeIsOffEvent;
   std::vector<Ref<GameObject>> debugGroup;  // shown while the mode is on
-  Ref<OnOffToggle> showLogPanelToggle;      // shows or hides the log panel
+  Ref<Button> sendDebugButton;              // shares the log text
+  Ref<Toggle> showLogPanelToggle;           // shows or hides the log panel
   Ref<GameObject> logPanel;
+  Ref<Text> textLog;                        // the log panel's text
   int eventsDebugShow = 20;                 // log entries kept
   int showDebugModeCount = 0;               // taps on the hidden button so far
 
@@ -47,8 +53,10 @@ class DebugMode : public Component {
   // The log entry time: 12-hour clock with two-digit hours and AM/PM ("08:05:09 PM").
   static std::string FormatTime(const DateTime& time);
 
-  // The log panel's text as last written.
-  const std::string& textLog() const { return textLog_; }
+  // Replaces the screen manager's Share for the log (tests).
+  static std::function<void(const std::string& title, const std::string& subject, const std::string& message,
+                            const std::string& filePath, const std::string& fileType, const std::string& url)>
+      share;
 
   void ShowDebugMode();
   void ShowLogPanel(bool isOn);
@@ -63,10 +71,8 @@ class DebugMode : public Component {
  private:
   static void AddEntry(std::string_view text, bool isError);
   void UpdateMirror();
-  void OnDebugToggle(bool isOn);
 
   static bool isDebugMode_;
-  std::string textLog_;
   int mirrorSink_ = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "engine/ui/Text.h"
 #include "game/diagnostics/FPSCounter.h"
 
 #include <glm/glm.hpp>
@@ -24,6 +25,10 @@ class FPSDisplay : public Component {
   enum Label { Highest = 0, Average = 1, Lowest = 2, Current = 3 };
 
   Ref<FPSCounter> fpsCounter;  // the counter on the same object when none is assigned
+  Ref<Text> highestFPSLabel;
+  Ref<Text> averageFPSLabel;
+  Ref<Text> lowestFPSLabel;
+  Ref<Text> currentFPSLabel;
   bool updateColor = true;
   std::vector<FPSColor> coloring;
 
@@ -38,6 +43,7 @@ class FPSDisplay : public Component {
 
  private:
   void Show(Label label, int value);
+  Text* LabelText(Label label) const;
   std::array<const std::string*, 4> texts_{};
   std::array<glm::vec4, 4> colors_{};
 };

@@ -1,8 +1,6 @@
 #include "game/gameplay/StageLoader.h"
 
-#include <climits>
 #include <cmath>
-#include <functional>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -22,8 +20,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/platform/SaveNode.h"
-#include <nlohmann/json.hpp>
+#include "engine/platform/Resources.h"
+#include "engine/platform/SaveNodeJson.h"
 #include "game/gameplay/InteractPortal.h"
 #include "game/gameplay/ScheduleList.h"
 #include "game/gameplay/SchedulePoint.h"
@@ -138,49 +136,6 @@ bool ValidName(const std::string& s) {
     if (!ok) return false;
   }
   return !s.empty();
-}
-
-// JSON text to a SaveNode tree, nesting at most 64 deep.
-// TODO: SaveNodeJson::Parse replaces this once the packaged-resources work provides it.
-std::optional<SaveNode> ParseJson(std::string_view text, std::string& error) {
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& e) {
-    error = e.what();
-    return std::nullopt;
-  }
-  std::function<SaveNode(const nlohmann::json&, int)> convert = [&](const nlohmann::json& j, int depth) -> SaveNode {
-    if (depth > 64) throw std::runtime_error("nested deeper than 64 levels");
-    switch (j.type()) {
-      case nlohmann::json::value_t::boolean: return SaveNode::MakeBool(j.get<bool>());
-      case nlohmann::json::value_t::number_integer: return SaveNode::MakeInt(j.get<std::int64_t>());
-      case nlohmann::json::value_t::number_unsigned: {
-        const auto u = j.get<std::uint64_t>();
-        return u > static_cast<std::uint64_t>(INT64_MAX) ? SaveNode::MakeFloat(static_cast<double>(u))
-                                                         : SaveNode::MakeInt(static_cast<std::int64_t>(u));
-      }
-      case nlohmann::json::value_t::number_float: return SaveNode::MakeFloat(j.get<double>());
-      case nlohmann::json::value_t::string: return SaveNode::MakeString(j.get<std::string>());
-      case nlohmann::json::value_t::array: {
-        SaveNode list = SaveNode::MakeList();
-        for (const auto& item : j) list.Push(convert(item, depth + 1));
-        return list;
-      }
-      case nlohmann::json::value_t::object: {
-        SaveNode record = SaveNode::MakeRecord("");
-        for (auto it = j.begin(); it != j.end(); ++it) record.Add(it.key(), convert(it.value(), depth + 1));
-        return record;
-      }
-      default: return SaveNode::MakeNull();
-    }
-  };
-  try {
-    return convert(doc, 0);
-  } catch (const std::exception& e) {
-    error = e.what();
-    return std::nullopt;
-  }
 }
 
 // ---- the template, read and checked before anything is built ----
@@ -453,7 +408,7 @@ StageLoadResult Refuse(std::string_view source, const std::string& problem) {
 StageLoadResult StageLoader::LoadText(Scene& scene, std::string_view text, std::string_view source, Transform* parent) {
   if (text.size() > MaxFileBytes) return Refuse(source, fmt::format("larger than {} bytes", MaxFileBytes));
   std::string parseError;
-  const std::optional<SaveNode> doc = ParseJson(text, parseError);
+  const std::optional<SaveNode> doc = SaveNodeJson::Parse(text, parseError);
   if (!doc) return Refuse(source, "not valid JSON: " + parseError);
   Template t;
   try {
@@ -487,6 +442,13 @@ StageLoadResult StageLoader::LoadFile(Scene& scene, const std::string& path, Tra
     if (text.size() > MaxFileBytes) return Refuse(path, fmt::format("larger than {} bytes", MaxFileBytes));
   }
   return LoadText(scene, text, path, parent);
+}
+
+StageLoadResult StageLoader::LoadResource(Scene& scene, std::string_view stageId, Transform* parent) {
+  const std::string id = "stages/" + std::string(stageId);
+  const std::shared_ptr<TextAsset> asset = Resources::LoadText(id);
+  if (!asset) return Refuse(id, "not found");
+  return LoadText(scene, asset->text, id, parent);
 }
 
 }  // namespace lurk

@@ -2,6 +2,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/platform/Settings.h"
+#include "engine/ui/Toggle.h"
 
 namespace lurk {
 
@@ -15,6 +16,19 @@ void OnOffToggle::Awake() {
   loaded_ = true;
 }
 
+void OnOffToggle::Start() {
+  Toggle* control = GetComponent<Toggle>();
+  if (control == nullptr) return;
+  control->SetIsOnWithoutNotify(isOn_);
+  control->onValueChanged.AddListener([this](bool value) { SetIsOn(value); });
+}
+
+void OnOffToggle::ShowOnControl() {
+  if (gameObject() == nullptr) return;
+  if (Toggle* control = GetComponent<Toggle>(); control != nullptr && control->isOn() != isOn_)
+    control->SetIsOnWithoutNotify(isOn_);
+}
+
 void OnOffToggle::SetIsOn(bool value) {
   if (loaded_ && value == isOn_) return;
   SetIsOnWithoutNotify(value);
@@ -25,6 +39,7 @@ void OnOffToggle::SetIsOnWithoutNotify(bool value) {
   isOn_ = value;
   loaded_ = true;
   Store();
+  ShowOnControl();
 }
 
 void OnOffToggle::Store() {

@@ -1,6 +1,7 @@
 // A player's on/off setting (music, sound): a switch whose state is kept in the key-value
 // settings store under its scene object's name (1 = on, 0 = off) and read back when it wakes.
-// Listeners hear every change of the value; a screen's toggle button drives it with SetIsOn.
+// Listeners hear every change of the value. A UI Toggle on the same object is bound when the
+// switch starts: it shows the stored value and its clicks change it.
 #pragma once
 
 #include "engine/object/Component.h"
@@ -21,9 +22,11 @@ class OnOffToggle : public Component {
   void SetIsOnWithoutNotify(bool value);
 
   void Awake() override;
+  void Start() override;
 
  private:
   void Store();
+  void ShowOnControl();
   bool isOn_ = true;
   bool loaded_ = false;
 };

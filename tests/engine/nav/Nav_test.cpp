@@ -8,6 +8,10 @@
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavMeshWorld.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace lurk {
 namespace {
@@ -162,6 +166,11 @@ TEST_F(NavTest, NoFloorNoMeshAndDestroyedSurfacesWithdrawTheirMesh) {
   EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, 10.0f).has_value());
 
   Floor({5, 0, 0}, 4, 4);
+  surface->SetEnabled(false);
+  ASSERT_TRUE(surface->BuildNavMesh());  // built while disabled: offered once enabled again
+  EXPECT_FALSE(nav.hasMesh());
+  surface->SetEnabled(true);
+  EXPECT_TRUE(nav.hasMesh());
   ASSERT_TRUE(surface->BuildNavMesh());
   NavAgent* a = Agent({5, 0, 0});
   world.Step();
@@ -171,6 +180,34 @@ TEST_F(NavTest, NoFloorNoMeshAndDestroyedSurfacesWithdrawTheirMesh) {
   EXPECT_FALSE(nav.hasMesh());
   EXPECT_FALSE(a->isOnNavMesh());
   EXPECT_FALSE(nav.SamplePosition({5, 0, 0}, 1.0f).has_value());
+}
+
+// A crew member is an agent with a kinematic body: its collider follows where the agent walks.
+class EnterCount : public Component {
+ public:
+  int enters = 0;
+  void OnTriggerEnter(Collider&) override { ++enters; }
+};
+
+TEST_F(NavTest, AKinematicBodyFollowsItsAgentIntoATrigger) {
+  PhysicsWorld::Install(world);
+  Floor({0, 0, 0}, 12, 4);
+  ASSERT_TRUE(surface->BuildNavMesh());
+  GameObject* zone = world.scene().CreateGameObject("Zone");
+  zone->transform().SetPosition({4, 0, 0});
+  zone->AddComponent<SphereCollider>()->radius = 0.5f;
+  zone->GetComponent<SphereCollider>()->isTrigger = true;
+  EnterCount* count = zone->AddComponent<EnterCount>();
+
+  NavAgent* a = Agent({-4, 0, 0});
+  a->gameObject()->AddComponent<Rigidbody>()->bodyType = RigidbodyType::Kinematic;
+  a->gameObject()->AddComponent<CapsuleCollider>()->radius = 0.4f;
+  ASSERT_TRUE(a->SetDestination({5, 0, 0}));
+  world.StepSeconds(1.0f);
+  EXPECT_EQ(count->enters, 0);
+  world.StepSeconds(4.0f);
+  EXPECT_EQ(count->enters, 1);
+  EXPECT_NEAR(Pos(a).x, 5.0f, 0.2f);
 }
 
 }  // namespace

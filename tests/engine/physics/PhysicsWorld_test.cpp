@@ -119,6 +119,18 @@ TEST_F(PhysicsTest, TriggerRadiusChangeActsAtTheNextStep) {
   EXPECT_EQ(Rec(eyes).log.back(), "enter Body");
 }
 
+TEST_F(PhysicsTest, ATriggerOnACharactersChildIgnoresItsOwnBody) {
+  GameObject* crew = Mover("Crew", {0, 0, 0}, RigidbodyType::Kinematic);
+  GameObject* eyes = Trigger("Eyes", {0, 0, 0}, 3.0f);
+  eyes->transform().SetParent(&crew->transform());
+  Mover("Other", {2, 0, 0}, RigidbodyType::Kinematic);
+  world.Step();
+  EXPECT_EQ(Rec(eyes).log, std::vector<std::string>{"enter Other"});
+  crew->transform().SetPosition({-6, 0, 0});  // the eyes go with the body
+  world.Step();
+  EXPECT_EQ(Rec(eyes).log.back(), "exit Other");
+}
+
 TEST_F(PhysicsTest, StaticCollidersNeverTriggerEachOther) {
   GameObject* portal = Trigger("Portal", {0, 0, 0}, 1.0f);
   Wall("Wall", {0.5f, 0, 0}, {1, 2, 1});

@@ -258,7 +258,7 @@ TEST_F(HttpTest, AWorldDeliversTheAnswerAtTheStartOfAFrame) {
                           EXPECT_TRUE(r.Ok());
                           answeredInFrame = static_cast<int>(world.time().frameCount);
                         });
-  while (!op->IsDone()) std::this_thread::yield();
+  while (world.dispatcher().Empty()) std::this_thread::yield();  // the answer is queued
   EXPECT_EQ(answeredInFrame, -1);  // nothing runs between frames
   const auto before = world.time().frameCount;
   world.Step();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "UIFixture.h"
+#include "engine/input/TouchInput.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
@@ -87,6 +89,49 @@ TEST(PointerTest, ReleasingElsewhereOrDraggingAScrollViewCancelsTheClick) {
   s.Frame();
   EXPECT_EQ(s.clicks, 1);
   EXPECT_FALSE(s.button->isPressed());
+}
+
+TEST(PointerTest, FingersOfTheTouchLayerPressButtons) {
+  ButtonScene s;
+  TouchInput& input = TouchInput::Of(*s.world);
+  input.BeginFinger(7, s.Screen({10, 10}));
+  s.Frame();
+  EXPECT_TRUE(s.button->isPressed());
+  input.MoveFinger(7, s.Screen({20, 10}));
+  s.Frame();
+  input.EndFinger(7, s.Screen({20, 10}));
+  s.Frame();
+  EXPECT_EQ(s.clicks, 1);
+  EXPECT_FALSE(s.button->isPressed());
+}
+
+TEST(PointerTest, WorldSpaceButtonsAreHitThroughTheMainCamera) {
+  UIFixture f({540, 960});
+  GameObject* cam = f.world->scene().CreateGameObject("Camera");
+  cam->transform().localPosition = {0, 10, -6};
+  cam->transform().LookAt({0, 0, 0});
+  auto* camera = cam->AddComponent<Camera>();
+  GameObject* hud = f.world->scene().CreateGameObject("Hud");
+  hud->transform().localPosition = {1, 1.5f, 0};
+  hud->transform().localScale = glm::vec3(0.01f);
+  hud->AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
+  hud->GetComponent<RectTransform>()->sizeDelta = {100, 100};
+  GameObject* attack = f.world->scene().CreateGameObject("Attack", &hud->transform());
+  attack->AddComponent<RectTransform>()->Stretch();
+  attack->AddComponent<Image>();
+  int clicks = 0;
+  attack->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+  f.Frame();
+  const glm::vec2 at(camera->WorldToScreenPoint({1, 1.5f, 0}, f.ui->screenSize()));
+  f.ui->PointerDown(1, at);
+  f.ui->PointerUp(1, at);
+  f.Frame();
+  EXPECT_EQ(clicks, 1);
+  const glm::vec2 beside(camera->WorldToScreenPoint({2, 1.5f, 0}, f.ui->screenSize()));
+  f.ui->PointerDown(1, beside);
+  f.ui->PointerUp(1, beside);
+  f.Frame();
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST(PointerTest, ListenersAreAddedRemovedAndReplaced) {

@@ -8,6 +8,8 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Reachability.h"
 #include "engine/time/DateTime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "game/ads/AdNetworkHelper.h"
 #include "game/core/GameStateManager.h"
 #include "support/FakeServices.h"
@@ -206,6 +208,28 @@ TEST_F(AdsManagerTest, TestButtonsForceARequest) {
   EXPECT_EQ(AdsManager::TotalTimePlay, 9999.0f);
   ads_->TestVideoReward();
   EXPECT_TRUE(log.Contains("Test VideoReward: Success"));
+}
+
+TEST_F(AdsManagerTest, SceneControlsRemoveAdsAndForceRequests) {
+  World world;
+  AdsManager::ResetForLaunch();
+  Toggle* toggle = world.scene().CreateGameObject("RemoveAds")->AddComponent<Toggle>();
+  Button* inter = world.scene().CreateGameObject("TestInter")->AddComponent<Button>();
+  AdsManager* ads = world.scene().CreateGameObject("AdsManager")->AddComponent<AdsManager>();
+  ads->adNetWork = AdMobile::AD_NETWORK_1;
+  ads->isRemoveAds = toggle;
+  ads->interstitialButton = inter;
+  toggle->SetIsOnWithoutNotify(false);
+  world.Step();
+  EXPECT_FALSE(AdsManager::IsRemoveAds());
+  LogCapture log;
+  inter->onClick.Invoke();
+  EXPECT_TRUE(log.Contains("Test Interstitial: Success"));
+  toggle->SetIsOn(true);
+  EXPECT_TRUE(AdsManager::IsRemoveAds()) << "the switch is copied into the profile";
+  EXPECT_TRUE(profile_.removedAds);
+  toggle->SetIsOn(false);
+  EXPECT_TRUE(AdsManager::IsRemoveAds()) << "a removal in the profile is not undone by the switch";
 }
 
 TEST_F(AdsManagerTest, WithoutTheFacadeRequestsAnswerNotAvailable) {

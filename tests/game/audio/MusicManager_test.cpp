@@ -1,6 +1,13 @@
 #include "AudioFixture.h"
 
+#include "engine/platform/Resources.h"
+#include "engine/ui/Toggle.h"
+#include "game/core/GameStateManager.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace lurk {
 namespace {
@@ -204,6 +211,17 @@ TEST_F(MusicTest, PauseAndUnPauseFollowTheSwitch) {
   EXPECT_EQ(source->volume(), 0.0f) << "switched off: resumes silently";
 }
 
+TEST_F(MusicTest, UnPauseAfterAStopStartsTheTrackAgain) {
+  StartTrack();
+  MusicManager::Stop(nullptr, false, 0.25f);  // before a stage is prepared
+  audio.Seconds(0.5f);
+  ASSERT_FALSE(source->isPlaying());
+  MusicManager::UnPause(1.0f);  // the stage starts playing
+  EXPECT_TRUE(source->isPlaying());
+  audio.Seconds(1.1f);
+  EXPECT_FLOAT_EQ(source->volume(), 0.75f);
+}
+
 TEST_F(MusicTest, SetPitchRunsOnRealTime) {
   StartTrack();
   audio.world.time().timeScale = 0.0f;
@@ -221,6 +239,40 @@ TEST_F(MusicTest, SetPitchRunsOnRealTime) {
 
   MusicManager::SetPitch(1.0f, 0.0f, nullptr, nullptr);
   EXPECT_FLOAT_EQ(source->pitch(), 1.0f);
+}
+
+TEST_F(MusicTest, LoadMakesAPackagedTrackCurrentAndAnswersItsStatus) {
+  if (!Resources::Resolve("tracks/stage", ResourceKind::AudioClip)) GTEST_SKIP() << "the build's music is not found";
+  audio.world.scene().CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
+  GameStateManager::Idle();
+  std::vector<std::pair<std::string, FileStatus>> answers;
+  auto answer = [&](MusicManager::Clip clip, FileStatus status) {
+    answers.emplace_back(clip ? clip->name : "none", status);
+  };
+  // The track decodes on a worker thread: step frames until it has answered.
+  auto stepUntilAnswers = [&](std::size_t n) {
+    for (int i = 0; i < 5000 && answers.size() < n; ++i) {
+      audio.world.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
+  music->StartRoutine(MusicManager::Load(answer, "stage", "", true, false));
+  stepUntilAnswers(1);
+  audio.Seconds(1.0f);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0], std::make_pair(std::string("stage"), FileStatus::Success));
+  EXPECT_EQ(MusicManager::AudioClip()->name, "stage");
+  EXPECT_TRUE(source->isPlaying());
+
+  music->StartRoutine(MusicManager::Load(answer, "stage", "", true, false));
+  ASSERT_EQ(answers.size(), 2u) << "the current track answers at once";
+  EXPECT_EQ(answers[1].first, "stage");
+
+  music->StartRoutine(MusicManager::Load(answer, "no_such_track", "", true, false));
+  stepUntilAnswers(3);
+  ASSERT_EQ(answers.size(), 3u);
+  EXPECT_EQ(answers[2], std::make_pair(std::string("none"), FileStatus::NotFound));
+  EXPECT_EQ(MusicManager::AudioClip()->name, "stage") << "a failed load leaves the track in place";
 }
 
 TEST(MusicSwitch, IsStoredUnderItsObjectNameAcrossLaunches) {
@@ -251,6 +303,32 @@ TEST(MusicWithoutInstance, AnswersDefaultsAndDoesNothing) {
   MusicManager::Play(nullptr, 0.0f, true, 0.5f, 0.0f);
   MusicManager::UnPause(1.0f);
   EXPECT_EQ(done, 1);
+}
+
+}  // namespace
+}  // namespace lurk
+
+namespace lurk {
+namespace {
+
+TEST(MusicSwitch, AToggleControlOnTheSwitchShowsAndChangesTheStoredValue) {
+  Settings::Main().DeleteAll();
+  Settings::Main().SetInt("MusicToggle", 0);
+  testing::AudioWorld audio;
+  GameObject* go = audio.world.scene().CreateGameObject("MusicToggle");
+  go->SetActive(false);
+  OnOffToggle* setting = go->AddComponent<OnOffToggle>();
+  Toggle* control = go->AddComponent<Toggle>();
+  go->SetActive(true);
+  audio.MakeMusic(setting);
+  audio.world.Step();
+  EXPECT_FALSE(control->isOn()) << "the control shows the stored value";
+  control->SetIsOn(true);  // the player taps it
+  EXPECT_TRUE(setting->isOn());
+  EXPECT_TRUE(MusicManager::IsOn());
+  EXPECT_EQ(Settings::Main().GetInt("MusicToggle", -1), 1);
+  setting->SetIsOn(false);
+  EXPECT_FALSE(control->isOn());
 }
 
 }  // namespace

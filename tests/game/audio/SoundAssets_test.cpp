@@ -26,6 +26,26 @@ Levels Measure(const PcmData& pcm) {
   return {20 * std::log10(std::max(peak, 1e-9)), 20 * std::log10(std::max(rms, 1e-9))};
 }
 
+// Share of the energy above 8 kHz, in dB below the whole (a fourth-order high-pass at 8 kHz).
+double HighBandDb(const PcmData& pcm) {
+  const double w = 2 * 3.14159265358979 * 8000.0 / pcm.sampleRate, c = std::cos(w), alpha = std::sin(w) / (2 * 0.7071);
+  const double a0 = 1 + alpha, b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, b2 = (1 + c) / 2 / a0, a1 = -2 * c / a0,
+               a2 = (1 - alpha) / a0;
+  double z[2][2] = {{0, 0}, {0, 0}}, high = 0, all = 0;
+  for (std::int16_t s : pcm.samples) {
+    double x = s / 32768.0;
+    all += x * x;
+    for (auto& st : z) {
+      const double y = b0 * x + st[0];
+      st[0] = b1 * x - a1 * y + st[1];
+      st[1] = b2 * x - a2 * y;
+      x = y;
+    }
+    high += x * x;
+  }
+  return 10 * std::log10(std::max(high, 1e-12) / std::max(all, 1e-12));
+}
+
 TEST(SoundAssets, EveryEffectTheGamePlaysIsThereAtASensibleLevel) {
   if (!AudioAssets::ListFolder("Sounds")) GTEST_SKIP() << "the build's sounds are not found";
   std::vector<std::string> ids = {"sfx_intro",          "sfx_click",         "sfx_timer_0",
@@ -45,6 +65,7 @@ TEST(SoundAssets, EveryEffectTheGamePlaysIsThereAtASensibleLevel) {
     EXPECT_LE(l.peakDb, -0.9) << id << " clips";
     EXPECT_GT(l.peakDb, -20.0) << id << " is too quiet";
     EXPECT_GT(l.rmsDb, -35.0) << id;
+    EXPECT_LT(HighBandDb(clip->pcm()), -20.0) << id << " is harsh above 8 kHz";
   }
 }
 

@@ -2,6 +2,8 @@
 // points, the start-up routine, the data reset and the missing-instance error.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -15,7 +17,9 @@
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "engine/platform/SaveFile.h"
+#include "engine/platform/Settings.h"
 #include "game/data/FileExtend.h"
+#include "game/ui/UIManager.h"
 
 namespace lurk {
 namespace {
@@ -106,7 +110,8 @@ TEST_F(DataManagerTest, RelaunchCountsASessionOnlyAfterFifteenMinutes) {
     EXPECT_EQ(DataManager::UserData()->session, c.session);
     EXPECT_FALSE(DataManager::IsFirstTime);
     EXPECT_EQ(DataManager::UserData()->totalTimePlay, 1);
-    EXPECT_EQ(DataManager::UserData()->versionInstall, DataManager::UserData()->versionCurrent);
+    EXPECT_EQ(DataManager::UserData()->versionInstall, UIManager::BundleVersion());
+    EXPECT_EQ(DataManager::UserData()->versionCurrent, UIManager::BundleVersion());
   }
 }
 
@@ -201,6 +206,96 @@ TEST_F(DataManagerTest, UnreadableSaveStartsAFreshProfileAndStaysUntilTheNextSav
   EXPECT_EQ(datatest::ReadBytes(File("GameData.gd.bad")), junk);
 }
 
+TEST_F(DataManagerTest, SaveWithoutAProfileKeepsTheFreshOneWithoutASession) {
+  SaveNode root = SaveNode::MakeRecord("GameData");
+  root.Add("user", SaveNode::MakeNull());
+  SaveNode stages = SaveNode::MakeList();
+  StageData third;
+  third.id = "Stage_3";
+  third.isUnlocked = true;
+  stages.Push(SaveNode::FromRecord(third));
+  root.Add("stages", std::move(stages));
+  std::string error;
+  ASSERT_TRUE(SaveFile::Write(File("GameData.gd"), root, error)) << error;
+  LogCapture log;
+  Launch run;
+  run.world.Step();
+  EXPECT_TRUE(log.Contains("LoadData in "));
+  EXPECT_EQ(DataManager::UserData()->session, 0);
+  EXPECT_TRUE(DataManager::IsFirstTime);
+  EXPECT_TRUE(DataManager::StagesAsset->list[2]->isUnlocked);  // the stages still merge
+}
+
+// Saves with hostile values in any field either load or are refused; none takes the game down.
+TEST_F(DataManagerTest, HostileFieldValuesNeverCrashTheLoad) {
+  GameData full;
+  for (int i = 0; i < 3; ++i) {
+    auto s = std::make_shared<StageData>(i, "Stage_" + std::to_string(i + 1), "S", "", false, true, 0, UnlockType::Star);
+    full.stages.push_back(s);
+    auto k = std::make_shared<SaveData>();
+    k->id = "Skin_Azure";
+    full.skins.push_back(k);
+  }
+  const SaveNode base = SaveNode::FromRecord(full);
+  const SaveNode hostile[] = {SaveNode::MakeNull(),      SaveNode::MakeInt(-1),
+                              SaveNode::MakeInt(INT64_MAX), SaveNode::MakeFloat(std::nan("")),
+                              SaveNode::MakeString("z"),  SaveNode::MakeRecord("GameData")};
+  // Every field of the profile and of the first stage, with every hostile value.
+  auto mutate = [&](const std::string& path, std::size_t field, const SaveNode& value) {
+    SaveNode root = SaveNode::MakeRecord("GameData");
+    for (const auto& [name, node] : base.Fields()) {
+      if (name == "user" && path == "user") {
+        SaveNode user = SaveNode::MakeRecord("UserData");
+        for (std::size_t i = 0; i < node.Fields().size(); ++i) {
+          user.Add(node.Fields()[i].first, i == field ? value : node.Fields()[i].second);
+        }
+        root.Add(name, std::move(user));
+      } else if (name == "stages" && path == "stage") {
+        SaveNode list = SaveNode::MakeList();
+        SaveNode stage = SaveNode::MakeRecord("StageData");
+        const SaveNode& first = node.Items()[0];
+        for (std::size_t i = 0; i < first.Fields().size(); ++i) {
+          stage.Add(first.Fields()[i].first, i == field ? value : first.Fields()[i].second);
+        }
+        list.Push(std::move(stage));
+        root.Add(name, std::move(list));
+      } else {
+        root.Add(name, node);
+      }
+    }
+    return root;
+  };
+  Log::SetLevel(LogLevel::Error);
+  Launch run;
+  run.world.Step();
+  int loaded = 0;
+  int refused = 0;
+  int n = 0;
+  for (const char* path : {"user", "stage"}) {
+    const SaveNode& sample = path == std::string("user") ? *base.Find("user") : base.Find("stages")->Items()[0];
+    for (std::size_t field = 0; field < sample.Fields().size(); ++field) {
+      for (const SaveNode& value : hostile) {
+        datatest::WriteBytes(File("GameData.gd"), SaveFile::Encode(mutate(path, field, value)));
+        DataManager::Load();  // a later load re-reads the file into the same catalogues
+        ASSERT_NE(DataManager::UserData(), nullptr);
+        (std::filesystem::exists(File("GameData.gd.bad")) ? refused : loaded)++;
+        std::filesystem::remove(File("GameData.gd.bad"));
+        // The profile's guarded reads and a save still work on whatever was accepted.
+        UserData& user = *DataManager::UserData();
+        user.scaleCoin();
+        user.limitedDateTime();
+        user.TotalStageUnlocked();
+        user.totalCoin(user.coin + 5);
+        DataManager::CurrentStage();
+        if (++n % 25 == 0) DataManager::Save(false);
+      }
+    }
+  }
+  Log::SetLevel(LogLevel::Info);
+  EXPECT_GT(loaded, 0);
+  EXPECT_GT(refused, 0);
+}
+
 TEST_F(DataManagerTest, SecondLoadReusesTheCatalogues) {
   Launch run;
   run.world.Step();
@@ -262,6 +357,8 @@ TEST_F(DataManagerTest, DoLoadGivesUpAfterFiveSecondsWithoutData) {
   LogCapture log;
   run.world.Step();
   EXPECT_TRUE(log.Contains("the game cannot start without its data"));
+  EXPECT_TRUE(DataManager::loadFailed);
+  EXPECT_TRUE(run.world.quitRequested());
   int events = 0;
   SkinsAsset::OnChanged.Add({&events, [&events](const auto&, const auto&) { ++events; }});
   run.runner->StartRoutine(DataManager::DoLoad());
@@ -279,12 +376,16 @@ TEST_F(DataManagerTest, ResetDeletesTheSaveAndTheSettingsButKeepsMemory) {
   run.world.Step();
   DataManager::UserData()->totalCoin(40);
   DataManager::Save(false);
-  datatest::WriteBytes(File("settings.dat"), {1, 2, 3});
+  Settings::Main().SetInt("win_stage_Stage_1", 1);
+  Settings::Main().SetString("isAutoPromtRate", "yes");
+  ASSERT_TRUE(Settings::Main().Save());
   LogCapture log;
   DataManager::Reset();
   EXPECT_TRUE(log.Contains("Reset game data"));
   EXPECT_FALSE(SaveExists());
-  EXPECT_FALSE(std::filesystem::exists(File("settings.dat")));
+  EXPECT_EQ(Settings::Main().Count(), 0u);
+  Settings::OpenMain(folder.string());  // as the next launch reads it
+  EXPECT_FALSE(Settings::Main().HasKey("win_stage_Stage_1"));
   EXPECT_EQ(DataManager::UserData()->coin, 40);
   run.world.SendApplicationQuit();
   EXPECT_TRUE(SaveExists());

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Settings.h"
 #include "engine/time/DateTime.h"
 #include "game/data/DataHooks.h"
 #include "game/data/DataManager.h"
@@ -45,6 +46,7 @@ void DataTest::SetUp() {
   folder = std::filesystem::temp_directory_path() / ("lurk-data-test-" + std::to_string(names()));
   std::filesystem::create_directories(folder);
   DataFolder::SetPathForTests(folder.string());
+  Settings::OpenMain(folder.string());
   PinClock(2026, 12, 23);
   DataManager::ClearClassState();
   DataHooks::Reset();
@@ -61,6 +63,7 @@ void DataTest::TearDown() {
   DataManager::ClearClassState();
   DataHooks::Reset();
   UnpinClock();
+  Settings::OpenMain("");
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
 }

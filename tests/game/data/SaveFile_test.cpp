@@ -3,7 +3,9 @@
 // gives none, the load error, and leaves the damaged bytes on disk with a copy beside them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,7 +13,9 @@
 #include "DataTestSupport.h"
 #include "engine/log/Log.h"
 #include "engine/platform/SaveFile.h"
+#include "game/data/CloudStages.h"
 #include "game/data/FileExtend.h"
+#include "game/data/GameConfig.h"
 #include "game/data/GameData.h"
 
 namespace lurk {
@@ -276,6 +280,47 @@ TEST_F(DataTest, FailedSaveLeavesThePreviousProfile) {
   SaveFileIo::SetFaultHook({});
   EXPECT_TRUE(log.Contains("[SaveData] Exception: GameData "));
   EXPECT_EQ(datatest::ReadBytes(File("GameData.gd")), before);
+}
+
+TEST_F(DataTest, RawBytesAndJsonFiles) {
+  const std::string path = File("shots/today/pic.bin");
+  std::optional<FileStatus> status;
+  LogCapture log;
+  const std::vector<std::uint8_t> bytes{1, 2, 3, 250};
+  FileExtend::Save([&status](FileStatus s) { status = s; }, path, bytes);
+  EXPECT_EQ(status, FileStatus::Success);
+  EXPECT_EQ(datatest::ReadBytes(path), bytes);
+  std::string shown = path;
+  std::replace(shown.begin(), shown.end(), '/', '\\');
+  EXPECT_TRUE(log.Contains("Saved Data to: " + shown));
+  FileExtend::Save({}, path, std::vector<std::uint8_t>{9});  // no listener: still written
+  EXPECT_EQ(datatest::ReadBytes(path), std::vector<std::uint8_t>{9});
+  // A folder that cannot be made reaches the caller.
+  EXPECT_THROW(FileExtend::Save({}, File("shots/today/pic.bin/inside.bin"), bytes), std::exception);
+
+  GameConfig config;
+  config.easyStage = 7;
+  FileExtend::SaveItemJson(config, File("config.json"));
+  const auto text = datatest::ReadBytes(File("config.json"));
+  EXPECT_NE(std::string(text.begin(), text.end()).find("\"easyStage\": 7"), std::string::npos);
+  EXPECT_TRUE(log.Contains("File created: " + File("config.json")));
+  EXPECT_THROW(FileExtend::SaveItemJson(config, File("no/such/folder/config.json")), std::exception);
+}
+
+TEST_F(DataTest, CompactStageListCarriesTheDescriptiveFields) {
+  auto stage = std::make_shared<StageData>(4, "Stage_5", "Stage 5", "short tasks", false, false, 8, UnlockType::Star);
+  stage->star = 2;
+  const CloudStages cloud({stage, nullptr});
+  EXPECT_EQ(cloud.time_created, datatest::NowText());
+  ASSERT_EQ(cloud.list.size(), 1u);
+  EXPECT_TRUE(cloud.list[0].publish);
+  StageData other;
+  CloudStages::UpdateToStageData(other, cloud.list[0]);
+  EXPECT_EQ(other.id, "Stage_5");
+  EXPECT_EQ(other.index, 4);
+  EXPECT_EQ(other.description, "short tasks");
+  EXPECT_EQ(other.unlockPrice, 8);
+  EXPECT_EQ(other.star, 0);
 }
 
 }  // namespace

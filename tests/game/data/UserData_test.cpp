@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "DataTestSupport.h"
+#include "engine/log/Log.h"
+#include "engine/time/DateTime.h"
 #include "game/data/DataHooks.h"
+#include "game/data/DateTimeConverter.h"
 #include "game/data/DataManager.h"
 #include "game/data/UserData.h"
 
@@ -85,6 +88,14 @@ TEST_F(DataTest, CoinCeilingResetsTheBalanceWithAToast) {
     EXPECT_EQ(toasts, std::vector<std::string>{"Don't do that!"});
     UserData::OnCoinChanged.Clear();
   }
+  // By default the message goes to the toast service (which says so while it has no panel).
+  DataHooks::Reset();
+  UserData tampered;
+  tampered.coin = 123456;
+  LogCapture log;
+  tampered.totalCoin(1);
+  EXPECT_TRUE(log.Contains("[UIToast]"));
+  EXPECT_EQ(tampered.coin, 100);
   // Just below the ceiling a write is an ordinary one, even one that crosses it.
   UserData user;
   user.coin = 99999;
@@ -251,6 +262,29 @@ TEST_F(DataTest, UnreadableTimeStampsReadAsTheLongAgoDefault) {
   }
   user.lastTimeUpdate = "2026-12-23T11:50:00";
   EXPECT_DOUBLE_EQ(user.SecondsSinceLastUpdate(), 600.0);
+}
+
+}  // namespace
+}  // namespace lurk
+
+namespace lurk {
+namespace {
+
+using datatest::DataTest;
+
+TEST_F(DataTest, CountDownTexts) {
+  struct Case {
+    double remaining;
+    const char* text;
+  };
+  const Case cases[] = {{90, "01:30"},        {3723, "01:02:03"}, {93600, "02:00:00"},
+                        {-5, ""},             {0, ""},            {59, "00:59"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(DateTimeConverter::ToCountDown(DateTimeConverter::ToDateTime(datatest::NowText(c.remaining))), c.text)
+        << c.remaining;
+  }
+  EXPECT_EQ(DateTimeConverter::ToDateTime("no date at all").Ticks(), DateTimeConverter::DefaultDateTime().Ticks());
+  EXPECT_EQ(DateTimeConverter::DefaultDateTime().Year(), 1999);
 }
 
 }  // namespace

@@ -109,9 +109,39 @@ TEST(StageLoaderTest, BrokenTemplatesAreRefusedNamingTheFieldAndLeaveNothingBehi
   }
 }
 
-TEST(StageLoaderTest, MissingOrHugeFilesAreRefused) {
+// Cut or scrambled templates are refused or load; they never crash or leave a half-built stage.
+TEST(StageLoaderTest, TruncatedAndScrambledTemplatesNeverCrash) {
+  const std::string good = MiniStage();
+  Log::SetConsole(false);
   StageWorld w;
+  auto tryLoad = [&w](const std::string& text) {
+    const StageLoadResult r = StageLoader::LoadText(w.world.scene(), text, "mutant");
+    EXPECT_NE(r.ok(), !r.error.empty());
+    if (r.ok()) w.world.scene().Destroy(r.root);
+    w.world.Step();
+    EXPECT_EQ(w.world.scene().objectCount(), 0u);
+  };
+  for (std::size_t n = 0; n < good.size(); ++n) tryLoad(good.substr(0, n));
+  Random random(7);
+  const std::string alphabet = "{}[]\",:0123456789.-e truefalsnul";
+  for (int i = 0; i < 400; ++i) {
+    std::string text = good;
+    for (int k = 0; k < 3; ++k) {
+      text[static_cast<std::size_t>(random.Range(0, static_cast<int>(text.size())))] =
+          alphabet[static_cast<std::size_t>(random.Range(0, static_cast<int>(alphabet.size())))];
+    }
+    tryLoad(text);
+  }
+  Log::SetConsole(true);
+}
+
+TEST(StageLoaderTest, PackagedStagesLoadByIdAndMissingOrHugeFilesAreRefused) {
+  StageWorld w;
+  const StageLoadResult packaged = StageLoader::LoadResource(w.world.scene(), "Test_Small");
+  ASSERT_TRUE(packaged.ok()) << packaged.error;
+  EXPECT_EQ(packaged.root->name, "Test_Small");
   LogCapture log(LogLevel::Error);
+  EXPECT_NE(StageLoader::LoadResource(w.world.scene(), "../stages/Test_Small").error.find("not found"), std::string::npos);
   EXPECT_NE(StageLoader::LoadFile(w.world.scene(), "/nonexistent/stage.json").error.find("cannot be read"),
             std::string::npos);
   const std::string huge(StageLoader::MaxFileBytes + 1, ' ');

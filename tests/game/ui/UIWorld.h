@@ -33,6 +33,7 @@ struct UIWorld {
     return a;
   }
 
+  UISystem& ui() { return UISystem::For(*world); }
   void Step(float dt = 1.0f / 60.0f) { world->Step(dt); }
   void Run(float seconds, float dt = 1.0f / 120.0f) {
     for (float t = 0; t < seconds - 1e-6f; t += dt) world->Step(dt);

@@ -1,0 +1,147 @@
+#include "game/ui/InterfaceRoot.h"
+
+#include "engine/app/World.h"
+#include "engine/object/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ProceduralSprites.h"
+#include "engine/ui/Text.h"
+#include "game/ui/JoystickView.h"
+#include "game/ui/PopupMessage.h"
+#include "game/ui/ToastCenter.h"
+#include "game/ui/UIAnimation.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIToast.h"
+
+namespace lurk {
+
+namespace {
+
+// The palette of the interface.
+constexpr glm::vec4 kPanel{0.11f, 0.13f, 0.2f, 0.96f};
+constexpr glm::vec4 kConfirm{0.2f, 0.72f, 0.36f, 1.0f};
+constexpr glm::vec4 kCancel{0.86f, 0.27f, 0.27f, 1.0f};
+constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+GameObject* Node(GameObject* parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pos,
+                 glm::vec2 size) {
+  GameObject* go = parent->scene().CreateGameObject(name, &parent->transform());
+  auto* rt = go->AddComponent<RectTransform>();
+  rt->anchorMin = anchorMin;
+  rt->anchorMax = anchorMax;
+  rt->anchoredPosition = pos;
+  rt->sizeDelta = size;
+  return go;
+}
+
+Image* Panel(GameObject* go, glm::vec4 color, int radius = 40) {
+  auto* img = go->AddComponent<Image>();
+  img->sprite = ProceduralSprites::RoundedRect(radius);
+  img->type = ImageType::Sliced;
+  img->color = color;
+  return img;
+}
+
+Text* Label(GameObject* go, float size, glm::vec4 color = kWhite, float outline = 3.0f) {
+  auto* t = go->AddComponent<Text>();
+  t->fontSize = size;
+  t->color = color;
+  t->outlineWidth = outline;
+  return t;
+}
+
+Button* MakeButton(GameObject* parent, const char* name, glm::vec2 pos, glm::vec4 color, Text** label) {
+  GameObject* go = Node(parent, name, {0.5f, 0.0f}, {0.5f, 0.0f}, pos, {340, 130});
+  Panel(go, color, 36);
+  auto* button = go->AddComponent<Button>();
+  GameObject* text = Node(go, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  *label = Label(text, 56);
+  return button;
+}
+
+void BuildToast(GameObject* canvas) {
+  GameObject* root = Node(canvas, "Toast", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  auto* toast = root->AddComponent<UIToast>();
+  toast->mainTransform = root->GetComponent<RectTransform>();
+  // The strip rests at the top edge and waits above the screen.
+  GameObject* start = Node(root, "StartPos", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 260}, {10, 10});
+  toast->contentStartPos = start->GetComponent<RectTransform>();
+  GameObject* blocker = Node(root, "Blocker", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  blocker->AddComponent<Image>()->color = {0, 0, 0, 0.25f};
+  toast->deActive = blocker;
+  GameObject* strip = Node(root, "Strip", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {1000, 190});
+  strip->GetComponent<RectTransform>()->pivot = {0.5f, 1.0f};
+  toast->contentTransform = strip->GetComponent<RectTransform>();
+  GameObject* content = Node(strip, "Content", {0, 0}, {1, 1}, {0, -30}, {0, -30});
+  Panel(content, kPanel, 40);
+  toast->contents = content->AddComponent<CanvasGroup>();
+  auto* row = content->AddComponent<HorizontalLayoutGroup>();
+  row->padding = {30, 30, 20, 20};
+  row->spacing = 24;
+  row->childAlignment = TextAnchor::MiddleLeft;
+  toast->horizontalLayoutGroup = row;
+  GameObject* icon = Node(content, "Icon", {0, 0}, {0, 0}, {0, 0}, {110, 110});
+  toast->iconImage = icon->AddComponent<Image>();
+  toast->iconImage->preserveAspect = true;
+  toast->iconImage->color = {1.0f, 0.82f, 0.25f, 1.0f};
+  toast->iconLoading = ProceduralSprites::Icon("work");
+  toast->iconNotification = ProceduralSprites::Icon("notification");
+  toast->iconError = ProceduralSprites::Icon("error");
+  toast->iconUnlock = ProceduralSprites::Icon("unlock");
+  toast->iconTip = ProceduralSprites::Icon("tip");
+  GameObject* message = Node(content, "Message", {0, 0}, {0, 0}, {0, 0}, {780, 130});
+  toast->message = Label(message, 46);
+  toast->message->alignment = TextAnchor::MiddleLeft;
+  GameObject* close = Node(content, "Close", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  close->AddComponent<LayoutElement>()->ignoreLayout = true;
+  close->AddComponent<Image>()->color = {0, 0, 0, 0};
+  toast->closeButton = close->AddComponent<Button>();
+}
+
+void BuildPopup(GameObject* canvas) {
+  GameObject* root = Node(canvas, "PopupMessage", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  auto* anim = root->AddComponent<UIAnimation>();
+  anim->navigation = UIAnimation::NavigationType::Popup;
+  anim->animationIn = UIAnimation::Type::FadeIn;
+  anim->animationOut = UIAnimation::Type::FadeOut;
+  anim->timeAnimationIn = 0.25f;
+  anim->timeAnimationOut = 0.2f;
+  root->AddComponent<Image>()->color = {0.02f, 0.03f, 0.08f, 0.7f};  // dims and blocks the stage
+  auto* popup = root->AddComponent<PopupMessage>();
+  GameObject* box = Node(root, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 720});
+  Panel(box, kPanel, 48);
+  GameObject* title = Node(box, "Title", {0, 1}, {1, 1}, {0, -90}, {-80, 120});
+  popup->title = Label(title, 72, {1.0f, 0.82f, 0.25f, 1.0f});
+  GameObject* message = Node(box, "Message", {0, 0}, {1, 1}, {0, 30}, {-100, -360});
+  popup->message = Label(message, 46, kWhite, 0.0f);
+  popup->confirmButton = MakeButton(box, "ConfirmButton", {-200, 120}, kConfirm, &popup->confirmLabel);
+  popup->cancelButton = MakeButton(box, "CancelButton", {200, 120}, kCancel, &popup->cancelLabel);
+}
+
+void BuildToastCenter(GameObject* canvas) {
+  GameObject* root = Node(canvas, "ToastCenter", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 250}, {1000, 260});
+  auto* toast = root->AddComponent<ToastCenter>();
+  GameObject* text = Node(root, "Message", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  toast->message = Label(text, 130, toast->textColor, 7.0f);
+  toast->message->raycastTarget = false;
+}
+
+}  // namespace
+
+GameObject* BuildInterfaceRoot(World& world) {
+  GameObject* canvas = world.scene().CreateGameObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  canvas->AddComponent<UIManager>();
+  GameObject* joystick = Node(canvas, "Joystick", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  joystick->AddComponent<JoystickView>();
+  BuildPopup(canvas);
+  BuildToastCenter(canvas);
+  BuildToast(canvas);
+  return canvas;
+}
+
+}  // namespace lurk

@@ -1,0 +1,80 @@
+#include "game/ui/ToastCenter.h"
+
+#include "engine/app/World.h"
+#include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+
+namespace lurk {
+
+ToastCenter* ToastCenter::instance = nullptr;
+
+void ToastCenter::Awake() { instance = this; }
+void ToastCenter::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+void ToastCenter::Start() {
+  if (!showing_) gameObject()->SetActive(false);
+}
+
+CanvasGroup* ToastCenter::Group() {
+  CanvasGroup* g = GetComponent<CanvasGroup>();
+  return g != nullptr ? g : gameObject()->AddComponent<CanvasGroup>();
+}
+
+bool ToastCenter::Show(const std::string& mes) { return Show(mes, 1.5f, false, glm::vec4(0.0f)); }
+
+bool ToastCenter::Show(const std::string& mes, float timeAutoHide, bool waitAnimation, glm::vec4 color) {
+  if (instance == nullptr) {
+    Log::Warning("[ToastCenter] instance NULL");
+    return false;
+  }
+  if (instance->isWaiting()) return false;
+  instance->Present(mes, timeAutoHide, waitAnimation, color);
+  return true;
+}
+
+void ToastCenter::Present(const std::string& mes, float timeAutoHide, bool waitAnimation, glm::vec4 color) {
+  TweenManager& tweens = world().tweens();
+  Transform* t = transform();
+  CanvasGroup* group = Group();
+  tweens.Kill(t, false);
+  tweens.Kill(group, false);
+  hideCall_.Kill();
+  gameObject()->SetActive(true);
+  showing_ = true;
+  waiting_ = waitAnimation;
+  if (message != nullptr) {
+    message->SetText(mes);
+    message->color = color == glm::vec4(0.0f) ? textColor : color;
+  }
+  group->alpha = 0.0f;
+  tweens.To(0.0f, 1.0f, timeAnimation * 0.5f, [group](float a) { group->alpha = a; }).SetUpdate(true).SetTarget(group);
+  auto setScale = [t](glm::vec3 s) { t->localScale = s; };
+  if (animType == UIAnimType::Scale) {
+    // Pops up from small, overshooting a little.
+    tweens.To(glm::vec3(0.4f), glm::vec3(1.0f), timeAnimation, setScale).SetEase(Ease::OutBack).SetUpdate(true).SetTarget(t);
+  } else {
+    // Zooms in from in front of the screen.
+    tweens.To(glm::vec3(2.2f), glm::vec3(1.0f), timeAnimation, setScale).SetEase(Ease::OutCubic).SetUpdate(true).SetTarget(t);
+  }
+  Ref<ToastCenter> self(this);
+  hideCall_ = tweens.DelayedCall(std::max(timeAutoHide, timeAnimation), [self, group] {
+    if (!self) return;
+    self->world()
+        .tweens()
+        .To(group->alpha, 0.0f, self->timeAnimation * 0.5f, [group](float a) { group->alpha = a; })
+        .SetUpdate(true)
+        .SetTarget(group)
+        .OnComplete([self] {
+          if (!self) return;
+          self->showing_ = false;
+          self->waiting_ = false;
+          self->gameObject()->SetActive(false);
+        });
+  });
+  hideCall_.SetUpdate(true);
+}
+
+}  // namespace lurk

@@ -1,0 +1,48 @@
+// The centred cheer toast: a large message in the middle of the screen ("LET'S GO!!!", "HIGH
+// SCORE"). The short form shows for 1.5 s in the toast's own colour; the full form takes a time,
+// a wait flag and a colour (fully transparent = the toast's own). While a message shown with the
+// wait flag is still up, other requests are ignored. It pops in by scale or zooms in from the
+// front, by its animation type.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <string>
+
+#include "engine/object/Component.h"
+#include "engine/tween/Tween.h"
+#include "game/ui/UIAnimation.h"
+
+namespace lurk {
+
+class CanvasGroup;
+class Text;
+
+class ToastCenter : public Component {
+ public:
+  Text* message = nullptr;
+  glm::vec4 textColor{1.0f, 0.85f, 0.2f, 1.0f};
+  UIAnimType animType = UIAnimType::Scale;
+  float timeAnimation = 0.3f;
+
+  static ToastCenter* instance;
+  static bool Show(const std::string& mes);
+  // False when ignored (no instance, or a waiting message is still up).
+  static bool Show(const std::string& mes, float timeAutoHide, bool waitAnimation, glm::vec4 color);
+
+  bool isShowing() const { return showing_; }
+  bool isWaiting() const { return showing_ && waiting_; }
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void Present(const std::string& mes, float timeAutoHide, bool waitAnimation, glm::vec4 color);
+  CanvasGroup* Group();
+  bool showing_ = false;
+  bool waiting_ = false;
+  TweenHandle hideCall_;
+};
+
+}  // namespace lurk

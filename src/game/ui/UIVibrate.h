@@ -1,0 +1,24 @@
+// The vibration switch of the settings: a stored on/off toggle; switching it on vibrates once so
+// the player feels it. Game code asks for one vibration through Vibrate(), which only happens
+// while the switch is on.
+#pragma once
+
+#include "engine/ui/SettingsToggle.h"
+
+namespace lurk {
+
+class UIVibrate : public SettingsToggle {
+ public:
+  static UIVibrate* current;
+  // One vibration when the current vibration switch is on; false when nothing vibrated.
+  static bool Vibrate();
+  void ToggleVibrate(bool isOn);
+
+  void Start() override;
+  void OnDestroy() override;
+
+ protected:
+  void OnToggleChanged(bool isOn) override { ToggleVibrate(isOn); }
+};
+
+}  // namespace lurk
