@@ -352,12 +352,16 @@ void Renderer::Render(World& world, int width, int height) {
   for (Camera* c : scene.cameras) {
     if (c->isActiveAndEnabled()) cameraOrder_.push_back(c);
   }
-  std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(), [](const Camera* a, const Camera* b) {
+  auto before = [](const Camera* a, const Camera* b) {
     const bool ta = a->targetTexture != nullptr;
     const bool tb = b->targetTexture != nullptr;
     if (ta != tb) return ta;
     return a->depth < b->depth;
-  });
+  };
+  for (std::size_t i = 1; i < cameraOrder_.size(); ++i) {  // stable and without allocation
+    for (std::size_t j = i; j > 0 && before(cameraOrder_[j], cameraOrder_[j - 1]); --j)
+      std::swap(cameraOrder_[j], cameraOrder_[j - 1]);
+  }
   bool windowCleared = false;
   for (Camera* c : cameraOrder_) {
     if (c->targetTexture) {

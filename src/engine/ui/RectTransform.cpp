@@ -25,8 +25,12 @@ RectTransform* RectTransform::parentRect() const {
 }
 
 UIRect RectTransform::rect() const {
-  glm::vec2 size = sizeDelta;
-  if (RectTransform* parent = parentRect()) size += (anchorMax - anchorMin) * parent->rect().size();
+  RectTransform* parent = parentRect();
+  return RectFor(parent != nullptr ? parent->rect().size() : glm::vec2(0.0f));
+}
+
+UIRect RectTransform::RectFor(glm::vec2 parentSize) const {
+  const glm::vec2 size = sizeDelta + (anchorMax - anchorMin) * parentSize;
   UIRect r;
   r.width = size.x;
   r.height = size.y;
@@ -38,7 +42,10 @@ UIRect RectTransform::rect() const {
 glm::vec2 RectTransform::LocalPivotPosition() const {
   RectTransform* parent = parentRect();
   if (parent == nullptr) return anchoredPosition;
-  const UIRect pr = parent->rect();
+  return PivotPositionIn(parent->rect());
+}
+
+glm::vec2 RectTransform::PivotPositionIn(const UIRect& pr) const {
   const glm::vec2 pmin(pr.x, pr.y);
   const glm::vec2 a0 = pmin + anchorMin * pr.size();
   const glm::vec2 a1 = pmin + anchorMax * pr.size();

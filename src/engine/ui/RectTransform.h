@@ -46,6 +46,9 @@ class RectTransform : public Component {
   UIRect rect() const;
   // Where the pivot sits in the parent's local space.
   glm::vec2 LocalPivotPosition() const;
+  // The same for a known parent rectangle (the UI pass hands it down instead of asking again).
+  UIRect RectFor(glm::vec2 parentSize) const;
+  glm::vec2 PivotPositionIn(const UIRect& parentRect) const;
 
   // Written by the UI system's pass: the matrix from local space to the canvas root's space
   // (screen pixels for screen canvases) and the frame it was placed in.

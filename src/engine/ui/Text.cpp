@@ -134,9 +134,15 @@ void Text::Build(Layout& l, float width, float height) const {
 }
 
 glm::vec2 Text::Measure(float width) const {
-  Layout l;
-  Build(l, width, 0.0f);
-  return l.size;
+  // Layouts ask every frame: remember the last answers instead of laying out again.
+  Measured& m = measured_[width > 0.0f ? 1 : 0];
+  const Font* f = ResolvedFont();
+  if (m.font == f && m.text == text_ && m.fontSize == fontSize && m.width == width && m.lineSpacing == lineSpacing &&
+      m.wrap == wrap && m.upperCase == upperCase && m.richText == richText)
+    return m.size;
+  Build(scratch_, width, 0.0f);
+  m = Measured{text_, fontSize, width, lineSpacing, wrap, upperCase, richText, f, scratch_.size};
+  return m.size;
 }
 
 glm::vec2 Text::PreferredSize() const {

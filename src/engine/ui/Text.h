@@ -72,8 +72,17 @@ class Text : public Graphic {
   void Build(Layout& layout, float width, float height) const;
   bool Fresh(const Layout& layout, float width, float height) const;
 
+  struct Measured {
+    std::string text;
+    float fontSize = -1, width = -2, lineSpacing = 0;
+    bool wrap = false, upperCase = false, richText = false;
+    const Font* font = nullptr;
+    glm::vec2 size{0.0f};
+  };
   std::string text_;
   mutable Layout cache_;
+  mutable Layout scratch_;
+  mutable Measured measured_[2];  // without wrapping, and at the last width
   mutable std::vector<RichChar> chars_;
 };
 

@@ -13,6 +13,7 @@
 
 #include "engine/object/Ref.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
 
 namespace lurk {
 
@@ -83,6 +84,7 @@ class UISystem {
     glm::vec2 corners[4];  // on screen, pixels
   };
   struct Visit {
+    UIRect rect;  // of the element being visited (the parent's, for its children)
     glm::mat4 matrix;
     float alpha;
     bool blocks;

@@ -65,7 +65,9 @@ RectTransform* UIAnimation::GetRectTransform() {
 void UIAnimation::Awake() { rectTransform_ = GetComponent<RectTransform>(); }
 
 void UIAnimation::Start() {
-  gameObject()->SetActive(!hideAtStart);
+  // A panel first switched on by its own show animation starts only then: it must not vanish
+  // in the middle of coming in.
+  if (status_ == UIAnimStatus::IsHide) gameObject()->SetActive(!hideAtStart);
   if (animationAtStart) Show();
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/diagnostics/DebugMode.h"
 
 namespace lurk {
 
@@ -44,8 +45,8 @@ const char* OrientationName(UIManager::Orientation o) {
   return "Unknown";
 }
 
-// The debug log of the game: an info line everybody can read.
-void DebugLog(const std::string& line) { Log::Info(line); }
+// The game's debug log (the in-app log panel and the engine log).
+void DebugLog(const std::string& line) { DebugMode::Log(line); }
 }  // namespace
 
 // ---- registry ----
@@ -154,9 +155,13 @@ std::shared_ptr<Sprite> UIManager::SpriteScreenshotInGame() {
 void UIManager::Awake() {
   instance = this;
   dispatcher_ = &world().dispatcher();
+  DebugMode::OnDebugModeChanged.Add(Delegate<void(bool)>(this, &UIManager::OnDebugModeChanged));
+  if (!DebugMode::share) DebugMode::share = &UIManager::Share;
 }
 
 void UIManager::OnDestroy() {
+  // The debug mode's list outlives this world: leave no listener behind in it.
+  DebugMode::OnDebugModeChanged.Remove(Delegate<void(bool)>(this, &UIManager::OnDebugModeChanged));
   if (instance != this) return;
   instance = nullptr;
   dispatcher_ = nullptr;

@@ -42,6 +42,17 @@ TEST(UIAnimationTest, ShowWhileAnotherScreenSlidesInIsDroppedForGood) {
   EXPECT_EQ(b->Status(), UIAnimStatus::IsHide);
 }
 
+TEST(UIAnimationTest, PanelCreatedInactiveIsNotHiddenByItsOwnStartWhileShowing) {
+  UIWorld u;
+  UIAnimation* a = u.Panel("A", Nav::Popup);
+  a->gameObject()->SetActive(false);
+  u.Step();
+  a->Show();
+  u.Run(0.5f);
+  EXPECT_EQ(a->Status(), UIAnimStatus::IsShow);
+  EXPECT_TRUE(a->gameObject()->activeSelf());
+}
+
 TEST(UIAnimationTest, ShowingShownOrHidingHiddenCallsNothing) {
   UIWorld u;
   UIAnimation* a = u.Panel("A", Nav::Popup);

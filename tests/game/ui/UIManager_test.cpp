@@ -11,6 +11,8 @@
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DeviceServices.h"
+#include "engine/ui/Button.h"
+#include "game/diagnostics/DebugMode.h"
 
 namespace lurk {
 namespace {
@@ -101,6 +103,20 @@ TEST(UIManagerTest, ShareOnlyLogsAndDelScreenShotRunsOnTheMainThreadQueue) {
   u.Step();
   EXPECT_FALSE(called);
   std::filesystem::remove_all(dir);
+}
+
+TEST(UIManagerTest, DebugModeShowsTheScreenshotButton) {
+  UIWorld u;
+  GameObject* go = u.world->scene().CreateGameObject("TakeScreenshot", &u.root->transform());
+  go->AddComponent<RectTransform>();
+  go->AddComponent<Image>();
+  u.manager->takeScreenshot = go->AddComponent<Button>();
+  u.Step();
+  EXPECT_FALSE(go->activeSelf()) << "hidden when the manager starts";
+  DebugMode::SetIsDebugMode(true);
+  EXPECT_TRUE(go->activeSelf());
+  DebugMode::SetIsDebugMode(false);
+  EXPECT_TRUE(go->activeSelf()) << "switching debug mode off hides nothing";
 }
 
 TEST(UIManagerTest, RegistryListsEachPanelOnceAndFollowsTheLastPlayed) {

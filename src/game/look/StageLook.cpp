@@ -1,0 +1,109 @@
+#include "game/look/StageLook.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/nav/NavMeshSource.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralMesh.h"
+#include "game/gameplay/SchedulePoint.h"
+
+namespace lurk {
+
+namespace {
+
+MeshRenderer* Add(GameObject& go, MeshPtr mesh, glm::vec4 color, bool unlit = false) {
+  auto mat = Material::Make(color, go.name);
+  mat->unlit = unlit;
+  return go.AddComponent<MeshRenderer>(std::move(mesh), std::move(mat));
+}
+
+GameObject* Visual(GameObject& parent, const char* name, glm::vec3 at) {
+  GameObject* go = parent.scene().CreateGameObject(name, &parent.transform());
+  go->transform().localPosition = at;
+  return go;
+}
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+int StageLook::Dress(GameObject& root, const StagePalette& p) {
+  int added = 0;
+  Transform* geometry = root.transform().Find("Geometry");
+  if (geometry != nullptr) {
+    for (Transform* t : std::vector<Transform*>(geometry->children())) {
+      GameObject& go = t->gameObject();
+      const NavMeshSource* source = go.GetComponent<NavMeshSource>();
+      if (source == nullptr) continue;
+      glm::vec3 size = source->size;
+      if (StartsWith(go.name, "Floor_")) {
+        size.y = 0.1f;
+        Add(go, ProceduralMesh::Box(size), p.floor);
+      } else if (StartsWith(go.name, "Wall_")) {
+        Add(go, ProceduralMesh::Box(size), p.wall);
+      } else {
+        Add(go, ProceduralMesh::Box(size), p.obstacle)->blobShadow = false;
+      }
+      ++added;
+    }
+  }
+  if (Transform* props = root.transform().Find("Props")) {
+    for (Transform* t : std::vector<Transform*>(props->children())) {
+      // A prop is a rounded block standing on its position; its scale sizes it.
+      GameObject* body = Visual(t->gameObject(), "Look", {0, 0.4f, 0});
+      Add(*body, ProceduralMesh::Box({0.8f, 0.8f, 0.8f}), p.prop)->blobShadow = true;
+      ++added;
+    }
+  }
+  if (Transform* schedules = root.transform().Find("Schedules")) {
+    for (Transform* group : schedules->children()) {
+      for (Transform* t : std::vector<Transform*>(group->children())) {
+        const SchedulePoint* sp = t->gameObject().GetComponent<SchedulePoint>();
+        if (sp == nullptr || sp->scheduleType != ScheduleType::WORK) continue;
+        GameObject* mark = Visual(t->gameObject(), "WorkMark", {0, 0.01f, 0});
+        Add(*mark, ProceduralMesh::Cylinder(0.45f, 0.02f, 24), p.workMark, true);
+        ++added;
+      }
+    }
+  }
+  if (Transform* portals = root.transform().Find("Portals")) {
+    for (Transform* t : std::vector<Transform*>(portals->children())) {
+      const SphereCollider* trigger = t->gameObject().GetComponent<SphereCollider>();
+      const float r = trigger != nullptr ? std::max(0.3f, trigger->radius * 0.8f) : 0.6f;
+      GameObject* rim = Visual(t->gameObject(), "VentRim", {0, 0.02f, 0});
+      Add(*rim, ProceduralMesh::Cylinder(r, 0.04f, 24), p.ventRim);
+      GameObject* grate = Visual(t->gameObject(), "VentGrate", {0, 0.03f, 0});
+      Add(*grate, ProceduralMesh::Cylinder(r * 0.8f, 0.04f, 24), p.vent);
+      added += 2;
+    }
+  }
+  if (Transform* lights = root.transform().Find("Lights")) {
+    for (Transform* t : lights->children()) {
+      if (t->gameObject().GetComponent<Light>() != nullptr) continue;
+      auto* light = t->gameObject().AddComponent<Light>();
+      light->type = LightType::Point;
+      light->color = p.slotLight;
+      light->intensity = 0.0f;
+      light->range = 4.0f;
+    }
+  }
+  return added;
+}
+
+void StageLook::DressCharacter(GameObject& character, glm::vec4 color, bool impostor) {
+  const glm::vec4 visor = impostor ? glm::vec4(1.0f, 0.55f, 0.35f, 1.0f) : glm::vec4(0.65f, 0.85f, 0.95f, 1.0f);
+  MeshRenderer* r = Add(character, ProceduralMesh::Figure(color, visor), glm::vec4(1.0f));
+  r->blobShadow = true;
+  r->blobShadowRadius = 0.55f;
+  if (impostor) r->material->emission = glm::vec3(0.04f, 0.0f, 0.0f);
+}
+
+}  // namespace lurk

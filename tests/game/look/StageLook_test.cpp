@@ -1,0 +1,95 @@
+#include "game/look/StageLook.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/RenderFixture.h"
+#include "engine/ui/ProceduralSprites.h"
+#include "game/gameplay/StageLoader.h"
+#include "engine/ui/Button.h"
+#include "game/look/HudLook.h"
+
+namespace lurk {
+namespace {
+
+using testing::Luma;
+using testing::RenderFixture;
+
+// The small test stage, dressed, with the impostor at the first spawn point and two crew with
+// HUDs at the others, seen by the gameplay camera.
+struct DressedStage {
+  explicit DressedStage(RenderFixture& f) {
+    StageLoadResult r = StageLoader::LoadFile(f.world->scene(), std::string(LURK_SOURCE_DIR) + "/assets/stages/Test_Small.json");
+    root = r.root;
+    if (root == nullptr) return;
+    root->SetActive(true);
+    meshes = StageLook::Dress(*root);
+    GameObject* cam = f.world->scene().CreateGameObject("GameCamera");
+    cam->tag = "MainCamera";
+    cam->transform().localPosition = {0, 12, -9.5f};
+    cam->transform().LookAt({0, 0, 0.3f});
+    f.camera = cam->AddComponent<Camera>();
+    f.camera->fieldOfView = 50;
+    f.sun = f.AddLight("Sun", LightType::Directional, {0, 10, 0}, {1, 0.97f, 0.92f}, 0.9f, 0)->GetComponent<Light>();
+    f.sun->transform()->LookAt(glm::vec3(0.3f, 9, 0.4f));
+    f.impostor = f.world->scene().CreateGameObject("Impostor");
+    f.impostor->transform().localPosition = {0, 0, -3.5f};
+    f.impostor->transform().LookAt({0, 0, 0});
+    StageLook::DressCharacter(*f.impostor, {0.85f, 0.12f, 0.15f, 1}, true);
+    f.impostorSpot = f.AddLight("Spot", LightType::Spot, {0, 4, -3.5f}, {1.0f, 0.8f, 0.55f}, 0.0f, 8)->GetComponent<Light>();
+    f.impostorSpot->spotAngle = 55;
+    f.impostorSpot->transform()->LookAt({0, 0, -3.5f}, {0, 0, 1});
+    const glm::vec3 crewAt[] = {{-4, 0, 3}, {4, 0, 3}};
+    const glm::vec4 colours[] = {{0.2f, 0.5f, 0.95f, 1}, {0.25f, 0.8f, 0.3f, 1}};
+    for (int i = 0; i < 2; ++i) {
+      GameObject* c = f.world->scene().CreateGameObject("Crew" + std::to_string(i));
+      c->transform().localPosition = crewAt[i];
+      c->transform().LookAt({0, 0, -3.5f});
+      StageLook::DressCharacter(*c, colours[i]);
+      f.crewMembers.push_back(c);
+      f.crewLights.push_back(
+          f.AddLight("CrewLight", LightType::Point, crewAt[i] + glm::vec3(0, 1.4f, 0), {0.6f, 0.75f, 1.0f}, 0, 3)
+              ->GetComponent<Light>());
+      HudParts hud = HudLook::Build(*c);
+      hud.imgProcess->fillAmount = 0.35f + 0.4f * static_cast<float>(i);
+      hud.imgProcess->color = i == 0 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1);
+      hud.btnAttack->gameObject()->SetActive(i == 1);
+      huds.push_back(hud);
+    }
+  }
+  GameObject* root = nullptr;
+  int meshes = 0;
+  std::vector<HudParts> huds;
+};
+
+TEST(StageLookTest, DressedStageShowsRoomCrewAndLightsOff) {
+  RenderFixture f;
+  ASSERT_TRUE(f.ok());
+  DressedStage s(f);
+  ASSERT_NE(s.root, nullptr);
+  EXPECT_GE(s.meshes, 1 + 4 + 1 + 2 + 5) << "floor, walls, obstacle, props, work marks";
+  f.SetLightsOff(false);
+  auto lit = f.Draw();
+  const float floor = RenderFixture::AreaLuma(*lit, f.Project({-2.5f, 0, -1.0f}));
+  const float wall = RenderFixture::AreaLuma(*lit, f.Project({0, 2.9f, 5.2f}), 1);
+  EXPECT_GT(floor, 100.0f);
+  EXPECT_LT(wall, floor * 0.6f) << "walls clearly darker than the floor";
+  const std::uint32_t mark = RenderFixture::At(*lit, f.Project({1.5f, 0.02f, 3.5f}));
+  EXPECT_GT((mark >> 24) & 0xFF, 200u) << "work points marked in yellow";
+  f.SetLightsOff(true);
+  auto dark = f.Draw();
+  EXPECT_LT(RenderFixture::AreaLuma(*dark, f.Project({-2.5f, 0, -1.0f})), floor * 0.25f);
+  EXPECT_GT(RenderFixture::AreaLuma(*dark, f.Project({0.9f, 0, -2.6f})), 60.0f) << "the impostor's spot";
+  // The second HUD's green bar is three quarters full: green left of its middle, dark at its end.
+  const glm::vec3 bar = f.crewMembers[1]->transform().position() + glm::vec3(0, 1.75f, 0) +
+                        f.camera->transform()->up() * -0.3f;
+  const glm::vec3 right = f.camera->transform()->right();
+  const std::uint32_t filled = RenderFixture::At(*lit, f.Project(bar - right * 0.2f));
+  const std::uint32_t empty = RenderFixture::At(*lit, f.Project(bar + right * 0.5f));
+  EXPECT_GT((filled >> 16) & 0xFF, 180u);
+  EXPECT_LT(Luma(empty), 60.0f);
+  RenderFixture::KeepOnFailure(*lit, "dressed-lit");
+  RenderFixture::KeepOnFailure(*dark, "dressed-dark");
+}
+
+}  // namespace
+}  // namespace lurk
