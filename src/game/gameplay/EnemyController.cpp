@@ -223,7 +223,9 @@ void EnemyController::GoToPoint(const glm::vec3& destination) {
   Character::GoToPoint(destination);
   if (agent == nullptr) return;
   agent->Resume();
-  agent->SetDestination(destination);
+  // Walking states steer every frame; the mesh is only searched again for a new destination.
+  if (!agent->hasPath() || destination != lastDestination_) agent->SetDestination(destination);
+  lastDestination_ = destination;
   SetAnimationFloat(speedParam, glm::length(agent->velocity()));
 }
 
