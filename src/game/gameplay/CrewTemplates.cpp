@@ -158,7 +158,7 @@ void BuildHud(Scene& scene, GameObject* root, EnemyController* owner) {
   const HudArt& art = Art();
   GameObject* hud = scene.CreateGameObject("HUD", &root->transform());
   hud->transform().localPosition = {0.0f, 1.75f, 0.0f};
-  hud->transform().localScale = glm::vec3(0.01f);  // canvas units are centimetres
+  hud->transform().localScale = glm::vec3(0.007f);  // a panel about a metre wide over the head
   Canvas* canvas = hud->AddComponent<Canvas>();
   canvas->renderMode = CanvasRenderMode::WorldSpace;
   Rect(hud, {160, 110});
