@@ -243,6 +243,8 @@ void EnemyController::ResetAll() {
   fsm.Clear();
   SetLayer(ENEMY_LAYER);
   if (GameObject* model = AnimatedModel()) model->SetActive(true);
+  // A member back from the pool stands up again: its graph starts over from the defaults.
+  if (anim != nullptr) anim->Rebind();
   for (GameObject* prop : {dieObjNormal, dieObjGun, dieObjBazooka}) {
     if (prop != nullptr) prop->SetActive(false);
   }
