@@ -30,7 +30,7 @@
 namespace lurk::testing {
 
 struct ScreensWorld {
-  ScreensWorld() {
+  explicit ScreensWorld(glm::vec2 screen = {1080.0f, 1920.0f}) {
     DataFolder::SetPathForTests(folder.Path());
     Settings::Main().DeleteAll();
     DataManager::ClearClassState();
@@ -39,7 +39,7 @@ struct ScreensWorld {
     Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
     ServiceNotices::Install(std::make_shared<GameServiceNotices>());
     world = std::make_unique<World>();
-    UISystem::For(*world).SetScreenSize({1080.0f, 1920.0f});
+    UISystem::For(*world).SetScreenSize(screen);
     Scene& scene = world->scene();
     scene.CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
     auto* data = scene.CreateGameObject("DataManager")->AddComponent<DataManager>();
