@@ -84,8 +84,8 @@ TEST(ScreensVisual, InGameScreenWhilePlayingAndPaused) {
   for (const Size& size : kSizes) {
     Shot shot(size.width, size.height);
     ASSERT_TRUE(shot.ok());
-    UIInGame* screen = BuildInGameScreen(shot.w.canvas);
-    BuildCoinDisplay(shot.w.canvas);
+    UIInGame* screen = MakeInGameScreen(shot.w.canvas);
+    MakeCoinDisplay(shot.w.canvas);
     shot.w.Step();
     GameStateManager::Init();
     GameStateManager::Ready();
@@ -108,8 +108,8 @@ TEST(ScreensVisual, RewardPopup) {
   for (const Size& size : kSizes) {
     Shot shot(size.width, size.height);
     ASSERT_TRUE(shot.ok());
-    BuildCoinDisplay(shot.w.canvas);
-    BuildRewardPopup(shot.w.canvas);
+    MakeCoinDisplay(shot.w.canvas);
+    MakeRewardPopup(shot.w.canvas);
     shot.w.Step();
     PopupReward::Show([] {}, nullptr, "+150", "Thanks for play!", false);
     shot.w.Run(0.6f);

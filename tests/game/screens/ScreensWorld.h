@@ -30,8 +30,9 @@
 namespace lurk::testing {
 
 struct ScreensWorld {
-  explicit ScreensWorld(glm::vec2 screen = {1080.0f, 1920.0f}) {
-    DataFolder::SetPathForTests(folder.Path());
+  // `dataPath` empty: a scratch data folder of its own; else that folder (a relaunch).
+  explicit ScreensWorld(glm::vec2 screen = {1080.0f, 1920.0f}, const std::string& dataPath = {}) {
+    DataFolder::SetPathForTests(dataPath.empty() ? folder.Path() : dataPath);
     Settings::Main().DeleteAll();
     DataManager::ClearClassState();
     AdsManager::ResetForLaunch();
