@@ -31,5 +31,9 @@ void BuildMainScreen(SceneUI& ui);
 void BuildSettingsPopup(SceneUI& ui);
 void BuildLoadingScreen(SceneUI& ui);
 void BuildMapPopup(SceneUI& ui);
+void BuildInGameScreen(SceneUI& ui);
+void BuildGameOverScreen(SceneUI& ui);
+void BuildRewardPopup(SceneUI& ui);
+void BuildCoinDisplay(SceneUI& ui);
 
 }  // namespace lurk
