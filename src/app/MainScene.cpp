@@ -47,8 +47,12 @@ constexpr std::int32_t kBundleVersion = 1912230100;
 void BuildScreens(SceneUI& ui) {
   BuildMainScreen(ui);
   BuildLoadingScreen(ui);
+  BuildInGameScreen(ui);
   BuildMapPopup(ui);
+  BuildGameOverScreen(ui);
+  BuildCoinDisplay(ui);
   BuildSettingsPopup(ui);
+  BuildRewardPopup(ui);
   BuildSplashScreen(ui);
   ConnectRewardPopup(ui);
   // The shared message popup and toasts stay in front of every screen.
