@@ -25,7 +25,7 @@ constexpr glm::vec4 kEquipped{0.2f, 0.45f, 0.85f, 1.0f};
 constexpr glm::vec4 kBack{0.86f, 0.27f, 0.27f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kVisor{0.65f, 0.85f, 0.95f, 1.0f};
-constexpr glm::vec2 kCardSize{300.0f, 420.0f};
+constexpr glm::vec2 kCardSize{280.0f, 420.0f};
 
 GameObject* Node(GameObject* parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pos,
                  glm::vec2 size) {
@@ -98,11 +98,11 @@ GameObject* BuildCard(Scene& scene, Transform* holder, bool figure) {
     icon->preserveAspect = true;
     icon->raycastTarget = false;
   }
-  GameObject* name = Node(root, "Name", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 150}, {280, 60});
+  GameObject* name = Node(root, "Name", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 150}, {260, 60});
   card->txtName = Label(name, 44);
 
   const glm::vec2 bottom{0.5f, 0.0f};
-  card->btnGold = LabelButton(root, "Gold", bottom, {0, 62}, {260, 90}, kGold, "", 48, &card->txtGold);
+  card->btnGold = LabelButton(root, "Gold", bottom, {0, 62}, {250, 90}, kGold, "", 48, &card->txtGold);
   // The price sits right of a coin.
   GameObject* coin = Node(card->btnGold->gameObject(), "Coin", {0.0f, 0.5f}, {0.0f, 0.5f}, {46, 0}, {56, 56});
   auto* coinImg = coin->AddComponent<Image>();
@@ -111,8 +111,8 @@ GameObject* BuildCard(Scene& scene, Transform* holder, bool figure) {
   coinImg->raycastTarget = false;
   Text* price = card->txtGold;
   price->GetComponent<RectTransform>()->anchoredPosition = {28, 0};
-  card->btnEquipe = LabelButton(root, "Equip", bottom, {0, 62}, {260, 90}, kEquip, "EQUIP", 44);
-  card->btnEquiped = LabelButton(root, "Equipped", bottom, {0, 62}, {260, 90}, kEquipped, "IN USE", 44);
+  card->btnEquipe = LabelButton(root, "Equip", bottom, {0, 62}, {250, 90}, kEquip, "EQUIP", 44);
+  card->btnEquiped = LabelButton(root, "Equipped", bottom, {0, 62}, {250, 90}, kEquipped, "IN USE", 44);
   card->btnEquiped->interactable = false;
   return root;
 }
@@ -144,7 +144,7 @@ Popup* BuildShop(GameObject* canvas, const char* objectName, const char* title, 
   itemsRect->pivot = {0.5f, 1.0f};
   auto* grid = items->AddComponent<GridLayoutGroup>();
   grid->cellSize = kCardSize;
-  grid->spacing = {36, 36};
+  grid->spacing = {24, 30};
   grid->constraintCount = 3;
   grid->padding = {0, 0, 10, 40};
   grid->childAlignment = TextAnchor::UpperCenter;
