@@ -31,5 +31,6 @@ void BuildMainScreen(SceneUI& ui);
 void BuildSettingsPopup(SceneUI& ui);
 void BuildLoadingScreen(SceneUI& ui);
 void BuildMapPopup(SceneUI& ui);
+void BuildShopPopups(SceneUI& ui);
 
 }  // namespace lurk

@@ -7,9 +7,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ServiceNotices.h"
+#include "game/screens/CoinManager.h"
 #include "game/core/EventDispatcher.h"
 #include "game/data/UserData.h"
-#include "game/shop/ShopCoins.h"
 #include "game/shop/ShopKind.h"
 
 namespace lurk {
@@ -96,7 +96,7 @@ void ShopItemButton<Asset>::Ins_OnBuy() {
   }
   // Keep the item alive through the listeners below, whatever they do with this button.
   const Item bought = currData;
-  ShopCoins::Add(-bought->unlockPrice);
+  CoinManager::Add(-bought->unlockPrice, nullptr, nullptr);
   bought->isUnlocked = true;
   catalogue->Current(bought);
   PostEvent(this, ShopKind<Asset>::kBuyEvent, Payload(bought));
