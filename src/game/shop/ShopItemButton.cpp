@@ -61,11 +61,14 @@ void ShopItemButton<Asset>::FillData(const Item& data) {
 template <typename Asset>
 void ShopItemButton<Asset>::Paint(const Item& data) {
   if (txtName != nullptr) txtName->SetText(data->name);
-  if (imgMain == nullptr) return;
   if constexpr (std::is_same_v<Asset, SkinsAsset>) {
-    imgMain->color = data->bodyMat;  // the figure in the skin's colour
+    if (imgMain != nullptr) imgMain->color = data->bodyMat;  // the figure in the skin's colour
   } else {
-    imgMain->color = data->isUnlocked ? glm::vec4(0.36f, 0.42f, 0.55f, 1.0f) : glm::vec4(0.24f, 0.27f, 0.35f, 1.0f);
+    if (imgMain != nullptr)
+      imgMain->color = data->isUnlocked ? glm::vec4(0.36f, 0.42f, 0.55f, 1.0f) : glm::vec4(0.24f, 0.27f, 0.35f, 1.0f);
+    const auto shown = static_cast<std::size_t>(data->attackData.attackType);
+    for (std::size_t i = 0; i < attackPictures.size(); ++i)
+      if (attackPictures[i] != nullptr) attackPictures[i]->SetActive(i == shown);
   }
 }
 

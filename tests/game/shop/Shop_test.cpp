@@ -3,6 +3,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/screens/CoinManager.h"
+#include "game/shop/ShopBalance.h"
 #include "game/shop/ShopPanels.h"
 #include "game/shop/ShopPopup.h"
 #include "game/ui/UIAnimation.h"
@@ -142,6 +143,9 @@ TEST_F(ShopPopupTest, BuyingWithExactlyEnoughCoinsSpendsThemAllAndEquipsTheItem)
   EXPECT_EQ(bought, std::vector<std::string>{"Blue"});
   EXPECT_TRUE(Visible(blue->btnEquiped));
   EXPECT_FALSE(Visible(blue->btnGold));
+  const ShopBalance* balance = skinShop->gameObject()->GetComponentInChildren<ShopBalance>();
+  ASSERT_NE(balance, nullptr);
+  EXPECT_EQ(balance->label->text(), "0") << "the shown balance follows the purchase";
   // Closing keeps the bought skin on.
   Close();
   EXPECT_EQ(skins->Current(), skins->list[1]);
