@@ -51,6 +51,8 @@ template <typename Asset>
 void ShopItemButton<Asset>::FillData(const Item& data) {
   currData = data;
   if (!data) return;
+  // Named after its item, so a scripted session can tap "…/Items/Skin_Azure/Picture".
+  if (gameObject()->name != data->id) gameObject()->name = data->id;
   SetShown(btnEquipe, data->isUnlocked && !data->isSelected);
   SetShown(btnEquiped, data->isUnlocked && data->isSelected);
   SetShown(btnGold, !data->isUnlocked);

@@ -183,7 +183,7 @@ Popup* BuildShop(GameObject* canvas, const char* objectName, const char* title, 
 
   GameObject* sheet = Node(root, "Sheet", {0, 0}, {1, 0}, {0, 560}, {0, 1120});
   Rounded(sheet, kSheet, 56);
-  GameObject* heading = Node(sheet, "Title", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -80}, {700, 110});
+  GameObject* heading = Node(sheet, "Title", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -100}, {700, 100});
   Label(heading, 80, kGold)->SetText(title);
 
   GameObject* viewport = Node(sheet, "Viewport", {0, 0}, {1, 1}, {0, -70}, {-60, -200});
