@@ -38,5 +38,6 @@ void BuildInGameScreen(SceneUI& ui);
 void BuildGameOverScreen(SceneUI& ui);
 void BuildRewardPopup(SceneUI& ui);
 void BuildCoinDisplay(SceneUI& ui);
+void BuildShopPopups(SceneUI& ui);
 
 }  // namespace lurk
