@@ -17,6 +17,9 @@
 #include "game/diagnostics/DebugMode.h"
 #include "game/diagnostics/GameServiceNotices.h"
 #include "game/diagnostics/PopupRating.h"
+#include "game/diagnostics/DebugPanelView.h"
+#include "game/diagnostics/RatingPopupView.h"
+#include "game/screens/SettingsPopupView.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/InputManager.h"
@@ -67,12 +70,14 @@ void BuildMainScene(World& world) {
   sound->SetActive(true);
   MusicManager::Init(nullptr, musicManager->defaultClip, true, 0.0f);
   // The shared interface: the canvas with the screen manager, joystick, toasts and message popup.
-  BuildInterfaceRoot(world);
+  GameObject* canvas = BuildInterfaceRoot(world);
+  // The player's settings: the music and sound switches move into the settings popup.
+  BuildSettingsPopup(canvas, musicToggle, soundToggle);
 
   // The in-app log and developer mode, the rating prompt, and the game's answers to the services'
   // notices (debug log, debug flag, music pause).
-  scene.CreateGameObject("DebugMode")->AddComponent<DebugMode>();
-  scene.CreateGameObject("PopupRating")->AddComponent<PopupRating>();
+  BuildDebugPanel(canvas);
+  BuildRatingPopup(canvas);
   ServiceNotices::Install(std::make_shared<GameServiceNotices>());
 }
 
