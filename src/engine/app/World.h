@@ -112,7 +112,6 @@ class World {
   void RunSystems(FramePhase phase);
 
   WorldOptions options_;
-  World* previousCurrent_ = nullptr;
   Time time_;
   std::shared_ptr<WallClock> clock_;
   double clockStart_ = 0.0;

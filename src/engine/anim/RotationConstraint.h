@@ -1,0 +1,36 @@
+// Keeps an object turned like its sources: each LateUpdate its world rotation becomes the
+// weighted blend of the sources' rotations (a HUD over a character faces like the camera).
+// Sources that no longer exist are skipped; with no live source the rotation is left alone.
+#pragma once
+
+#include <vector>
+
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+
+namespace lurk {
+
+struct ConstraintSource {
+  Ref<GameObject> sourceTransform;
+  float weight = 1.0f;
+};
+
+class RotationConstraint : public Component {
+ public:
+  bool constraintActive = true;
+  float weight = 1.0f;  // how much of the sources' rotation is applied (0..1)
+
+  int AddSource(const ConstraintSource& source);
+  void RemoveSource(int index);
+  int sourceCount() const { return static_cast<int>(sources_.size()); }
+  const ConstraintSource& GetSource(int index) const { return sources_[static_cast<std::size_t>(index)]; }
+
+  // Applies the sources now (LateUpdate does it every frame).
+  void Apply();
+  void LateUpdate() override { Apply(); }
+
+ private:
+  std::vector<ConstraintSource> sources_;
+};
+
+}  // namespace lurk

@@ -1,0 +1,327 @@
+#include "game/gameplay/CrewTemplates.h"
+
+#include <memory>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/RotationConstraint.h"
+#include "engine/app/World.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/object/Scene.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/ProceduralMesh.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/gameplay/CharacterAnimators.h"
+#include "game/gameplay/EnemyController.h"
+#include "game/gameplay/HUDCharacter.h"
+#include "game/gameplay/InteractRadaEnemy.h"
+#include "game/gameplay/InteractRadaPlayer.h"
+#include "game/gameplay/WorkType.h"
+
+namespace lurk {
+
+namespace {
+
+constexpr int kIconSize = 32;
+
+std::uint32_t Rgba(glm::vec4 c) {
+  auto b = [](float v) { return static_cast<std::uint32_t>(glm::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return (b(c.r) << 24) | (b(c.g) << 16) | (b(c.b) << 8) | b(c.a);
+}
+
+// A round badge in `color` with a white mark drawn by `mark(x, y)` in -1..1 coordinates.
+template <typename Mark>
+std::shared_ptr<Sprite> Badge(const std::string& name, glm::vec4 color, Mark mark) {
+  auto tex = std::make_shared<Texture>(kIconSize, kIconSize);
+  tex->name = name;
+  for (int y = 0; y < kIconSize; ++y) {
+    for (int x = 0; x < kIconSize; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / kIconSize * 2.0f - 1.0f;
+      const float v = 1.0f - (static_cast<float>(y) + 0.5f) / kIconSize * 2.0f;
+      const float r = std::sqrt(u * u + v * v);
+      glm::vec4 c(0.0f);
+      if (r <= 1.0f) c = r > 0.86f ? glm::vec4(0.08f, 0.09f, 0.12f, 1.0f) : color;
+      if (r <= 0.86f && mark(u, v)) c = glm::vec4(1.0f);
+      tex->SetPixel(x, y, Rgba(c));
+    }
+  }
+  return Sprite::FromTexture(tex, name);
+}
+
+struct HudArt {
+  std::shared_ptr<Sprite> scare;
+  std::vector<std::shared_ptr<Sprite>> work;
+  std::shared_ptr<Sprite> attack;
+  std::shared_ptr<Sprite> bar;
+};
+
+// Drawn once, shared by every HUD.
+const HudArt& Art() {
+  static const HudArt art = [] {
+    HudArt a;
+    a.scare = Badge("scare", {0.95f, 0.25f, 0.2f, 1.0f}, [](float u, float v) {
+      return (std::abs(u) < 0.12f && v > -0.15f && v < 0.6f) || (u * u + (v + 0.42f) * (v + 0.42f) < 0.02f);
+    });
+    const glm::vec4 colors[] = {{0.9f, 0.55f, 0.1f, 1.0f},   {0.55f, 0.35f, 0.2f, 1.0f},
+                                {0.45f, 0.45f, 0.55f, 1.0f}, {0.2f, 0.55f, 0.95f, 1.0f},
+                                {0.95f, 0.8f, 0.15f, 1.0f},  {0.3f, 0.75f, 0.4f, 1.0f}};
+    for (int i = 0; i <= static_cast<int>(WorkType::CODE); ++i) {
+      const int kind = i;
+      a.work.push_back(Badge("work-" + std::to_string(i), colors[i], [kind](float u, float v) {
+        switch (kind) {
+          case 0: return std::abs(u + v) < 0.16f && std::abs(u - v) < 1.0f;  // a spanner bar
+          case 1: return u > -0.45f && u < 0.3f && v > -0.45f && v < 0.25f;  // a cup
+          case 2: return std::abs(std::sqrt(u * u + v * v) - 0.4f) < 0.12f;  // a dial
+          case 3:
+            return u * u + (v + 0.1f) * (v + 0.1f) < 0.16f ||
+                   (std::abs(u) < 0.5f * (0.6f - v) && v > 0.2f && v < 0.6f);                     // a drop
+          case 4: return std::abs(u) < 0.3f - 0.5f * std::abs(v) + 0.15f && std::abs(v) < 0.55f;  // a bolt
+          default: return std::abs(std::abs(u) - 0.35f) < 0.1f && std::abs(v) < 0.4f;             // < >
+        }
+      }));
+    }
+    a.attack = Badge("attack", {0.85f, 0.1f, 0.15f, 1.0f},
+                     [](float u, float v) { return std::abs(u - v) < 0.14f && std::abs(u + v) < 1.1f; });
+    auto white = Sprite::FromTexture(Texture::White(), "bar");
+    a.bar = white;
+    return a;
+  }();
+  return art;
+}
+
+glm::vec4 Darker(glm::vec4 c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+MeshRenderer* AddMesh(Scene& scene, Transform* parent, const char* name, MeshPtr mesh,
+                      glm::vec3 at = glm::vec3(0.0f), glm::vec3 euler = glm::vec3(0.0f)) {
+  GameObject* go = scene.CreateGameObject(name, parent);
+  go->transform().localPosition = at;
+  go->transform().SetLocalEulerAngles(euler);
+  return go->AddComponent<MeshRenderer>(std::move(mesh), Material::Make(glm::vec4(1.0f), name));
+}
+
+// The figure lying on its back along +z, from its feet at the origin.
+MeshPtr LyingFigure(glm::vec4 body) {
+  auto m = std::make_shared<Mesh>();
+  m->Append(*ProceduralMesh::Figure(body),
+            glm::rotate(glm::translate(glm::mat4(1.0f), {0, 0.3f, 0}), glm::radians(90.0f), {1, 0, 0}));
+  return m;
+}
+
+MeshPtr Disc(float radius, glm::vec4 color) {
+  auto m = std::make_shared<Mesh>();
+  m->Append(*ProceduralMesh::Cylinder(radius, 0.02f, 20), glm::translate(glm::mat4(1.0f), {0, 0.011f, 0}),
+            color);
+  return m;
+}
+
+// Cut in two: the legs stand where the member stood, the upper body lies beside them in a stain.
+GameObject* BuildCutBody(Scene& scene, Transform* parent, glm::vec4 body) {
+  GameObject* root = scene.CreateGameObject("DieNormal", parent);
+  AddMesh(scene, &root->transform(), "Stain", Disc(0.8f, {0.55f, 0.05f, 0.08f, 1.0f}), {0, 0, 0.3f});
+  auto legs = std::make_shared<Mesh>();
+  legs->Append(*ProceduralMesh::Capsule(CrewTemplates::kBodyRadius, 0.7f, 16), glm::mat4(1.0f), body);
+  legs->Append(*ProceduralMesh::Cylinder(CrewTemplates::kBodyRadius * 0.7f, 0.04f, 16),
+               glm::translate(glm::mat4(1.0f), {0, 0.35f, 0}), {0.95f, 0.9f, 0.85f, 1.0f});
+  AddMesh(scene, &root->transform(), "Legs", legs);
+  auto top = std::make_shared<Mesh>();
+  top->Append(*ProceduralMesh::Figure(body),
+              glm::rotate(glm::translate(glm::mat4(1.0f), {0, 0.35f, 0.2f}), glm::radians(80.0f), {1, 0, 0}));
+  AddMesh(scene, &root->transform(), "Top", top, {0.1f, 0, 0.35f}, {0, 25.0f, 0});
+  return root;
+}
+
+GameObject* BuildShotBody(Scene& scene, Transform* parent, const char* name, glm::vec4 body, float scorch) {
+  GameObject* root = scene.CreateGameObject(name, parent);
+  AddMesh(scene, &root->transform(), "Scorch", Disc(scorch, {0.06f, 0.05f, 0.05f, 1.0f}));
+  AddMesh(scene, &root->transform(), "Body", LyingFigure(body), {0, 0, -0.4f});
+  return root;
+}
+
+RectTransform* Rect(GameObject* go, glm::vec2 size, glm::vec2 at = glm::vec2(0.0f)) {
+  auto* r = go->AddComponent<RectTransform>();
+  r->sizeDelta = size;
+  r->anchoredPosition = at;
+  return r;
+}
+
+void BuildHud(Scene& scene, GameObject* root, EnemyController* owner) {
+  const HudArt& art = Art();
+  GameObject* hud = scene.CreateGameObject("HUD", &root->transform());
+  hud->transform().localPosition = {0.0f, 1.75f, 0.0f};
+  hud->transform().localScale = glm::vec3(0.01f);  // canvas units are centimetres
+  Canvas* canvas = hud->AddComponent<Canvas>();
+  canvas->renderMode = CanvasRenderMode::WorldSpace;
+  Rect(hud, {160, 110});
+  auto* constraint = hud->AddComponent<RotationConstraint>();
+
+  GameObject* gfx = scene.CreateGameObject("Gfx", &hud->transform());
+  Rect(gfx, {160, 44}, {0, 22});
+  GameObject* icon = scene.CreateGameObject("Icon", &gfx->transform());
+  Rect(icon, {44, 44}, {-58, 0});
+  Image* imgIcon = icon->AddComponent<Image>();
+  imgIcon->sprite = art.work[0];
+  imgIcon->raycastTarget = false;
+  GameObject* back = scene.CreateGameObject("BarBack", &gfx->transform());
+  Rect(back, {104, 18}, {22, 0});
+  Image* backImage = back->AddComponent<Image>();
+  backImage->color = {0.08f, 0.09f, 0.12f, 0.85f};
+  backImage->raycastTarget = false;
+  GameObject* bar = scene.CreateGameObject("Bar", &gfx->transform());
+  Rect(bar, {98, 12}, {22, 0});
+  Image* imgProcess = bar->AddComponent<Image>();
+  imgProcess->sprite = art.bar;
+  imgProcess->type = ImageType::Filled;
+  imgProcess->fillMethod = FillMethod::Horizontal;
+  imgProcess->fillAmount = 0.0f;
+  imgProcess->raycastTarget = false;
+
+  GameObject* btn = scene.CreateGameObject("BtnAttack", &hud->transform());
+  Rect(btn, {64, 64}, {0, -24});
+  btn->AddComponent<Image>()->sprite = art.attack;
+  Button* button = btn->AddComponent<Button>();
+
+  HUDCharacter* h = hud->AddComponent<HUDCharacter>();
+  h->character = owner;
+  h->canvas = canvas;
+  h->rotationConstraint = constraint;
+  h->gfx = gfx;
+  h->imgProcess = imgProcess;
+  h->imgIcon = imgIcon;
+  h->btnAttack = button;
+  h->scareIcon = art.scare;
+  h->workIcons = art.work;
+}
+
+}  // namespace
+
+void CrewTemplates::ConfigureLayers(World& world) {
+  PhysicsWorld* physics = world.GetService<PhysicsWorld>();
+  if (physics == nullptr) return;
+  PhysicsLayers& layers = physics->layers();
+  const int sight = layers.Define(SIGHT_LAYER);
+  const int reach = layers.Define(REACH_LAYER);
+  auto meet = [&layers](int a, int b, bool on) {
+    if (a >= 0 && b >= 0 && layers.Meet(a, b) != on) layers.SetMeet(a, b, on);
+  };
+  for (int l = 0; l < PhysicsLayers::kCount; ++l) {
+    meet(sight, l, l == PhysicsLayers::Die);
+    meet(reach, l, l == PhysicsLayers::Player);
+  }
+  meet(PhysicsLayers::Die, PhysicsLayers::Player, false);
+  meet(PhysicsLayers::DieHidden, PhysicsLayers::Player, false);
+}
+
+std::uint32_t CrewTemplates::SightMask(World& world) {
+  if (PhysicsWorld* physics = world.GetService<PhysicsWorld>()) {
+    return physics->layers().GetMask({"Wall", EnemyController::DIE_LAYER});
+  }
+  return (1u << PhysicsLayers::Wall) | (1u << PhysicsLayers::Die);
+}
+
+GameObject* CrewTemplates::Build(Scene& scene, Transform* parent, const CrewLook& look) {
+  World& world = scene.world();
+  ConfigureLayers(world);
+  PhysicsWorld* physics = world.GetService<PhysicsWorld>();
+  auto layerOf = [physics](const char* name, int fallback) {
+    const int l = physics != nullptr ? physics->layers().NameToLayer(name) : -1;
+    return l >= 0 ? l : fallback;
+  };
+
+  GameObject* root = scene.CreateGameObject(look.name, parent);
+  root->SetActive(false);  // everything is in place before anything wakes
+  root->tag = EnemyController::ENEMY_TAG;
+  root->layer = PhysicsLayers::Enemy;
+  auto* body = root->AddComponent<Rigidbody>();
+  body->bodyType = RigidbodyType::Kinematic;
+  auto* capsule = root->AddComponent<CapsuleCollider>();
+  capsule->radius = kBodyRadius;
+  capsule->height = kBodyHeight;
+  auto* agent = root->AddComponent<NavAgent>();
+  agent->speed = kWalkSpeed;
+  agent->radius = 0.4f;
+  agent->height = kBodyHeight;
+
+  GameObject* dieGroup = scene.CreateGameObject("DieGroup", &root->transform());
+  GameObject* model = scene.CreateGameObject("Model", &dieGroup->transform());
+  Animator* animator = model->AddComponent<Animator>(CrewAnimatorController());
+  auto* figure = model->AddComponent<MeshRenderer>(
+      ProceduralMesh::Figure(look.bodyColor, {0.65f, 0.85f, 0.95f, 1.0f}, kBodyHeight, kBodyRadius),
+      Material::Make(glm::vec4(1.0f), look.name));
+  figure->blobShadow = true;
+  figure->blobShadowRadius = kBodyRadius * 1.2f;
+  GameObject* dieNormal = BuildCutBody(scene, &dieGroup->transform(), look.bodyColor);
+  GameObject* dieGun = BuildShotBody(scene, &dieGroup->transform(), "DieGun", look.bodyColor, 0.6f);
+  GameObject* dieBazooka =
+      BuildShotBody(scene, &dieGroup->transform(), "DieBazooka", Darker(look.bodyColor, 0.35f), 1.1f);
+
+  GameObject* walk = scene.CreateGameObject("WalkParticle", &root->transform());
+  auto* dust = walk->AddComponent<ParticleEmitter>();
+  dust->rate = 5.0f;
+  dust->lifetime = 0.45f;
+  dust->speed = 0.4f;
+  dust->startSize = 0.14f;
+  dust->endSize = 0.04f;
+  dust->gravity = glm::vec3(0.0f);
+  dust->startColor = {0.8f, 0.8f, 0.8f, 0.5f};
+  dust->endColor = {0.8f, 0.8f, 0.8f, 0.0f};
+
+  auto* enemy = root->AddComponent<EnemyController>();
+  enemy->agent = agent;
+  enemy->rigid = body;
+  enemy->anim = animator;
+  enemy->dieGroup = &dieGroup->transform();
+  enemy->dieObjNormal = dieNormal;
+  enemy->dieObjGun = dieGun;
+  enemy->dieObjBazooka = dieBazooka;
+  enemy->walkParticle = walk;
+
+  GameObject* eyes = scene.CreateGameObject("Sight", &root->transform());
+  eyes->layer = layerOf(SIGHT_LAYER, PhysicsLayers::Default);
+  auto* sight = eyes->AddComponent<SphereCollider>();
+  sight->isTrigger = true;
+  sight->radius = kSightRadius;
+  auto* rada = eyes->AddComponent<InteractRadaEnemy>();
+  rada->controller = enemy;
+  rada->sphereCollider = sight;
+  rada->enviMask = SightMask(world);
+
+  GameObject* range = scene.CreateGameObject("AttackRange", &root->transform());
+  range->layer = layerOf(REACH_LAYER, PhysicsLayers::Default);
+  auto* reach = range->AddComponent<SphereCollider>();
+  reach->isTrigger = true;
+  reach->radius = kReachRadius;
+  range->AddComponent<InteractRadaPlayer>()->character = enemy;
+
+  BuildHud(scene, root, enemy);
+  return root;
+}
+
+const std::vector<CrewLook>& CrewTemplates::Looks() {
+  static const std::vector<CrewLook> looks = {
+      {"Crew_Red", {0.86f, 0.18f, 0.2f, 1.0f}},    {"Crew_Blue", {0.18f, 0.38f, 0.92f, 1.0f}},
+      {"Crew_Green", {0.16f, 0.68f, 0.3f, 1.0f}},  {"Crew_Yellow", {0.95f, 0.82f, 0.18f, 1.0f}},
+      {"Crew_Purple", {0.55f, 0.25f, 0.8f, 1.0f}}, {"Crew_Orange", {0.96f, 0.5f, 0.12f, 1.0f}},
+      {"Crew_Cyan", {0.2f, 0.82f, 0.85f, 1.0f}},   {"Crew_Pink", {0.95f, 0.45f, 0.7f, 1.0f}},
+  };
+  return looks;
+}
+
+std::vector<ObjectPool::Factory> CrewTemplates::Factories() {
+  std::vector<ObjectPool::Factory> out;
+  for (const CrewLook& look : Looks()) {
+    out.emplace_back([look](Scene& scene, Transform* holder) { return Build(scene, holder, look); });
+  }
+  return out;
+}
+
+}  // namespace lurk

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/core/MessageFSMUpdate.h"
+#include "game/gameplay/CrewFixture.h"
+#include "game/gameplay/HUDCharacter.h"
+#include "game/gameplay/InteractRadaEnemy.h"
+#include "game/gameplay/ScareFiniteState.h"
+#include "game/gameplay/WaitingFiniteState.h"
+#include "game/gameplay/WorkingFiniteState.h"
+
+namespace lurk::testing {
+namespace {
+
+InteractRadaEnemy* Eyes(EnemyController* e) {
+  return e->gameObject()->GetComponentInChildren<InteractRadaEnemy>();
+}
+HUDCharacter* Hud(EnemyController* e) { return e->gameObject()->GetComponentInChildren<HUDCharacter>(); }
+
+TEST_F(CrewTest, ABodyInSightIsReportedOnceUnlessAWallStandsBetween) {
+  struct Case {
+    const char* name;
+    bool wall;
+    glm::vec3 wallAt;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"open floor", false, {}, true},
+      {"wall between", true, {2, 0, 0}, false},
+      {"wall beside the line", true, {2, 0, 3}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    posted.clear();
+    GameStateManager::Idle();
+    EnemyController* watcher = Crew({0, 0, 0});
+    EnemyController* body = Body({4, 0, 0});
+    std::vector<GameObject*> walls;
+    if (c.wall) walls.push_back(Wall(c.wallAt, {0.5f, 3.0f, 3.0f}));
+    world.StepFrames(5);
+    EXPECT_TRUE(Reports().empty()) << "nothing is reported before play";
+
+    StartPlay();
+    world.StepSeconds(1.0f);
+    const auto reports = Reports();
+    if (c.reported) {
+      ASSERT_EQ(reports.size(), 1u);
+      EXPECT_EQ(reports[0]->scanner.Get(), watcher->gameObject());
+      EXPECT_EQ(reports[0]->victim.Get(), body->gameObject());
+    } else {
+      EXPECT_TRUE(reports.empty());
+    }
+    for (EnemyController* e : {watcher, body}) world.scene().Destroy(e->gameObject());
+    for (GameObject* w : walls) world.scene().Destroy(w);
+    world.Step();
+  }
+}
+
+TEST_F(CrewTest, OneReportPerSpawnAndAnotherAfterRespawning) {
+  EnemyController* watcher = Crew({0, 0, 0});
+  Body({3, 0, 0});
+  Body({0, 0, 3});
+  StartPlay();
+  world.StepSeconds(1.0f);
+  EXPECT_EQ(Reports().size(), 1u);
+  EXPECT_TRUE(Eyes(watcher)->scanned);
+
+  watcher->gameObject()->SetActive(false);
+  watcher->gameObject()->SetActive(true);
+  watcher->Init({0, 0, 0});
+  EXPECT_FALSE(Eyes(watcher)->scanned);
+  world.StepSeconds(1.0f);
+  EXPECT_EQ(Reports().size(), 2u);
+}
+
+TEST_F(CrewTest, HiddenBodiesAndTheLivingAreNeverReportedAndTheDeadSeeNothing) {
+  EnemyController* watcher = Crew({0, 0, 0});
+  Blind(Crew({2, 0, 0}, 2));  // a living member close by (its own eyes shut)
+  EnemyController* hidden = Body({-3, 0, 0});
+  hidden->DoHidden();
+  EnemyController* deadWatcher = Body({0, 0, 4});
+  Eyes(watcher)->ignoreScan = false;
+  StartPlay();
+  world.StepSeconds(2.0f);
+  const int sightLayer = physics.layers().NameToLayer(CrewTemplates::SIGHT_LAYER);
+  EXPECT_FALSE(physics.layers().Meet(sightLayer, PhysicsLayers::DieHidden));
+  EXPECT_FALSE(physics.layers().Meet(sightLayer, PhysicsLayers::Enemy));
+  // Only the dead watcher's body is in view of the living watcher; the dead one reports nothing.
+  ASSERT_EQ(Reports().size(), 1u);
+  EXPECT_EQ(Reports()[0]->victim.Get(), deadWatcher->gameObject());
+  EXPECT_EQ(Reports()[0]->scanner.Get(), watcher->gameObject());
+}
+
+TEST_F(CrewTest, LightsOffHalvesTheLivingMembersSightUntilTheyRespawn) {
+  EnemyController* watcher = Crew({0, 0, 0});
+  EnemyController* dead = Body({-8, 0, -8});
+  auto* sight = Eyes(watcher)->sphereCollider;
+  ASSERT_FLOAT_EQ(sight->radius, CrewTemplates::kSightRadius);
+  EXPECT_FLOAT_EQ(Eyes(watcher)->originRadius, CrewTemplates::kSightRadius);
+
+  EventDispatcher::Instance().PostEvent(EventID::OnUILightOffClick);
+  EventDispatcher::Instance().PostEvent(EventID::OnUILightOffClick);
+  EXPECT_FLOAT_EQ(sight->radius, CrewTemplates::kSightRadius * 0.5f);
+  EXPECT_FLOAT_EQ(Eyes(dead)->sphereCollider->radius, CrewTemplates::kSightRadius);
+
+  // A body at 7 m is out of reach in the dark, one at 4 m is not.
+  EnemyController* far = Body({7, 0, 0});
+  StartPlay();
+  world.StepSeconds(1.0f);
+  EXPECT_TRUE(Reports().empty());
+  EnemyController* near = Body({0, 0, 4});
+  world.StepSeconds(1.0f);
+  ASSERT_EQ(Reports().size(), 1u);
+  EXPECT_EQ(Reports()[0]->victim.Get(), near->gameObject());
+  (void)far;
+
+  watcher->gameObject()->SetActive(false);
+  watcher->gameObject()->SetActive(true);
+  EXPECT_FLOAT_EQ(sight->radius, CrewTemplates::kSightRadius);
+}
+
+TEST_F(CrewTest, TheAttackRangeMeetsOnlyTheImpostor) {
+  EnemyController* e = Crew({0, 0, 0});
+  GameObject* player = world.scene().CreateGameObject("Player");
+  player->layer = PhysicsLayers::Player;
+  player->transform().localPosition = {8, 0, 0};
+  auto* body = player->AddComponent<Rigidbody>();
+  player->AddComponent<CapsuleCollider>()->radius = 0.45f;
+  Crew({-2, 0, 0}, 2);  // another member inside the range, the impostor outside its own
+  StartPlay();
+  world.StepFrames(5);
+  EXPECT_EQ(Count(EventID::OnPlayerInSide), 0);
+
+  player->transform().SetPosition({2, 0, 0});
+  body->SetVelocity(glm::vec3(0.0f));
+  world.StepFrames(3);
+  ASSERT_EQ(Count(EventID::OnPlayerInSide), 1);
+  EXPECT_EQ(posted.back().payload.Get<Ref<GameObject>>()->Get(), e->gameObject());
+  player->transform().SetPosition({9, 0, 0});
+  world.StepFrames(3);
+  ASSERT_EQ(Count(EventID::OnPlayerOutSide), 1);
+  EXPECT_EQ(posted.back().payload.Get<Ref<GameObject>>()->Get(), e->gameObject());
+}
+
+TEST_F(CrewTest, TheBarColourFollowsTheTaskTime) {
+  EnemyController* e = Crew({0, 0, 0});
+  HUDCharacter* hud = Hud(e);
+  const struct {
+    float time;
+    glm::vec4 color;
+  } cases[] = {{0.5f, {1, 0, 0, 1}},
+               {3.0f, {1, 0, 0, 1}},
+               {3.5f, {0, 1, 0, 1}},
+               {6.0f, {0, 1, 0, 1}},
+               {6.5f, {0, 0, 1, 1}}};
+  for (const auto& c : cases) EXPECT_EQ(hud->GetColorByTime(c.time), c.color) << c.time << " s";
+}
+
+TEST_F(CrewTest, TheHudFollowsItsOwnMembersWorkAndScare) {
+  EnemyController* e = Crew({0, 0, 0});
+  EnemyController* other = Crew({5, 0, 0}, 2);
+  GameObject* camera = world.scene().Find("Camera");
+  camera->transform().SetEulerAngles({60, 30, 0});
+  world.Step();
+  HUDCharacter* hud = Hud(e);
+  EXPECT_FALSE(hud->gfx->activeSelf());
+  EXPECT_EQ(hud->cameraGO, camera);
+  const glm::quat turned = hud->transform()->rotation(), wanted = camera->transform().rotation();
+  EXPECT_NEAR(std::abs(glm::dot(turned, wanted)), 1.0f, 1e-4f) << "the panel faces like the camera";
+
+  auto work = std::make_shared<WorkingFiniteState>(e, &e->fsm, 6.5f, WorkType::WATER);
+  e->fsm.ChangeState(work);
+  EXPECT_TRUE(hud->gfx->activeSelf());
+  EXPECT_EQ(hud->imgProcess->color, hud->longTimeColor);
+  EXPECT_FLOAT_EQ(hud->imgProcess->fillAmount, 0.0f);
+  ASSERT_NE(hud->imgIcon->sprite, nullptr);
+  EXPECT_EQ(hud->imgIcon->sprite->name, "work-3");
+  world.StepSeconds(1.0f);
+  EXPECT_NEAR(hud->imgProcess->fillAmount, 1.0f / 6.5f, 0.02f);
+
+  // Another member's states leave this HUD alone.
+  other->fsm.ChangeState(std::make_shared<WaitingFiniteState>(other, &other->fsm, 2.0f));
+  world.Step();
+  EXPECT_TRUE(hud->gfx->activeSelf());
+  EXPECT_NEAR(hud->imgProcess->fillAmount, 1.0f / 6.5f, 0.03f);
+
+  e->fsm.ChangeState(std::make_shared<WaitingFiniteState>(e, &e->fsm, 2.0f));
+  EXPECT_FALSE(hud->gfx->activeSelf());
+  e->fsm.ChangeState(std::make_shared<ScareFiniteState>(e, &e->fsm, glm::vec3(0, -1, 0)));
+  EXPECT_TRUE(hud->gfx->activeSelf());
+  EXPECT_EQ(hud->imgIcon->sprite, hud->scareIcon);
+  e->fsm.ChangeState(std::make_shared<WaitingFiniteState>(e, &e->fsm, 2.0f));
+
+  // Lights off scares every HUD.
+  EventDispatcher::Instance().PostEvent(EventID::OnUILightOffClick);
+  EXPECT_TRUE(hud->gfx->activeSelf());
+  EXPECT_TRUE(Hud(other)->gfx->activeSelf());
+  EXPECT_EQ(Hud(other)->imgIcon->sprite, Hud(other)->scareIcon);
+}
+
+TEST_F(CrewTest, TheAttackButtonShowsOnlyDuringPlayAndAsksToStrikeItsMember) {
+  EnemyController* e = Crew({0, 0, 0});
+  world.Step();
+  HUDCharacter* hud = Hud(e);
+  GameObject* button = hud->btnAttack->gameObject();
+  const Payload me(Ref<GameObject>(e->gameObject()));
+  auto post = [](EventID id, const Payload& p) { EventDispatcher::Instance().PostEvent(id, p); };
+
+  for (GameState s : {GameState::Ready, GameState::Pause, GameState::WaitGameOver}) {
+    GameStateManager::SetCurrentState(s);
+    post(EventID::OnPlayerInSide, me);
+    EXPECT_FALSE(button->activeSelf()) << GameStateName(s);
+  }
+  GameStateManager::Play();
+  post(EventID::OnPlayerInSide, Payload(Ref<GameObject>(world.scene().Find("Camera"))));
+  EXPECT_FALSE(button->activeSelf());
+  post(EventID::OnPlayerInSide, me);
+  EXPECT_TRUE(button->activeSelf());
+
+  posted.clear();
+  ASSERT_TRUE(hud->btnAttack->Press());
+  ASSERT_EQ(Count(EventID::OnUIAttackClick), 1);
+  EXPECT_EQ(posted.back().payload.Get<Ref<GameObject>>()->Get(), e->gameObject());
+
+  GameStateManager::Pause();
+  post(EventID::OnPlayerOutSide, me);
+  EXPECT_TRUE(button->activeSelf());  // left alone while paused
+  GameStateManager::Play();
+  post(EventID::OnPlayerOutSide, me);
+  EXPECT_FALSE(button->activeSelf());
+
+  post(EventID::OnPlayerInSide, me);
+  e->DoHit(AttackType::Knife);
+  EXPECT_FALSE(button->activeSelf());
+  EXPECT_FALSE(hud->gfx->activeSelf());
+  post(EventID::OnPlayerInSide, me);
+  EXPECT_FALSE(button->activeSelf()) << "a body offers no attack";
+}
+
+TEST_F(CrewTest, AHudWithoutTheGameplayCameraIsRefused) {
+  world.scene().Find("Camera")->tag = "Untagged";
+  Crew({0, 0, 0});
+  try {
+    world.Step();
+    FAIL() << "the HUD started without a camera";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Camera with tag 'GameCamera' is not exist!!!");
+  }
+}
+
+}  // namespace
+}  // namespace lurk::testing
