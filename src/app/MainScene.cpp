@@ -51,6 +51,8 @@ void BuildScreens(SceneUI& ui) {
   BuildShopPopups(ui);
   BuildLoadingScreen(ui);
   BuildInGameScreen(ui);
+  // The developer bar sits over the screens and under the popups.
+  BuildDebugPanel(ui);
   BuildMapPopup(ui);
   BuildGameOverScreen(ui);
   BuildCoinDisplay(ui);
@@ -58,6 +60,7 @@ void BuildScreens(SceneUI& ui) {
   BuildRewardPopup(ui);
   BuildSplashScreen(ui);
   ConnectRewardPopup(ui);
+  BuildRatingPopup(ui);
   // The shared message popup and toasts stay in front of every screen.
   for (const char* front : {"Canvas/PopupMessage", "Canvas/ToastCenter", "Canvas/Toast"}) {
     if (GameObject* go = UIPath::Find(ui.canvas->scene(), front)) go->transform().SetAsLastSibling();
@@ -133,14 +136,8 @@ void BuildMainScene(World& world) {
   BuildScreens(ui);
   flowUI->SetActive(true);
 
-  // The in-app log and developer mode, the rating prompt, and the game's answers to the services'
-  // notices (debug log, debug flag, music pause).
-  GameObject* debug = scene.CreateGameObject("DebugMode");
-  debug->SetActive(false);
-  DebugMode* debugMode = debug->AddComponent<DebugMode>();
-  if (ui.debugButton != nullptr) debugMode->buttonDebugModeButton = Ref<Button>(ui.debugButton->GetComponent<Button>());
-  debug->SetActive(true);
-  scene.CreateGameObject("PopupRating")->AddComponent<PopupRating>();
+  // The game's answers to the services' notices (debug log, debug flag, music pause); the in-app
+  // log and developer mode and the rating prompt are panels of the canvas (app/scene).
   ServiceNotices::Install(std::make_shared<GameServiceNotices>());
 }
 

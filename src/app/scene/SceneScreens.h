@@ -30,6 +30,8 @@ struct SceneUI {
 void BuildSplashScreen(SceneUI& ui);
 void BuildMainScreen(SceneUI& ui);
 void BuildSettingsPopup(SceneUI& ui);
+// Shows the settings popup of the scene (the main screen's settings button); false when there is none.
+bool ShowSettingsPopup();
 void BuildLoadingScreen(SceneUI& ui);
 void BuildMapPopup(SceneUI& ui);
 // After every screen: the free coins and the special offer through the reward popup.
@@ -39,5 +41,7 @@ void BuildGameOverScreen(SceneUI& ui);
 void BuildRewardPopup(SceneUI& ui);
 void BuildCoinDisplay(SceneUI& ui);
 void BuildShopPopups(SceneUI& ui);
+void BuildRatingPopup(SceneUI& ui);
+void BuildDebugPanel(SceneUI& ui);
 
 }  // namespace lurk

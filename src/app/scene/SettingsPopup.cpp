@@ -14,6 +14,9 @@ namespace lurk {
 
 namespace {
 
+// The popup of the scene built last (a panel enters the screen registry only once it has played).
+Ref<UIAnimation> settingsPopup;
+
 // One row: the name on the left, a switch on the right (green knob when on).
 Toggle* SwitchRow(GameObject* box, const std::string& name, const std::string& caption, float y) {
   using namespace ui;
@@ -64,10 +67,14 @@ void BuildSettingsPopup(SceneUI& ui) {
   Bind(ui.musicToggle, SwitchRow(box, "Music", "Music", -260));
   Bind(ui.soundToggle, SwitchRow(box, "Sound", "Sound", -430));
   Toggle* vibration = SwitchRow(box, "Vibration", "Vibration", -600);
+  // The switch reads its stored state when it wakes: key and control are set before that.
+  vibration->gameObject()->SetActive(false);
   auto* vibrate = vibration->gameObject()->AddComponent<UIVibrate>();
   vibrate->key = "VibrateToggle";
   vibrate->toggle = vibration;
+  vibration->gameObject()->SetActive(true);
   Button* close = TextButton(box, "CloseButton", Anchor::At(0.5f, 0.0f), {0, 120}, {400, 140}, kRed, "CLOSE", 60);
+  settingsPopup = anim;
   Ref<UIAnimation> panel(anim);
   close->onClick.SetListener([panel] {
     if (panel) panel->Hide();
@@ -75,6 +82,13 @@ void BuildSettingsPopup(SceneUI& ui) {
   if (ui.settingsButton != nullptr) ui.settingsButton->onClick.SetListener([panel] {
     if (panel) panel->Show(true);
   });
+}
+
+bool ShowSettingsPopup() {
+  UIAnimation* popup = settingsPopup.Get();
+  if (popup == nullptr) return false;
+  if (popup->Status() == UIAnimStatus::IsHide || popup->Status() == UIAnimStatus::IsAnimationHide) popup->Show(true);
+  return true;
 }
 
 }  // namespace lurk

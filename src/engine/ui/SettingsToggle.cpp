@@ -10,6 +10,11 @@ const std::string& SettingsToggle::StoreKey() const { return key.empty() ? gameO
 
 bool SettingsToggle::isOn() const { return toggle != nullptr ? toggle->isOn() : stored_; }
 
+void SettingsToggle::Awake() {
+  stored_ = Settings::Main().GetInt(StoreKey(), defaultOn ? 1 : 0) != 0;
+  if (toggle != nullptr) toggle->SetIsOnWithoutNotify(stored_);
+}
+
 void SettingsToggle::Start() {
   if (toggle == nullptr) toggle = GetComponent<Toggle>();
   stored_ = Settings::Main().GetInt(StoreKey(), defaultOn ? 1 : 0) != 0;

@@ -20,6 +20,8 @@ class SettingsToggle : public Component {
   bool isOn() const;
   const std::string& StoreKey() const;
 
+  // The stored state is known from the start, also while the switch's panel is still hidden.
+  void Awake() override;
   void Start() override;
 
  protected:

@@ -6,6 +6,12 @@ namespace lurk {
 
 UIVibrate* UIVibrate::current = nullptr;
 
+// The switch answers Vibrate() from the start, before its panel was ever shown.
+void UIVibrate::Awake() {
+  SettingsToggle::Awake();
+  current = this;
+}
+
 void UIVibrate::Start() {
   SettingsToggle::Start();
   current = this;

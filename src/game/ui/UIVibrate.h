@@ -14,6 +14,7 @@ class UIVibrate : public SettingsToggle {
   static bool Vibrate();
   void ToggleVibrate(bool isOn);
 
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
