@@ -34,5 +34,10 @@ void BuildLoadingScreen(SceneUI& ui);
 void BuildMapPopup(SceneUI& ui);
 // After every screen: the free coins and the special offer through the reward popup.
 void ConnectRewardPopup(SceneUI& ui);
+void BuildInGameScreen(SceneUI& ui);
+void BuildGameOverScreen(SceneUI& ui);
+void BuildRewardPopup(SceneUI& ui);
+void BuildCoinDisplay(SceneUI& ui);
+void BuildShopPopups(SceneUI& ui);
 
 }  // namespace lurk
