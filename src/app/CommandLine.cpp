@@ -78,6 +78,17 @@ const std::vector<Flag>& Flags() {
          o.checkStage = std::string(v);
          return !v.empty();
        }},
+      {"--stage", "ID", "play the stage with this catalogue id from the main menu to its end, print a result line, exit",
+       [](std::string_view v, AppOptions& o) {
+         o.stageId = std::string(v);
+         return !v.empty() && v.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") ==
+                                  std::string_view::npos;
+       }},
+      {"--autoplay", "MODE", "with --stage: a bot plays the impostor (win, idle or careless)",
+       [](std::string_view v, AppOptions& o) {
+         o.autoplay = std::string(v);
+         return v == "win" || v == "idle" || v == "careless";
+       }},
       {"--screenshot", "FILE", "write a PNG of the last frame to FILE when the run ends (headless too)",
        [](std::string_view v, AppOptions& o) {
          o.screenshotPath = std::string(v);

@@ -28,6 +28,8 @@ struct AppOptions {
   std::string analyticsKey;     // the collector's api key
   std::string remoteConfigUrl;  // remote settings; empty = the data folder's backend.json
   std::string checkStage;  // a stage template to check headlessly, then exit
+  std::string stageId;     // a stage to play from the menu to its end, then exit
+  std::string autoplay;    // "win", "idle" or "careless": a bot plays the impostor
 };
 
 struct CommandLineResult {

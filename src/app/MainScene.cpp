@@ -1,5 +1,7 @@
 #include "app/MainScene.h"
 
+#include "app/scene/SceneScreens.h"
+
 #include "engine/app/World.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -7,7 +9,6 @@
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/analytics/BackendHelper.h"
-#include "game/analytics/BackendStartup.h"
 #include "game/analytics/DataServiceProfile.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -21,10 +22,41 @@
 #include "game/data/DataManager.h"
 #include "game/gameplay/CrewTemplates.h"
 #include "game/gameplay/EnemiesManager.h"
+#include "game/gameplay/CameraRigTemplate.h"
+#include "game/gameplay/EffectManager.h"
+#include "game/gameplay/ImpostorTemplate.h"
 #include "game/gameplay/InputManager.h"
+#include "game/gameplay/LightRigTemplate.h"
+#include "game/gameplay/PlayerController.h"
 #include "game/ui/InterfaceRoot.h"
+#include "game/analytics/GameStatisticsManager.h"
+#include "game/screens/UIInfoView.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIPath.h"
+#include "game/screens/GameUIManager.h"
+#include "game/ui/InterfaceRoot.h"
+#include "game/ui/UIManager.h"
 
 namespace lurk {
+
+namespace {
+
+constexpr std::int32_t kBundleVersion = 1912230100;
+
+// Every screen of the scene, back to front: later screens draw over earlier ones.
+void BuildScreens(SceneUI& ui) {
+  BuildMainScreen(ui);
+  BuildLoadingScreen(ui);
+  BuildMapPopup(ui);
+  BuildSettingsPopup(ui);
+  BuildSplashScreen(ui);
+  // The shared message popup and toasts stay in front of every screen.
+  for (const char* front : {"Canvas/PopupMessage", "Canvas/ToastCenter", "Canvas/Toast"}) {
+    if (GameObject* go = UIPath::Find(ui.canvas->scene(), front)) go->transform().SetAsLastSibling();
+  }
+}
+
+}  // namespace
 
 void BuildMainScene(World& world) {
   Scene& scene = world.scene();
@@ -39,6 +71,11 @@ void BuildMainScene(World& world) {
   scene.CreateGameObject("InputManager")->AddComponent<InputManager>();
   // The crew of every stage, spawned from pools of the crew templates.
   scene.CreateGameObject("EnemiesManager")->AddComponent<EnemiesManager>()->enemyPrefabs = CrewTemplates::Factories();
+  // The impostor, the stage lights, the item effects and the camera rig following the impostor.
+  PlayerController* player = ImpostorTemplate::Build(scene);
+  LightRigTemplate::Build(scene, player->gameObject());
+  scene.CreateGameObject("EffectManager")->AddComponent<EffectManager>();
+  CameraRigTemplate::Build(scene, player->gameObject());
   // Advertising answers requests itself under its pacing rule; the adapter fixes the network contract.
   GameObject* ads = scene.CreateGameObject("AdsManager");
   ads->AddComponent<AdsManager>()->adNetWork = AdMobile::AD_NETWORK_1;
@@ -48,9 +85,6 @@ void BuildMainScene(World& world) {
   // Analytics events and remote settings (the CloudBackend service the app put in the world).
   scene.CreateGameObject("BackendHelper")->AddComponent<BackendHelper>();
   scene.CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
-  // Dependency check and remote settings once the profile is loaded (until the interface flow
-  // controller runs this step of its start-up itself).
-  scene.CreateGameObject("BackendStartup")->AddComponent<BackendStartup>();
 
   // Music and sound: the player's two switches, the music channel playing the menu track, and
   // the sound effects with their pool.
@@ -71,11 +105,31 @@ void BuildMainScene(World& world) {
   sound->SetActive(true);
   MusicManager::Init(nullptr, musicManager->defaultClip, true, 0.0f);
   // The shared interface: the canvas with the screen manager, joystick, toasts and message popup.
-  BuildInterfaceRoot(world);
+  GameObject* canvas = BuildInterfaceRoot(world);
+  // The figures of the attempt in progress, and the stage information panel that ends a stage.
+  scene.CreateGameObject("GameStatisticsManager")->AddComponent<GameStatisticsManager>();
+  BuildUIInfo(canvas);
+  // This build's number: at or above the configuration's suggested build, so no update prompt.
+  canvas->GetComponent<UIManager>()->bundleVersion = kBundleVersion;
+
+  // The interface flow controller and its screens (app/scene, one file per screen).
+  GameObject* flowUI = scene.CreateGameObject("GameUIManager");
+  flowUI->SetActive(false);
+  SceneUI ui{world};
+  ui.canvas = canvas;
+  ui.flow = flowUI->AddComponent<GameUIManager>();
+  ui.musicToggle = musicToggle;
+  ui.soundToggle = soundToggle;
+  BuildScreens(ui);
+  flowUI->SetActive(true);
 
   // The in-app log and developer mode, the rating prompt, and the game's answers to the services'
   // notices (debug log, debug flag, music pause).
-  scene.CreateGameObject("DebugMode")->AddComponent<DebugMode>();
+  GameObject* debug = scene.CreateGameObject("DebugMode");
+  debug->SetActive(false);
+  DebugMode* debugMode = debug->AddComponent<DebugMode>();
+  if (ui.debugButton != nullptr) debugMode->buttonDebugModeButton = Ref<Button>(ui.debugButton->GetComponent<Button>());
+  debug->SetActive(true);
   scene.CreateGameObject("PopupRating")->AddComponent<PopupRating>();
   ServiceNotices::Install(std::make_shared<GameServiceNotices>());
 }

@@ -24,6 +24,8 @@
 #include "engine/platform/Settings.h"
 #include "game/data/DataManager.h"
 #include "game/data/SaveDump.h"
+#include "game/autoplay/StageDriver.h"
+#include "game/screens/UIInfo.h"
 #include "game/gameplay/StageLoaderCheck.h"
 #include "engine/ui/UISystem.h"
 
@@ -99,6 +101,13 @@ int main(int argc, char** argv) {
     world.AddOwnedService(std::make_unique<CloudBackend>(std::move(backend)));
   }
   BuildMainScene(world);
+  // --stage: one stage from the menu to its end, then the result line.
+  StageDriver* stageDriver = nullptr;
+  if (!options.stageId.empty()) {
+    stageDriver = world.scene().CreateGameObject("StageDriver")->AddComponent<StageDriver>();
+    stageDriver->stageId = options.stageId;
+    stageDriver->info = world.scene().FindObjectOfType<UIInfo>(true);
+  }
 
   InputScript script;
   if (!options.scriptPath.empty()) {
@@ -127,8 +136,11 @@ int main(int argc, char** argv) {
                                           result.simulatedSeconds, result.wallMilliseconds);
   Log::Info(summary);
   Settings::Main().Save();
+  // A --stage run that did not reach the end of its stage gives up here (exit 4).
+  if (stageDriver != nullptr && !stageDriver->finished()) stageDriver->GiveUp();
   Log::CloseFile();
   if (DataManager::loadFailed) return 1;  // the game data could not be loaded (logged above)
+  if (stageDriver != nullptr && result.exitCode == 0) return stageDriver->exitCode();
   if (result.exitCode == 0 && script.exitCode() != 0) return script.exitCode();
   return result.exitCode;
 }

@@ -31,6 +31,11 @@ TEST(CommandLineTest, GoodArguments) {
   EXPECT_FALSE(d.seedGiven);
   EXPECT_EQ(d.logLevel, LogLevel::Info);
 
+  AppOptions stage;
+  ASSERT_TRUE(ParseCommandLine({"--stage", "Stage_12", "--autoplay", "careless"}, stage).ok);
+  EXPECT_EQ(stage.stageId, "Stage_12");
+  EXPECT_EQ(stage.autoplay, "careless");
+
   AppOptions eq;
   ASSERT_TRUE(ParseCommandLine({"--frames=0", "--log-level=debug", "--help"}, eq).ok);
   EXPECT_EQ(eq.frames, 0);
@@ -61,6 +66,9 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
       {{"--data-dir"}, "needs a value"},
       {{"--headless=yes"}, "takes no value"},
       {{"--headless", "--frames", "5", "--nope"}, "unknown option '--nope'"},
+      {{"--stage", "../Stage_1"}, "bad value"},
+      {{"--stage", "Stage 1"}, "bad value"},
+      {{"--autoplay", "fast"}, "bad value 'fast'"},
   };
   for (const Case& c : cases) {
     AppOptions o;

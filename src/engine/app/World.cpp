@@ -6,23 +6,30 @@ namespace lurk {
 
 namespace {
 thread_local World* gCurrent = nullptr;
-}
+// Every live world of this thread, oldest first: worlds may be destroyed in any order, and the
+// current one must never be left pointing at a destroyed world.
+thread_local std::vector<World*> gLive;
+
+bool IsLive(const World* w) { return std::find(gLive.begin(), gLive.end(), w) != gLive.end(); }
+}  // namespace
 
 World* World::Current() { return gCurrent; }
 
 World::World(WorldOptions options)
     : options_(options),
-      previousCurrent_(gCurrent),
       random_(options.seed),
+      registry_(ObjectRegistry::Acquire()),
       tweens_(&random_),
       routines_(time_),
       scene_(std::make_unique<Scene>(*this)) {
   manualClock_ = options_.headless;
   if (!manualClock_) clock_ = std::make_shared<SteadyWallClock>();
   gCurrent = this;
+  gLive.push_back(this);
 }
 
 World::~World() {
+  World* const before = gCurrent;
   gCurrent = this;
   routines_.StopAll();
   // Tweens go while the components their callbacks may touch still exist; whatever the scene's
@@ -34,7 +41,14 @@ World::~World() {
   systems_.clear();
   services_.clear();
   while (!owned_.empty()) owned_.pop_back();  // last registered first
-  gCurrent = previousCurrent_ == this ? nullptr : previousCurrent_;
+  ObjectRegistry::Release(registry_);
+  std::erase(gLive, this);
+  // Back to the world that was current before, if it still exists; otherwise the newest one left.
+  if (before != this && IsLive(before)) {
+    gCurrent = before;
+  } else {
+    gCurrent = gLive.empty() ? nullptr : gLive.back();
+  }
 }
 
 void World::SetWallClock(std::shared_ptr<WallClock> clock) {

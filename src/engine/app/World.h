@@ -112,14 +112,13 @@ class World {
   void RunSystems(FramePhase phase);
 
   WorldOptions options_;
-  World* previousCurrent_ = nullptr;
   Time time_;
   std::shared_ptr<WallClock> clock_;
   double clockStart_ = 0.0;
   double manualRealtime_ = 0.0;
   bool manualClock_ = false;
   Random random_;
-  ObjectRegistry registry_;
+  ObjectRegistry& registry_;  // from the registry pool; outlives the world
   MainThreadDispatcher dispatcher_;
   TweenManager tweens_;
   RoutineScheduler routines_;

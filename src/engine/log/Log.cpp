@@ -20,7 +20,8 @@ struct LogState {
 };
 
 LogState& State() {
-  static LogState* state = new LogState();  // never destroyed: logging works during static teardown
+  // Never destroyed: logging works during static teardown.
+  static LogState* state = new LogState();  // NOLINT(cppcoreguidelines-owning-memory)
   return *state;
 }
 
@@ -76,7 +77,7 @@ void Log::SetConsole(bool on) {
 bool Log::OpenFile(const std::string& path) {
   LogState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
-  if (s.file != nullptr) std::fclose(s.file);
+  if (s.file != nullptr) std::fclose(s.file);  // NOLINT(cppcoreguidelines-owning-memory): the log owns it
   s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
   return s.file != nullptr;
 }

@@ -1,6 +1,34 @@
 #include "engine/object/Ref.h"
 
+#include <memory>
+#include <vector>
+
 namespace lurk {
+
+namespace {
+// Never destroyed, so Refs read after static destruction still find their registry.
+struct RegistryPool {
+  std::vector<std::unique_ptr<ObjectRegistry>> all;
+  std::vector<ObjectRegistry*> spare;
+};
+RegistryPool& Pool() {
+  static RegistryPool* pool = new RegistryPool();
+  return *pool;
+}
+}  // namespace
+
+ObjectRegistry& ObjectRegistry::Acquire() {
+  RegistryPool& pool = Pool();
+  if (!pool.spare.empty()) {
+    ObjectRegistry* r = pool.spare.back();
+    pool.spare.pop_back();
+    return *r;
+  }
+  pool.all.push_back(std::make_unique<ObjectRegistry>());
+  return *pool.all.back();
+}
+
+void ObjectRegistry::Release(ObjectRegistry& registry) { Pool().spare.push_back(&registry); }
 
 ObjectRegistry::Id ObjectRegistry::Register(Object* object) {
   std::uint32_t index;

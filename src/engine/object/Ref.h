@@ -14,6 +14,12 @@ class Object;
 
 class ObjectRegistry {
  public:
+  // Registries outlive their worlds: a Ref kept past its world (a bus listener, a static) then
+  // reads as "no object" instead of touching freed memory. A released registry serves the next
+  // world; generations only ever grow, so old Refs never name its new objects.
+  static ObjectRegistry& Acquire();
+  static void Release(ObjectRegistry& registry);
+
   struct Id {
     std::uint32_t index = 0;
     std::uint32_t generation = 0;  // 0 never names a live object

@@ -77,11 +77,13 @@ void UISystem::Refresh() {
                      cam->ProjectionMatrix(aspect) * cam->ViewMatrix();
     haveCamera_ = true;
   }
-  // Sorting orders may change at any time; an insertion sort keeps creation order among equals
-  // and allocates nothing.
+  // Sorting orders may change at any time; an insertion sort keeps creation order among equals,
+  // costs one pass when nothing changed and, unlike std::stable_sort, never allocates.
   for (std::size_t i = 1; i < canvases_.size(); ++i) {
-    for (std::size_t j = i; j > 0 && canvases_[j]->sortingOrder < canvases_[j - 1]->sortingOrder; --j)
-      std::swap(canvases_[j], canvases_[j - 1]);
+    Canvas* c = canvases_[i];
+    std::size_t j = i;
+    for (; j > 0 && canvases_[j - 1]->sortingOrder > c->sortingOrder; --j) canvases_[j] = canvases_[j - 1];
+    canvases_[j] = c;
   }
   sortDirty_ = false;
   for (Canvas* canvas : canvases_) {
@@ -120,10 +122,9 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
     fitter->Fit(rt);
 
   Visit v = parent;
-  v.rect = isRoot ? rt.rect() : rt.RectFor(parent.rect.size());
   if (!isRoot) {
     Transform& t = go.transform();
-    const glm::vec2 p = rt.PivotPositionIn(parent.rect);
+    const glm::vec2 p = rt.LocalPivotPosition();
     t.localPosition.x = p.x;
     t.localPosition.y = p.y;
     // Screen canvases are flat: depth moves change nothing on screen.
@@ -141,7 +142,7 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
     v.blocks = group->ignoreParentGroups ? group->blocksRaycasts : v.blocks && group->blocksRaycasts;
   }
   rt.placedAlpha = v.alpha;
-  const UIRect r = v.rect;
+  const UIRect r = rt.rect();
   if (v.overlay && go.GetComponent<RectMask2D>() != nullptr) {
     const auto corners = rt.CanvasCorners();
     glm::vec2 lo(corners[0]), hi(corners[0]);

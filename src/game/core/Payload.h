@@ -144,7 +144,7 @@ class Payload {
 
   template <typename T>
   static constexpr Ops MakeOps() {
-    if constexpr (kFitsInline<T>) {
+    if constexpr (kFitsInline<T>) {  // NOLINT(bugprone-branch-clone): the branches name other tables
       return Ops{&InlineOps<T>::Copy, &InlineOps<T>::Move, &InlineOps<T>::Destroy, &InlineOps<T>::GetValue,
                  true};
     } else {

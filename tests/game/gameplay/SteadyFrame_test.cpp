@@ -9,6 +9,12 @@
 
 #include "CharacterFixture.h"
 #include "engine/input/TouchInput.h"
+#include "StageFixture.h"
+#include "game/gameplay/CameraRigTemplate.h"
+#include "game/gameplay/ImpostorTemplate.h"
+#include "game/gameplay/LightManager.h"
+#include "game/gameplay/LightRigTemplate.h"
+#include "game/gameplay/PlayerController.h"
 #include "game/gameplay/PlayerStandingFiniteState.h"
 #include "game/gameplay/WorkingFiniteState.h"
 
@@ -67,6 +73,47 @@ TEST_F(CharacterTest, SteadyPlayFramesAllocateNothing) {
   EXPECT_EQ(gAllocations.load(), 0);
   EXPECT_EQ(InputManager::Speed(), 1.0f);
   (void)joystick;
+}
+
+// The impostor walking in circles on a body the physics steps, its camera rig following and the
+// lights off with its spot riding above it.
+TEST(SteadyImpostorTest, WalkingWithTheCameraAndTheLightsOffAllocatesNothing) {
+#if !defined(LURK_COUNT_ALLOCATIONS)
+  GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+#endif
+  EventDispatcher::Instance().ClearAllListener();
+  StageWorld s;
+  s.world.scene().CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
+  InputManager* joystick = s.world.scene().CreateGameObject("InputManager")->AddComponent<InputManager>();
+  PlayerController* player = ImpostorTemplate::Build(s.world.scene());
+  CameraRigTemplate::Build(s.world.scene(), player->gameObject());
+  LightManager* lights = LightRigTemplate::Build(s.world.scene(), player->gameObject());
+  lights->DoActive();
+  player->ResetAll();
+  s.world.StepSeconds(1.2f);
+  GameStateManager::Init();
+  GameStateManager::Play();
+  ASSERT_EQ(player->CurrentState(), player->standingState.get());
+  auto steer = [&](int i) {
+    const float a = static_cast<float>(i) * 0.05f;
+    joystick->speed = 1.0f;
+    joystick->director = glm::vec3(std::cos(a), 0.0f, std::sin(a));
+  };
+  for (int i = 0; i < 60; ++i) {
+    steer(i);
+    s.world.Step();
+  }
+  const glm::vec3 before = player->transform()->position();
+  gAllocations = 0;
+  gCounting = true;
+  for (int i = 60; i < 660; ++i) {
+    steer(i);
+    s.world.Step();
+  }
+  gCounting = false;
+  EXPECT_EQ(gAllocations.load(), 0);
+  EXPECT_GT(glm::distance(player->transform()->position(), before), 0.5f) << "the impostor walked";
+  EventDispatcher::Instance().ClearAllListener();
 }
 
 }  // namespace

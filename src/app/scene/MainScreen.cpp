@@ -1,0 +1,95 @@
+// The main screen: the game's name, the coin balance, Play, the free-coins gift, the two shops,
+// the settings and, in the top-left corner, the hidden button of the developer mode.
+#include <string>
+
+#include "app/scene/SceneScreens.h"
+#include "app/scene/UIBuilder.h"
+#include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ProceduralSprites.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameStateManager.h"
+#include "game/data/DataManager.h"
+#include "game/data/UserData.h"
+#include "game/screens/GameUIManager.h"
+#include "game/screens/UIMainScreen.h"
+#include "game/ui/UIManager.h"
+
+namespace lurk {
+
+namespace {
+
+// The balance at the top: a coin and the number, refreshed on every change.
+void BuildCoins(GameObject* root) {
+  using namespace ui;
+  GameObject* box = Node(root, "Coins", Anchor::At(1.0f, 1.0f), {-230, -110}, {380, 110});
+  Panel(box, kPanel, 50);
+  GameObject* icon = Node(box, "Icon", Anchor::At(0.0f, 0.5f), {65, 0}, {80, 80});
+  auto* img = icon->AddComponent<Image>();
+  img->sprite = ProceduralSprites::Icon("coin");
+  img->color = kGold;
+  GameObject* value = Node(box, "Value", Anchor::Fill(), {40, 0}, {-120, 0});
+  Text* text = Label(value, "Text", "0", 60, kGold, 3.0f);
+  Ref<Text> ref(text);
+  auto refresh = [ref](int, int current) {
+    if (ref) ref->SetText(std::to_string(current));
+  };
+  UserData::OnCoinChanged.Add(CallbackList<void(int, int)>::Callback(text, refresh));
+  DataManager::OnLoaded.Add(DataManager::LoadedEvent::Callback(text, [ref](const std::shared_ptr<GameData>&) {
+    if (ref && DataManager::UserData() != nullptr) ref->SetText(std::to_string(DataManager::UserData()->totalCoin()));
+  }));
+}
+
+}  // namespace
+
+void BuildMainScreen(SceneUI& ui) {
+  using namespace ui;
+  GameObject* root = Node(ui.canvas, "MainScreen", Anchor::Fill(), {0, 0}, {0, 0});
+  Fill(root, kNight);
+  UIAnimation* anim = Animated(root, UIAnimation::NavigationType::Screen, UIAnimation::Type::FadeIn,
+                               UIAnimation::Type::FadeOut, 0.25f, 0.2f);
+
+  GameObject* title = Node(root, "Title", Anchor::At(0.5f, 0.74f), {0, 0}, {1000, 300});
+  Label(title, "Text", "LURK", 260, kRed, 10.0f);
+  GameObject* tag = Node(root, "Tagline", Anchor::At(0.5f, 0.74f), {0, -200}, {1000, 90});
+  Label(tag, "Text", "Strike unseen. Leave no witness.", 52, kWhite, 3.0f);
+  BuildCoins(root);
+
+  Button* play = TextButton(root, "PlayButton", Anchor::At(0.5f, 0.42f), {0, 0}, {640, 220}, kPlay, "PLAY", 110);
+  Button* gift = IconButton(root, "GiftButton", Anchor::At(0.5f, 0.22f), {-330, 0}, 260, kGold, "coin", "+150");
+  Button* skins = IconButton(root, "SkinButton", Anchor::At(0.5f, 0.22f), {0, 0}, 260, kPurple, "star", "SKINS");
+  Button* weapons = IconButton(root, "WeaponButton", Anchor::At(0.5f, 0.22f), {330, 0}, 260, kOrange, "scare", "WEAPONS");
+  Button* settings = IconButton(root, "SettingsButton", Anchor::At(0.0f, 1.0f), {120, -110}, 150, kBlue, "work", "");
+
+  // The shop screens wire these two to their popups.
+  skins->onClick.SetListener([] { Log::Warning("[MainScreen] No skin shop in this scene"); });
+  weapons->onClick.SetListener([] { Log::Warning("[MainScreen] No weapon shop in this scene"); });
+  ui.skinButton = skins;
+  ui.weaponButton = weapons;
+  settings->onClick.SetListener([canvas = Ref<GameObject>(ui.canvas)] {
+    if (!canvas) return;
+    for (const Ref<UIAnimation>& popup : UIManager::listPopup) {
+      if (popup && popup->gameObject()->name == "Settings") popup->Show(true);
+    }
+  });
+
+  // Ten taps here reveal the developer mode.
+  GameObject* hidden = Node(root, "DebugButton", Anchor::At(0.5f, 0.0f), {0, 60}, {300, 120});
+  Fill(hidden, kClear);
+  hidden->AddComponent<Button>();
+  ui.debugButton = hidden;
+
+  GameObject* version = Node(root, "Version", Anchor::At(0.5f, 0.0f), {0, 60}, {600, 60});
+  Text* versionText = Label(version, "Text", "", 36, kGrey, 0.0f);
+  if (UIManager::instance != nullptr) UIManager::instance->versionBuildTexts.push_back(versionText);
+
+  auto* main = root->AddComponent<UIMainScreen>();
+  main->playBtn = play;
+  main->adsBtn = gift;
+  main->anim = anim;
+  ui.flow->mainScreen = main;
+}
+
+}  // namespace lurk

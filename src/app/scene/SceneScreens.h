@@ -1,0 +1,35 @@
+// The screens of the main scene, one builder per screen (one file each under app/scene), called
+// in order by BuildMainScene. A builder puts its panel under the shared canvas and hands what
+// other parts need to `SceneUI` (the flow controller takes its screens from there).
+//
+// To add a screen: write app/scene/<Screen>.cpp with `void Build<Screen>(SceneUI& ui)` built with
+// the helpers of app/scene/UIBuilder.h, declare it below and call it from BuildScreens in
+// app/MainScene.cpp; set the flow controller's panel or hook for it on `ui.flow`.
+#pragma once
+
+namespace lurk {
+
+class Button;
+class GameObject;
+class GameUIManager;
+class OnOffToggle;
+class World;
+
+struct SceneUI {
+  World& world;
+  GameObject* canvas = nullptr;
+  GameUIManager* flow = nullptr;
+  OnOffToggle* musicToggle = nullptr;
+  OnOffToggle* soundToggle = nullptr;
+  GameObject* debugButton = nullptr;  // the hidden button of the developer mode
+  Button* skinButton = nullptr;       // main screen buttons the shops open from
+  Button* weaponButton = nullptr;
+};
+
+void BuildSplashScreen(SceneUI& ui);
+void BuildMainScreen(SceneUI& ui);
+void BuildSettingsPopup(SceneUI& ui);
+void BuildLoadingScreen(SceneUI& ui);
+void BuildMapPopup(SceneUI& ui);
+
+}  // namespace lurk

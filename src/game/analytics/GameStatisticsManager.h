@@ -1,0 +1,85 @@
+// The figures of the attempt in progress (coins earned, score, combo, progress, stars, play time)
+// and, when an attempt ends, their fold into the per-stage and per-user statistics of the
+// profile. Listens to the game-state broadcast; it saves nothing itself (the data manager does).
+// The figures are class-level: one set per process, never reset here between attempts.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/object/Component.h"
+#include "engine/time/DateTime.h"
+#include "game/core/CallbackList.h"
+#include "game/core/GameState.h"
+#include "game/core/Payload.h"
+
+namespace lurk {
+
+class StageData;
+class StagesAsset;
+class UserData;
+
+class GameStatisticsManager : public Component {
+ public:
+  using IntEvent = CallbackList<void(int)>;
+  using FloatEvent = CallbackList<void(float)>;
+
+  static GameStatisticsManager* instance;
+
+  // Coins earned in this stage: zeroed when a stage is set up, + 5 per kill.
+  static int goldEarn;
+  static int gemEarn;
+  static float ProcessToStar;
+
+  static IntEvent OnScoreChanged;
+  static IntEvent OnComboChanged;  // never raised
+  static FloatEvent OnProcessChanged;
+  static FloatEvent OnTotalProcessChanged;
+  static IntEvent OnPerfectChanged;
+  static IntEvent OnStarsChanged;
+
+  static int Score() { return score_; }
+  static void Score(int value);
+  static int Combo() { return combo_; }
+  static void Combo(int value);
+  static float Process() { return process_; }
+  static void Process(float value);
+  static float TotalProcess() { return totalProcess_; }
+  // Raises its notification on every write, also when the value is unchanged.
+  static void TotalProcess(float value);
+  static DateTime TimePlayInGameStart() { return timePlayInGameStart_; }
+  static void TimePlayInGameStart(DateTime value) { timePlayInGameStart_ = value; }
+  static std::int64_t TimePlayInGameEnd() { return timePlayInGameEnd_; }
+  static void TimePlayInGameEnd(std::int64_t value) { timePlayInGameEnd_ = value; }
+  static int Perfect() { return perfect_; }
+  static void Perfect(int value);
+  static int Stars() { return stars_; }
+  static void Stars(int value);
+
+  // The stage catalogue, the current stage and the profile (null without the data manager).
+  static std::shared_ptr<lurk::StagesAsset> stageDatas();
+  static std::shared_ptr<StageData> currentStage();
+  static lurk::UserData* userData();
+
+  // Puts every figure back to its initial value (a fresh process; tests).
+  static void ResetFigures();
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  void GameStateManager_OnStateChanged(GameState current, GameState last, const Payload& data);
+
+ private:
+  static void EndOfAttempt(StageData& stage);
+
+  static int score_;
+  static int combo_;
+  static float process_;
+  static float totalProcess_;
+  static DateTime timePlayInGameStart_;
+  static std::int64_t timePlayInGameEnd_;
+  static int perfect_;
+  static int stars_;
+};
+
+}  // namespace lurk

@@ -1,0 +1,41 @@
+#include "engine/object/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ProceduralSprites.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/screens/CoinFly.h"
+#include "game/screens/CoinManager.h"
+#include "game/screens/CountingText.h"
+#include "game/screens/ScreenBuilders.h"
+#include "game/screens/ScreenKit.h"
+
+namespace lurk {
+
+using namespace kit;
+
+CoinManager* BuildCoinDisplay(GameObject* canvas) {
+  GameObject* root = Node(canvas, "CoinDisplay", {1, 1}, {1, 1}, {-200, -110}, {340, 110});
+  Panel(root, {0.05f, 0.06f, 0.1f, 0.8f}, 40)->raycastTarget = false;
+  GameObject* icon = Node(root, "Icon", {0, 0.5f}, {0, 0.5f}, {55, 0}, {90, 90});
+  auto* iconImage = icon->AddComponent<Image>();
+  iconImage->sprite = ProceduralSprites::Icon("coin");
+  iconImage->color = kGold;
+  iconImage->raycastTarget = false;
+  GameObject* number = Node(root, "Number", {0, 0}, {1, 1}, {50, 0}, {-120, 0});
+  Text* text = Label(number, 56, kGold);
+  text->alignment = TextAnchor::MiddleRight;
+  text->SetText("0");
+  auto* counter = number->AddComponent<CountingText>();
+  counter->text = text;
+  GameObject* flyLayer = Fill(canvas, "CoinFly");
+  auto* fly = flyLayer->AddComponent<CoinFly>();
+  root->SetActive(false);
+  auto* manager = root->AddComponent<CoinManager>();
+  manager->number = counter;
+  manager->particle = fly;
+  manager->defaultTarget = &icon->transform();
+  root->SetActive(true);
+  return manager;
+}
+
+}  // namespace lurk

@@ -1,0 +1,370 @@
+#include "game/screens/GameUIManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/app/World.h"
+#include "engine/input/TouchInput.h"
+#include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/platform/SaveNode.h"
+#include "engine/platform/SaveNodeJson.h"
+#include "game/analytics/AnalyticsManager.h"
+#include "game/analytics/BackendHelper.h"
+#include "game/analytics/BackendStartup.h"
+#include "game/audio/MusicManager.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/EventDispatcher.h"
+#include "game/data/DataManager.h"
+#include "game/diagnostics/DebugMode.h"
+#include "game/screens/LoadGameContent.h"
+#include "game/screens/UILoadGame.h"
+#include "game/screens/UIMainScreen.h"
+#include "game/ui/PopupMessage.h"
+#include "game/ui/UIAnimation.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIToast.h"
+
+namespace lurk {
+
+namespace {
+
+bool IsShown(const UIAnimation* panel) { return panel != nullptr && panel->Status() == UIAnimStatus::IsShow; }
+
+void HidePanel(UIAnimation* panel) {
+  if (panel != nullptr) panel->Hide();
+}
+
+// The splash is switched on without an animation, so it may never have been "shown".
+void HideSplash(UIAnimation* splash) {
+  if (splash == nullptr) return;
+  if (splash->Status() == UIAnimStatus::IsHide) {
+    splash->gameObject()->SetActive(false);
+  } else {
+    splash->Hide();
+  }
+}
+
+}  // namespace
+
+UIMainScreen* GameUIManager::MainScreen() { return instance != nullptr ? instance->mainScreen : nullptr; }
+UIAnimation* GameUIManager::GameOverScreen() { return instance != nullptr ? instance->gameOverScreen : nullptr; }
+GameConfig* GameUIManager::gameConfig() { return DataManager::GameConfig(); }
+UserData* GameUIManager::userData() { return DataManager::UserData(); }
+
+double GameUIManager::Now() const { return world().time().realtimeSinceStartup; }
+
+int GameUIManager::SecondsSinceStart() const { return static_cast<int>(Now() - startLoadTime); }
+
+void GameUIManager::Awake() {
+  GameManagerBase::Awake();
+  if (splashScreen != nullptr) splashScreen->gameObject()->SetActive(true);
+  startLoadTime = Now();
+}
+
+void GameUIManager::Start() {
+  GameManagerBase::Start();
+  StartRoutine(LoadGameData());
+  RegisterListener(this, EventID::OnUIMapClick, EventCallback(this, &GameUIManager::OnUIMapClickHandle));
+}
+
+void GameUIManager::OnDestroy() {
+  RemoveListener(this, EventID::OnUIMapClick, EventCallback(this, &GameUIManager::OnUIMapClickHandle));
+  world().tweens().Kill(static_cast<const void*>(this));
+  GameManagerBase::OnDestroy();
+}
+
+void GameUIManager::OnUIMapClickHandle(const Payload& /*data*/) {
+  if (popupMap != nullptr) popupMap->Show();
+}
+
+// ---- Start-up ----
+
+Routine GameUIManager::LoadGameData() {
+  UIToast::ShowLoading("Loading...Please wait!!", 3.0f);
+  Routine load = DataManager::DoLoad();
+  co_await load;
+  while (DataManager::UserData() == nullptr) {
+    DebugMode::Log("Load game data...");
+    co_await NextFrame{};
+  }
+  // Remote defaults, the dependency check and the remote fetch, each under its time-out.
+  Routine backend = BackendStartup::DoStartBackend();
+  co_await backend;
+
+  if (UserData* user = DataManager::UserData()) {
+    const int build = UIManager::BundleVersion();
+    if (user->versionInstall == 0) {
+      user->VersionInstall(build);
+      BackendHelper::SetUser("Type", AnalyticsValue(std::string("New")));
+      AnalyticsManager::LogEvent("User_New");
+    } else if (user->versionInstall != build) {
+      BackendHelper::SetUser("Type", AnalyticsValue(std::string("Update")));
+      AnalyticsManager::LogEvent("User_Update");
+    }
+    if (user->versionCurrent != build) user->VersionCurrent(build);
+  }
+  if (const GameConfig* config = DataManager::GameConfig()) {
+    DebugMode::Log(SaveNodeJson::ToText(SaveNode::FromRecord(*config), -1));
+  }
+
+  while (waitTimeForLoadAd > static_cast<float>(SecondsSinceStart())) co_await NextFrame{};
+  GameStateManager::LoadMain();
+
+  const UserData* user = DataManager::UserData();
+  const GameConfig* config = DataManager::GameConfig();
+  if (user == nullptr || config == nullptr || user->versionCurrent >= config->suggestUpdateVersion) {
+    Routine main = FillShopsAndShowMain();
+    co_await main;
+  } else {
+    ForeUpdate();
+  }
+  Log::Infof("loadGameIn: {}s", SecondsSinceStart());
+}
+
+Routine GameUIManager::FillShopsAndShowMain() {
+  if (fillPopupSkin) {
+    Routine skins = fillPopupSkin();
+    co_await skins;
+  }
+  if (fillPopupWeapon) {
+    Routine weapons = fillPopupWeapon();
+    co_await weapons;
+  }
+  ShowMainScreenThenIdle();
+}
+
+void GameUIManager::ShowMainScreenThenIdle() {
+  HideSplash(splashScreen);
+  if (mainScreen == nullptr) {
+    GameStateManager::Idle(nullptr, false);
+    return;
+  }
+  mainScreen->Show(nullptr, [] { GameStateManager::Idle(nullptr, false); });
+}
+
+void GameUIManager::ForeUpdate() {
+  Ref<GameUIManager> self(this);
+  PopupMessage::Show(
+      "New version avaiable!",
+      "We are trying to improve the game quality by updating it regularly.\nPlease update new version for the best "
+      "experience!",
+      "Update",
+      [self] {
+        if (!UIManager::shareUrl.empty() && UIManager::instance != nullptr) UIManager::instance->OpenUrl(UIManager::shareUrl);
+      },
+      "Later",
+      [self] {
+        if (self) self->ShowMainScreenThenIdle();
+      },
+      true);
+}
+
+// ---- Screens per state ----
+
+void GameUIManager::LoadMain(const Payload& /*data*/) {}
+
+void GameUIManager::IdleGame(const Payload& /*data*/) {
+  UILoadGame::Hide();
+  if (mainScreen != nullptr) {
+    Ref<UIMainScreen> main(mainScreen);
+    mainScreen->Show(nullptr, [main] {
+      if (main) main->StartRoutine(main->FillData());
+    });
+  }
+  HidePanel(inGameScreen);
+  HideGameOverScreen();
+  HidePanel(popupSkin);
+  HidePanel(popupWeapon);
+  HidePanel(popupMap);
+}
+
+void GameUIManager::GoToShop(const Payload& /*data*/) {
+  if (mainScreen != nullptr) mainScreen->Hide();
+}
+
+void GameUIManager::LoadGame(const Payload& data) {
+  if (data.ValueOr(false) && DataManager::StagesAsset) DataManager::StagesAsset->GetRandom();
+  LoadGameContent::DoneCallback onDone = [](bool prepared) {
+    if (!prepared) GameStateManager::Idle(nullptr, true);
+  };
+  LoadGameContent::PrepairDataToPlay(DataManager::CurrentStage(), std::move(onDone));
+}
+
+void GameUIManager::InitGame(const Payload& /*data*/) {
+  for (const Ref<UIAnimation>& popup : UIManager::listPopup) {
+    if (popup) popup->Hide();
+  }
+  world().tweens().Kill(static_cast<const void*>(this));
+}
+
+void GameUIManager::ReadyGame(const Payload& /*data*/) {
+  Ref<GameUIManager> self(this);
+  Callback onLoaded = [self] {
+    if (!self) return;
+    if (self->mainScreen != nullptr) self->mainScreen->Hide();
+    if (self->inGameScreen != nullptr) self->inGameScreen->Show(true);
+    self->StartRoutine(self->WaitToAutoPlay());
+  };
+  StartRoutine(WaitForLoading(std::move(onLoaded)));
+}
+
+void GameUIManager::PlayGame(const Payload& /*data*/) {
+  MusicManager::UnPause(1.0f);
+  HidePanel(popupMap);
+}
+
+void GameUIManager::ResumeGame(const Payload& /*data*/) { MusicManager::UnPause(1.0f); }
+
+void GameUIManager::PauseGame(const Payload& /*data*/) { MusicManager::Pause(); }
+
+void GameUIManager::GameOver(const Payload& data) {
+  HidePanel(inGameScreen);
+  if (showGameOver) showGameOver(GameState::GameOver, data);
+}
+
+void GameUIManager::CompleteGame(const Payload& data) {
+  HidePanel(inGameScreen);
+  if (showGameOver) showGameOver(GameState::Complete, data);
+}
+
+void GameUIManager::RestartGame(const Payload& /*data*/) { GameStateManager::LoadGame(false); }
+
+void GameUIManager::NextGame(const Payload& /*data*/) { GameStateManager::LoadGame(true); }
+
+void GameUIManager::RebornContinueGame(const Payload& /*data*/) {
+  HideGameOverScreen();
+  GameStateManager::Init(nullptr);
+  StartRoutine(WaitToAutoPlay());
+}
+
+void GameUIManager::RebornCheckPointGame(const Payload& data) { RebornContinueGame(data); }
+
+void GameUIManager::HideGameOverScreen() {
+  if (hideGameOver) {
+    hideGameOver();
+  } else {
+    HidePanel(gameOverScreen);
+  }
+}
+
+Routine GameUIManager::WaitForLoading(Callback onComplete) {
+  while (UILoadGame::currentProcess < 1.0f) {
+    UILoadGame::Process(0.0f, 1.0f, UILoadGame::kStep, "");
+    co_await NextFrame{};
+  }
+  UILoadGame::Hide();
+  if (onComplete) onComplete();
+}
+
+Routine GameUIManager::WaitToAutoPlay() {
+  while (GameStateManager::CurrentState() != GameState::Ready) co_await Seconds{0.1f};
+  co_await Seconds{0.5f};
+  GameStateManager::Play(nullptr);
+}
+
+// ---- End of a stage ----
+
+void GameUIManager::DelayEnd(GameState expected, Callback request) {
+  world()
+      .tweens()
+      .DelayedCall(1.0f,
+                   [expected, request = std::move(request)] {
+                     if (GameStateManager::CurrentState() == expected) request();
+                   })
+      .SetTarget(this);
+}
+
+void GameUIManager::WaitingGameOver(const Payload& data) {
+  SoundManager::Play("sfx_crowd_oohs_0" + std::to_string(world().random().Range(1, 6)));
+  HidePanel(popupMap);
+  MusicManager::Stop(nullptr, false, 1.5f);
+  Payload payload = data;
+  DelayEnd(GameState::WaitGameOver, [payload] { GameStateManager::GameOver(payload); });
+}
+
+void GameUIManager::WaitingGameComplete(const Payload& /*data*/) {
+  SoundManager::Play("sfx_crowd_applause_0" + std::to_string(world().random().Range(1, 4)));
+  MusicManager::Stop(nullptr, false, 1.5f);
+  HidePanel(popupMap);
+  UserData* user = DataManager::UserData();
+  const GameConfig* config = DataManager::GameConfig();
+  if (user != nullptr) {
+    user->rewardStep += 1;
+    const int every = config != nullptr ? config->rewardCount : 5;
+    if (user->rewardStep >= every) {
+      user->rewardStep = 0;
+      std::vector<std::shared_ptr<SkinData>> locked;
+      if (DataManager::SkinsAsset) locked = DataManager::SkinsAsset->GetNotUnlockedList(9000);
+      if (!locked.empty() && showSpecialOffer) {
+        // A fresh random key per skin, the smallest first.
+        Random& random = world().random();
+        std::vector<std::pair<float, std::size_t>> keys;
+        for (std::size_t i = 0; i < locked.size(); ++i) keys.emplace_back(random.Range(0.0f, 1.0f), i);
+        const auto first = std::min_element(keys.begin(), keys.end());
+        const std::shared_ptr<SkinData>& skin = locked[first->second];
+        SpecialOffer offer;
+        offer.title = "Special offer";
+        offer.description = "Get it right now!";
+        offer.cover = skin->main;
+        offer.onClaim = [] {};
+        Ref<GameUIManager> self(this);
+        offer.onHide = [self] {
+          if (self) self->DelayEnd(GameState::WaitComplete, [] { GameStateManager::Complete(nullptr); });
+        };
+        showSpecialOffer(offer);
+        return;
+      }
+    }
+  }
+  DelayEnd(GameState::WaitComplete, [] { GameStateManager::Complete(nullptr); });
+}
+
+// ---- Back key ----
+
+void GameUIManager::LateUpdate() {
+  if (TouchInput::Of(world()).BackKeyDown()) HandleBackKey();
+}
+
+void GameUIManager::HandleBackKey() {
+  const GameState state = GameStateManager::CurrentState();
+  if (state == GameState::WaitGameOver || state == GameState::WaitComplete) return;
+  for (const Ref<UIAnimation>& popup : UIManager::listPopup) {
+    if (popup && popup->Status() == UIAnimStatus::IsShow) {
+      popup->Hide();
+      return;
+    }
+  }
+  for (const auto* list : {&UIManager::listScreen, &UIManager::listPopup}) {
+    for (const Ref<UIAnimation>& panel : *list) {
+      if (panel && panel->IsAnimation()) return;
+    }
+  }
+  if (IsShown(gameOverScreen) && (state == GameState::Complete || state == GameState::GameOver)) {
+    GameStateManager::Idle(nullptr, false);
+  } else if (IsShown(inGameScreen)) {
+    if (state == GameState::Play) {
+      GameStateManager::Pause(nullptr);
+    } else if (state == GameState::Pause) {
+      GameStateManager::Play(nullptr);
+    }
+  } else if (mainScreen != nullptr && mainScreen->Status() == UIAnimStatus::IsShow && state == GameState::Idle) {
+    Ref<GameUIManager> self(this);
+    PopupMessage::Show(
+        "QUIT!?", "Do you realy want to quit!?", "Cancel", nullptr, "Quit",
+        [self] {
+          DataManager::Save(true);
+          if (self && self->quitApplication) {
+            self->quitApplication();
+          } else if (World* w = World::Current()) {
+            w->RequestQuit();
+          }
+        },
+        true);
+  }
+}
+
+}  // namespace lurk

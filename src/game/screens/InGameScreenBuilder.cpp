@@ -1,0 +1,78 @@
+#include "engine/object/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/gameplay/TouchPanelEventScript.h"
+#include "game/screens/ScreenBuilders.h"
+#include "game/screens/ScreenKit.h"
+#include "game/screens/UIInGame.h"
+#include "game/ui/UIAnimation.h"
+
+namespace lurk {
+
+using namespace kit;
+
+UIInGame* BuildInGameScreen(GameObject* canvas) {
+  GameObject* root = Fill(canvas, "InGameScreen");
+  auto* anim = root->AddComponent<UIAnimation>();
+  anim->navigation = UIAnimation::NavigationType::Screen;
+  anim->timeAnimationIn = 0.25f;
+  anim->timeAnimationOut = 0.2f;
+  auto* screen = root->AddComponent<UIInGame>();
+  screen->anim = anim;
+
+  // Behind every control: a press on it while paused resumes the stage.
+  GameObject* touch = Fill(root, "TouchPanel");
+  touch->AddComponent<Image>()->color = {0.02f, 0.03f, 0.08f, 0.45f};
+  touch->AddComponent<TouchPanelEventScript>();
+  screen->touchPanel = touch;
+
+  GameObject* nameNode = Node(root, "StageName", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -330}, {700, 80});
+  screen->stageName = Label(nameNode, 48, kWhite);
+
+  screen->pauseButton = RoundButton(root, "PauseButton", {0, 1}, {110, -110}, 150, kGrey, "II", 64);
+
+  // Paused: the label lets taps through to the touch panel, which resumes.
+  screen->resumeButton = MakeButton(root, "ResumeButton", {0.5f, 0.5f}, {0, 140}, {640, 170}, kGreen,
+                                    "TAP TO RESUME", 60);
+  screen->resumeButton->GetComponent<Image>()->raycastTarget = false;
+  screen->backButton = MakeButton(root, "BackButton", {0.5f, 0.5f}, {0, -90}, {640, 150}, kRed, "MAIN MENU", 56);
+  screen->playButton = MakeButton(root, "PlayButton", {0.5f, 0.5f}, {0, 0}, {560, 170}, kGreen, "GET READY", 60);
+  screen->playButton->GetComponent<Image>()->raycastTarget = false;
+
+  screen->atkButton = RoundButton(root, "AtkButton", {1, 0}, {-190, 330}, 260, kRed, "KILL", 64);
+  GameObject* step = Node(root, "StepButton", {0, 0}, {0, 0}, {120, 120}, {10, 10});
+  step->AddComponent<Image>()->color = {0, 0, 0, 0};
+  screen->stepButton = step->AddComponent<Button>();
+
+  // The items down the right edge, each bought with a video.
+  struct Item {
+    const char* name;
+    const char* text;
+    glm::vec4 color;
+    Button** slot;
+  };
+  const Item items[] = {{"CleanButton", "CLEAN", kBlue, &screen->cleanButton},
+                        {"VentButton", "VENT", kPurple, &screen->ventButton},
+                        {"LightButton", "LIGHTS\nOFF", kOrange, &screen->lightButton},
+                        {"MapButton", "MAP", kGreen, &screen->mapButton}};
+  float y = 700;
+  for (const Item& item : items) {
+    Button* b = RoundButton(root, item.name, {1, 0}, {-130, y}, 190, item.color, item.text, 40);
+    GameObject* badge = Node(b->gameObject(), "Video", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 8}, {110, 46});
+    Panel(badge, {0.05f, 0.06f, 0.1f, 0.9f}, 18);
+    LabelIn(badge, "AD", 34, kGold);
+    *item.slot = b;
+    y += 215;
+  }
+  // Hidden until a stage is ready.
+  for (Button* b : {screen->pauseButton, screen->resumeButton, screen->backButton, screen->atkButton,
+                    screen->stepButton, screen->cleanButton, screen->ventButton, screen->lightButton,
+                    screen->mapButton}) {
+    b->gameObject()->SetActive(false);
+  }
+  return screen;
+}
+
+}  // namespace lurk

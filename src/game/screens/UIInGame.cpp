@@ -1,0 +1,176 @@
+#include "game/screens/UIInGame.h"
+
+#include "engine/app/World.h"
+#include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/random/Random.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
+#include "game/core/EventDispatcher.h"
+#include "game/core/GameStateManager.h"
+#include "game/data/DataManager.h"
+#include "game/ui/PopupMessage.h"
+#include "game/ui/UIToast.h"
+
+namespace lurk {
+
+namespace {
+
+void SetOn(Button* b, bool on) {
+  if (b != nullptr) b->gameObject()->SetActive(on);
+}
+
+}  // namespace
+
+UIAnimStatus UIInGame::Status() const { return anim != nullptr ? anim->Status() : UIAnimStatus::IsHide; }
+
+void UIInGame::Show() {
+  if (anim != nullptr) anim->Show(nullptr, nullptr, false);
+}
+
+void UIInGame::Hide() {
+  if (anim != nullptr) anim->Hide();
+}
+
+void UIInGame::Awake() {
+  if (anim == nullptr) anim = GetComponent<UIAnimation>();
+  RegisterListener(this, EventID::OnEnemyDie, EventCallback(this, &UIInGame::OnEnemyDieHandle));
+  RegisterListener(this, EventID::OnEnemyScanDie, EventCallback(this, &UIInGame::OnEnemyScanDieHandle));
+  GameStateManager::OnStateChanged.Add(GameStateManager::StateChangedList::Callback(this, &UIInGame::OnStateChanged));
+}
+
+void UIInGame::Start() {
+  if (pauseButton != nullptr) pauseButton->onClick.AddListener([] { GameStateManager::Pause(); });
+  if (backButton != nullptr) backButton->onClick.AddListener([this] { backButtonOnClick(); });
+  if (atkButton != nullptr) atkButton->onClick.AddListener([this] { PostEvent(this, EventID::OnUIAttackClick); });
+  if (cleanButton != nullptr) cleanButton->onClick.AddListener([this] { OnCleanClick(); });
+  if (ventButton != nullptr) ventButton->onClick.AddListener([this] { OnVentClick(); });
+  if (lightButton != nullptr) lightButton->onClick.AddListener([this] { OnLightClick(); });
+  if (mapButton != nullptr) mapButton->onClick.AddListener([this] { OnMapClick(); });
+}
+
+void UIInGame::OnDestroy() {
+  if (EventDispatcher* bus = EventDispatcher::TryInstance()) bus->RemoveAllListenersOf(this);
+  GameStateManager::OnStateChanged.Remove(
+      GameStateManager::StateChangedList::Callback(this, &UIInGame::OnStateChanged));
+}
+
+void UIInGame::OnEnemyDieHandle(const Payload&) { ++enemiesDieCount; }
+
+void UIInGame::OnEnemyScanDieHandle(const Payload&) { SetOn(atkButton, false); }
+
+void UIInGame::OnStateChanged(GameState current, GameState last, const Payload&) {
+  switch (current) {
+    case GameState::Init: {
+      enemiesDieCount = 0;
+      // A restart or a reborn starts play by itself: no play button then.
+      if (playButton != nullptr && last != GameState::RebornContinue && last != GameState::Restart) {
+        SetOn(playButton, true);
+      }
+      for (Button* b : {pauseButton, resumeButton, backButton, atkButton, stepButton, cleanButton, ventButton,
+                        lightButton, mapButton}) {
+        SetOn(b, false);
+      }
+      if (stageName != nullptr) {
+        if (auto stage = DataManager::CurrentStage()) stageName->SetText(stage->name);
+      }
+      if (touchPanel != nullptr) touchPanel->SetActive(true);
+      break;
+    }
+    case GameState::Play:
+      SetOn(playButton, false);
+      SetOn(pauseButton, true);
+      SetOn(resumeButton, false);
+      SetOn(backButton, false);
+      for (Button* b : {stepButton, cleanButton, ventButton, lightButton, mapButton}) SetOn(b, true);
+      if (touchPanel != nullptr) touchPanel->SetActive(false);
+      break;
+    case GameState::Pause:
+      SetOn(pauseButton, false);
+      SetOn(resumeButton, true);
+      SetOn(backButton, true);
+      for (Button* b : {atkButton, stepButton, cleanButton, ventButton, lightButton, mapButton}) SetOn(b, false);
+      if (touchPanel != nullptr) touchPanel->SetActive(true);
+      break;
+    case GameState::GameOver:
+      for (Button* b : {resumeButton, pauseButton, backButton, atkButton, stepButton, cleanButton, ventButton,
+                        lightButton, mapButton}) {
+        SetOn(b, false);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void UIInGame::backButtonOnClick() {
+  if (GameStateManager::CurrentState() != GameState::Pause) return;
+  PopupMessage::Show("BACK!?", "Do you really want back to main!?", "No", nullptr, "Ok",
+                     [] { GameStateManager::Idle(nullptr, false); }, true);
+}
+
+void UIInGame::UseItem(Button* button, const std::string& itemId, std::function<void()> apply) {
+  if (!AdsManager::IsConnected()) {
+    PopupMessage::Show("Connection Error",
+                       "Failed to connect to server. Please check your internet connection and try again!", "Okie",
+                       nullptr, "Cancel", nullptr, true);
+    return;
+  }
+  const std::string placement = button != nullptr ? button->gameObject()->name : itemId;
+  Ref<UIInGame> self(this);
+  AdsManager::AdCallback answer = [self, apply = std::move(apply)](AdEvent e) {
+    if (e != AdEvent::Success) {
+      AdsManager::ShowNoticeOnFail(e);
+      return;
+    }
+    if (self.Get() != nullptr) apply();
+  };
+  AdsManager::ShowVideoReward(answer, placement, itemId);
+}
+
+void UIInGame::OnCleanClick() {
+  if (enemiesDieCount <= 0) {
+    UIToast::ShowNotice("Nobody died here!!!");
+    return;
+  }
+  UseItem(cleanButton, "CleanBtnClick", [this] {
+    PostEvent(this, EventID::OnUICleanClick);
+    UIToast::ShowLoading("Clean up dead bodies!!!", 3.0f);
+  });
+}
+
+void UIInGame::OnVentClick() {
+  UseItem(ventButton, "VentBtnClick", [this] {
+    PostEvent(this, EventID::OnUIVentClick);
+    UIToast::ShowLoading("Let's hunt!!!", 3.0f);
+  });
+}
+
+void UIInGame::OnLightClick() {
+  UseItem(lightButton, "LightBtnClick", [this] {
+    PostEvent(this, EventID::OnUILightOffClick);
+    UIToast::ShowLoading("Shhhhhhhhhhh!!!", 3.0f);
+    // Once per play period: the button comes back at the next Play.
+    SetOn(lightButton, false);
+  });
+}
+
+void UIInGame::OnMapClick() {
+  UseItem(mapButton, "MapBtnClick", [this] { PostEvent(this, EventID::OnUIMapClick); });
+}
+
+void UIInGame::Ins_BtnGameOver() { GameStateManager::WaitGameOver(nullptr); }
+
+void UIInGame::Ins_BtnGameComplete() { GameStateManager::WaitComplete(nullptr); }
+
+void UIInGame::Ins_BtnBack() { GameStateManager::Idle(nullptr, false); }
+
+void UIInGame::Ins_Toast() { UIToast::ShowNotice("This is toast!!"); }
+
+void UIInGame::Ins_Popup() {
+  PopupMessage::Show("This is Popup", "This is popup description", "OK", [] { Log::Info("Popup -> OK"); }, "Cancel",
+                     [] { Log::Info("Popup -> Cancel"); }, true);
+}
+
+}  // namespace lurk

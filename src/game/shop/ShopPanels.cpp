@@ -1,0 +1,183 @@
+#include "game/shop/ShopPanels.h"
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ProceduralSprites.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/shop/ShopPopup.h"
+#include "game/ui/UIAnimation.h"
+
+namespace lurk {
+
+namespace {
+
+constexpr glm::vec4 kSheet{0.11f, 0.13f, 0.2f, 0.97f};
+constexpr glm::vec4 kCard{0.19f, 0.22f, 0.32f, 1.0f};
+constexpr glm::vec4 kGold{0.96f, 0.72f, 0.15f, 1.0f};
+constexpr glm::vec4 kEquip{0.2f, 0.72f, 0.36f, 1.0f};
+constexpr glm::vec4 kEquipped{0.2f, 0.45f, 0.85f, 1.0f};
+constexpr glm::vec4 kBack{0.86f, 0.27f, 0.27f, 1.0f};
+constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kVisor{0.65f, 0.85f, 0.95f, 1.0f};
+constexpr glm::vec2 kCardSize{300.0f, 420.0f};
+
+GameObject* Node(GameObject* parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pos,
+                 glm::vec2 size) {
+  GameObject* go = parent->scene().CreateGameObject(name, &parent->transform());
+  auto* rt = go->AddComponent<RectTransform>();
+  rt->anchorMin = anchorMin;
+  rt->anchorMax = anchorMax;
+  rt->anchoredPosition = pos;
+  rt->sizeDelta = size;
+  return go;
+}
+
+GameObject* Fill(GameObject* parent, const char* name) { return Node(parent, name, {0, 0}, {1, 1}, {0, 0}, {0, 0}); }
+
+Image* Rounded(GameObject* go, glm::vec4 color, int radius) {
+  auto* img = go->AddComponent<Image>();
+  img->sprite = ProceduralSprites::RoundedRect(radius);
+  img->type = ImageType::Sliced;
+  img->color = color;
+  return img;
+}
+
+Text* Label(GameObject* go, float size, glm::vec4 color = kWhite) {
+  auto* t = go->AddComponent<Text>();
+  t->fontSize = size;
+  t->color = color;
+  t->outlineWidth = 3.0f;
+  t->raycastTarget = false;
+  return t;
+}
+
+// A coloured button with a centred label; returns the button, the label through `label`.
+Button* LabelButton(GameObject* parent, const char* name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+                    glm::vec4 color, const char* text, float fontSize, Text** label = nullptr) {
+  GameObject* go = Node(parent, name, anchor, anchor, pos, size);
+  Rounded(go, color, 30);
+  auto* button = go->AddComponent<Button>();
+  Text* t = Label(Fill(go, "Label"), fontSize);
+  t->SetText(text);
+  if (label != nullptr) *label = t;
+  return button;
+}
+
+// One item card: the picture (a figure for skins, a weapon plate for weapons), the name and the
+// price, equip and equipped controls stacked at the bottom (only one shows at a time).
+template <typename Btn>
+GameObject* BuildCard(Scene& scene, Transform* holder, bool figure) {
+  GameObject* root = scene.CreateGameObject("ItemButton", holder);
+  root->SetActive(false);  // wakes when the pool hands it out, with every field in place
+  auto* rt = root->AddComponent<RectTransform>();
+  rt->sizeDelta = kCardSize;
+  Rounded(root, kCard, 32);
+  auto* card = root->AddComponent<Btn>();
+
+  GameObject* picture = Node(root, "Picture", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -125}, {200, 200});
+  picture->AddComponent<Image>()->color = {0, 0, 0, 0};  // the whole square takes the tap
+  card->btnPreview = picture->AddComponent<Button>();
+  if (figure) {
+    GameObject* body = Node(picture, "Body", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -5}, {130, 190});
+    card->imgMain = Rounded(body, kWhite, 60);
+    GameObject* visor = Node(body, "Visor", {0.5f, 1.0f}, {0.5f, 1.0f}, {12, -62}, {100, 56});
+    Rounded(visor, kVisor, 26)->raycastTarget = false;
+    card->imgMain->raycastTarget = false;
+  } else {
+    card->imgMain = Rounded(Fill(picture, "Plate"), kWhite, 40);
+    card->imgMain->raycastTarget = false;
+    GameObject* blade = Node(picture, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
+    auto* icon = blade->AddComponent<Image>();
+    icon->sprite = ProceduralSprites::Icon("scare");
+    icon->preserveAspect = true;
+    icon->raycastTarget = false;
+  }
+  GameObject* name = Node(root, "Name", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 150}, {280, 60});
+  card->txtName = Label(name, 44);
+
+  const glm::vec2 bottom{0.5f, 0.0f};
+  card->btnGold = LabelButton(root, "Gold", bottom, {0, 62}, {260, 90}, kGold, "", 48, &card->txtGold);
+  // The price sits right of a coin.
+  GameObject* coin = Node(card->btnGold->gameObject(), "Coin", {0.0f, 0.5f}, {0.0f, 0.5f}, {46, 0}, {56, 56});
+  auto* coinImg = coin->AddComponent<Image>();
+  coinImg->sprite = ProceduralSprites::Icon("coin");
+  coinImg->color = {1.0f, 0.93f, 0.6f, 1.0f};
+  coinImg->raycastTarget = false;
+  Text* price = card->txtGold;
+  price->GetComponent<RectTransform>()->anchoredPosition = {28, 0};
+  card->btnEquipe = LabelButton(root, "Equip", bottom, {0, 62}, {260, 90}, kEquip, "EQUIP", 44);
+  card->btnEquiped = LabelButton(root, "Equipped", bottom, {0, 62}, {260, 90}, kEquipped, "IN USE", 44);
+  card->btnEquiped->interactable = false;
+  return root;
+}
+
+template <typename Popup, typename Btn>
+Popup* BuildShop(GameObject* canvas, const char* objectName, const char* title, bool figures) {
+  GameObject* root = Fill(canvas, objectName);
+  root->SetActive(false);  // fields first, then it wakes
+  auto* popup = root->AddComponent<Popup>();
+  auto* anim = root->AddComponent<UIAnimation>();
+  anim->navigation = UIAnimation::NavigationType::Popup;
+  anim->animationIn = UIAnimation::Type::SlideIn;
+  anim->startPos = UIAnimation::MovePosition::BottomScreenEdge;
+  anim->animationOut = UIAnimation::Type::SlideOut;
+  anim->endPos = UIAnimation::MovePosition::BottomScreenEdge;
+  anim->timeAnimationIn = 0.25f;
+  anim->timeAnimationOut = 0.2f;
+
+  GameObject* sheet = Node(root, "Sheet", {0, 0}, {1, 0}, {0, 560}, {0, 1120});
+  Rounded(sheet, kSheet, 56);
+  GameObject* heading = Node(sheet, "Title", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -80}, {700, 110});
+  Label(heading, 80, kGold)->SetText(title);
+
+  GameObject* viewport = Node(sheet, "Viewport", {0, 0}, {1, 1}, {0, -70}, {-60, -200});
+  viewport->AddComponent<RectMask2D>();
+  viewport->AddComponent<Image>()->color = {0, 0, 0, 0};  // takes the drags
+  GameObject* items = Node(viewport, "Items", {0, 1}, {1, 1}, {0, 0}, {0, 0});
+  auto* itemsRect = items->GetComponent<RectTransform>();
+  itemsRect->pivot = {0.5f, 1.0f};
+  auto* grid = items->AddComponent<GridLayoutGroup>();
+  grid->cellSize = kCardSize;
+  grid->spacing = {36, 36};
+  grid->constraintCount = 3;
+  grid->padding = {0, 0, 10, 40};
+  grid->childAlignment = TextAnchor::UpperCenter;
+  items->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  auto* scroll = viewport->AddComponent<ScrollRect>();
+  scroll->content = itemsRect;
+  scroll->viewport = viewport->GetComponent<RectTransform>();
+  scroll->horizontal = false;
+  popup->stagesRect = itemsRect;
+  popup->uiBtnPrefab = [figures](Scene& scene, Transform* holder) { return BuildCard<Btn>(scene, holder, figures); };
+
+  const glm::vec2 top{0.0f, 1.0f};
+  popup->btnBack = LabelButton(sheet, "Back", top, {150, 0}, {240, 110}, kBack, "BACK", 50);
+  Text* status = nullptr;
+  popup->coinGetWatchAVideoButton =
+      LabelButton(sheet, "WatchVideo", {1.0f, 1.0f}, {-170, 0}, {280, 110}, kEquip, "", 50, &status);
+  popup->coinGetWatchAVideoStatus = status;
+  status->GetComponent<RectTransform>()->anchoredPosition = {34, 0};
+  GameObject* play = Node(popup->coinGetWatchAVideoButton->gameObject(), "Video", {0.0f, 0.5f}, {0.0f, 0.5f},
+                          {52, 0}, {64, 64});
+  auto* playImg = play->AddComponent<Image>();
+  playImg->sprite = ProceduralSprites::Icon("play");
+  playImg->raycastTarget = false;
+  root->SetActive(true);
+  return popup;
+}
+
+}  // namespace
+
+PopupSkin* BuildSkinPopup(GameObject* canvas) { return BuildShop<PopupSkin, UISkinBtn>(canvas, "PopupSkin", "SKINS", true); }
+
+PopupWeapon* BuildWeaponPopup(GameObject* canvas) {
+  return BuildShop<PopupWeapon, UIWeaponBtn>(canvas, "PopupWeapon", "WEAPONS", false);
+}
+
+}  // namespace lurk

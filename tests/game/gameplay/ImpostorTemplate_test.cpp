@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/World.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/core/EventDispatcher.h"
+#include "game/core/GameStateManager.h"
+#include "game/data/DataManager.h"
+#include "game/data/SkinsAsset.h"
+#include "game/data/WeaponsAsset.h"
+#include "game/gameplay/ImpostorTemplate.h"
+#include "game/gameplay/PlayerController.h"
+
+namespace lurk {
+namespace {
+
+// Every outfit, hat and weapon the shipped catalogues name has its model part, exactly once and
+// hidden until the appearance shows it; the body is a dynamic one on the impostor's layer.
+TEST(ImpostorTemplateTest, HasAPartForEveryCatalogueItemAndABodyWallsStop) {
+  World world;
+  world.scene().CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
+  DataManager* data = world.scene().CreateGameObject("DataManager")->AddComponent<DataManager>();
+  ASSERT_TRUE(data->LoadPackagedCatalogues());
+  PlayerController* player = ImpostorTemplate::Build(world.scene());
+  auto* parts = player->GetComponent<ImpostorParts>();
+  ASSERT_NE(parts, nullptr);
+
+  auto expectOne = [&](const std::vector<GameObject*>& list, const std::string& id, const char* kind) {
+    int found = 0;
+    for (GameObject* p : list) found += p->name == id ? 1 : 0;
+    EXPECT_EQ(found, 1) << kind << " '" << id << "'";
+    if (GameObject* p = parts->Find(list, id)) {
+      EXPECT_FALSE(p->activeSelf()) << id;
+    }
+  };
+  ASSERT_TRUE(data->skinsAsset);
+  ASSERT_FALSE(data->skinsAsset->list.empty());
+  for (const auto& skin : data->skinsAsset->list) {
+    expectOne(parts->outfits, skin->outfitId, "outfit");
+    expectOne(parts->hats, skin->hatId, "hat");
+  }
+  ASSERT_FALSE(data->weaponsAsset->list.empty());
+  for (const auto& weapon : data->weaponsAsset->list) expectOne(parts->weapons, weapon->weaponId, "weapon");
+
+  EXPECT_EQ(player->gameObject()->layer, PhysicsLayers::Player);
+  EXPECT_EQ(player->gameObject()->tag, "Player");
+  ASSERT_NE(player->rigid, nullptr);
+  EXPECT_EQ(player->rigid->bodyType, RigidbodyType::Dynamic);
+  ASSERT_NE(player->anim, nullptr);
+  EXPECT_EQ(player->anim->controller()->name(), "Player");
+  EXPECT_FALSE(player->victoryGroup.Get()->activeSelf());
+  EXPECT_EQ(player->CurrentState(), player->standingState.get());
+  EventDispatcher::Instance().ClearAllListener();
+  DataManager::ClearClassState();
+}
+
+}  // namespace
+}  // namespace lurk
