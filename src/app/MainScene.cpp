@@ -30,6 +30,8 @@
 #include "game/ui/InterfaceRoot.h"
 #include "game/analytics/GameStatisticsManager.h"
 #include "game/screens/UIInfoView.h"
+#include "game/gameplay/GameCoreManager.h"
+#include "game/gameplay/LightManager.h"
 
 namespace lurk {
 
@@ -51,6 +53,10 @@ void BuildMainScene(World& world) {
   LightRigTemplate::Build(scene, player->gameObject());
   scene.CreateGameObject("EffectManager")->AddComponent<EffectManager>();
   CameraRigTemplate::Build(scene, player->gameObject());
+  // The crew's HUDs turn with the object tagged "GameCamera": a marker riding on the main camera.
+  if (GameObject* mainCamera = scene.FindWithTag("MainCamera")) {
+    scene.CreateGameObject("GameCamera", &mainCamera->transform())->tag = "GameCamera";
+  }
   // Advertising answers requests itself under its pacing rule; the adapter fixes the network contract.
   GameObject* ads = scene.CreateGameObject("AdsManager");
   ads->AddComponent<AdsManager>()->adNetWork = AdMobile::AD_NETWORK_1;
@@ -87,6 +93,14 @@ void BuildMainScene(World& world) {
   // The figures of the attempt in progress, and the stage information panel that ends a stage.
   scene.CreateGameObject("GameStatisticsManager")->AddComponent<GameStatisticsManager>();
   BuildUIInfo(canvas);
+  // The stage controller: stages are placed under "Enviroiment"; it drives the impostor, the crew
+  // and the stage lights built above.
+  GameObject* enviroiment = scene.CreateGameObject("Enviroiment");
+  GameCoreManager* core = scene.CreateGameObject("GameCoreManager")->AddComponent<GameCoreManager>();
+  core->player = player;
+  core->enemies = scene.FindObjectOfType<EnemiesManager>(true);
+  core->lights = scene.FindObjectOfType<LightManager>(true);
+  core->enviroiment = &enviroiment->transform();
 
   // The in-app log and developer mode, the rating prompt, and the game's answers to the services'
   // notices (debug log, debug flag, music pause).
