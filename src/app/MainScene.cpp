@@ -38,6 +38,8 @@
 #include "game/shop/ImpostorDress.h"
 #include "game/ui/InterfaceRoot.h"
 #include "game/ui/UIManager.h"
+#include "game/gameplay/GameCoreManager.h"
+#include "game/gameplay/LightManager.h"
 
 namespace lurk {
 
@@ -89,6 +91,10 @@ void BuildMainScene(World& world) {
   LightRigTemplate::Build(scene, player->gameObject());
   scene.CreateGameObject("EffectManager")->AddComponent<EffectManager>();
   CameraRigTemplate::Build(scene, player->gameObject());
+  // The crew's HUDs turn with the object tagged "GameCamera": a marker riding on the main camera.
+  if (GameObject* mainCamera = scene.FindWithTag("MainCamera")) {
+    scene.CreateGameObject("GameCamera", &mainCamera->transform())->tag = "GameCamera";
+  }
   // Advertising answers requests itself under its pacing rule; the adapter fixes the network contract.
   GameObject* ads = scene.CreateGameObject("AdsManager");
   ads->AddComponent<AdsManager>()->adNetWork = AdMobile::AD_NETWORK_1;
@@ -124,6 +130,14 @@ void BuildMainScene(World& world) {
   BuildUIInfo(canvas);
   // This build's number: at or above the configuration's suggested build, so no update prompt.
   canvas->GetComponent<UIManager>()->bundleVersion = kBundleVersion;
+  // The stage controller: stages are placed under "Enviroiment"; it drives the impostor, the crew
+  // and the stage lights built above.
+  GameObject* enviroiment = scene.CreateGameObject("Enviroiment");
+  GameCoreManager* core = scene.CreateGameObject("GameCoreManager")->AddComponent<GameCoreManager>();
+  core->player = player;
+  core->enemies = scene.FindObjectOfType<EnemiesManager>(true);
+  core->lights = scene.FindObjectOfType<LightManager>(true);
+  core->enviroiment = &enviroiment->transform();
 
   // The interface flow controller and its screens (app/scene, one file per screen).
   GameObject* flowUI = scene.CreateGameObject("GameUIManager");

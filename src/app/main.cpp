@@ -25,7 +25,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/SaveDump.h"
 #include "game/autoplay/StageDriver.h"
-#include "game/screens/UIInfo.h"
+#include "app/StageRun.h"
 #include "game/gameplay/StageLoaderCheck.h"
 #include "engine/ui/UISystem.h"
 
@@ -104,9 +104,7 @@ int main(int argc, char** argv) {
   // --stage: one stage from the menu to its end, then the result line.
   StageDriver* stageDriver = nullptr;
   if (!options.stageId.empty()) {
-    stageDriver = world.scene().CreateGameObject("StageDriver")->AddComponent<StageDriver>();
-    stageDriver->stageId = options.stageId;
-    stageDriver->info = world.scene().FindObjectOfType<UIInfo>(true);
+    stageDriver = AttachStageRun(world, options.stageId, options.autoplay);
   }
 
   InputScript script;

@@ -6,12 +6,14 @@ are WORK stops only, picked from spots along the room walls, so an idle impostor
 crew finish. Run from the repository root: python3 tools/stages/make_stages.py
 """
 import json
+import math
 import os
 import random
 
 WALL_T = 0.5     # wall thickness
 WALL_H = 3.0     # tall enough to block sight
 DOOR_W = 2.4
+PARK_R = 2.4     # radius of the ring where members stay after their routes
 WORK_TYPES = ["FIX", "TEA", "SETTING", "WATER", "LIGHTING", "CODE"]
 
 
@@ -94,11 +96,26 @@ class Stage:
         p = self.at(c, fx, fz)
         self.obstacles.append({"center": p, "size": [w, 0.9, d], "rotation": rot})
 
+    def clear(self, p, margin=0.7):
+        """`p` moved out of every obstacle (grown by `margin`) by the shortest way."""
+        x, _, z = p
+        for o in self.obstacles:
+            (ox, _, oz), (w, _, d) = o["center"], o["size"]
+            if o.get("rotation", 0) not in (0, 180):
+                w, d = max(w, d), max(w, d)
+            hx, hz = w / 2 + margin, d / 2 + margin
+            if abs(x - ox) < hx and abs(z - oz) < hz:
+                moves = [(ox - hx - x, 0), (ox + hx - x, 0), (0, oz - hz - z), (0, oz + hz - z)]
+                dx, dz = min(moves, key=lambda m: abs(m[0]) + abs(m[1]))
+                x, z = x + dx, z + dz
+        return [r2(x), 0, r2(z)]
+
     def route(self, name, stops):
         """stops: list of (cell, fx, fz, workType, time)."""
         pts = []
         for i, (c, fx, fz, wt, t) in enumerate(stops):
-            pts.append({"tag": "%s_%d_%s" % (name, i, wt.title()), "position": self.at(c, fx, fz),
+            pos = self.clear(self.at(c, fx, fz) if c is not None else [r2(fx), 0, r2(fz)])
+            pts.append({"tag": "%s_%d_%s" % (name, i, wt.title()), "position": pos,
                         "scheduleType": "WORK", "workType": wt, "time": t})
         self.routes.append({"name": name, "points": pts})
 
@@ -112,8 +129,9 @@ class Stage:
         }
 
 
-# Work spots along the walls of a room, as (fx, fz); the centre stays free for walking.
-SPOTS = [(-1, -1), (0, -1), (1, -1), (1, 0), (1, 1), (0, 1), (-1, 1), (-1, 0)]
+# Work spots along the walls of a room, as (fx, fz); the centre stays free for walking, and the
+# middles of the walls too, where the doors are (a member standing there would block the way).
+SPOTS = [(-1, -1), (0.5, -1), (1, -1), (1, 0.5), (1, 1), (-0.5, 1), (-1, 1), (-1, -0.5)]
 
 
 def make_routes(st, rng, crew, homes, length, tmin, tmax):
@@ -130,7 +148,19 @@ def make_routes(st, rng, crew, homes, length, tmin, tmax):
             if k == length - 1 and len(cells) > 1:
                 room = rng.choice(cells)
             fx, fz = SPOTS[(spot + 3 * k + i) % len(SPOTS)]
+            # Members sharing a spot each get their own place at it, so one that stands there
+            # after its route never blocks another's stop.
+            fx *= 1 - 0.2 * (i % 3)
+            fz *= 1 - 0.2 * ((i // 3) % 3)
             stops.append((room, fx, fz, WORK_TYPES[(i + k) % 6], rng.randint(tmin, tmax)))
+        # The last stop is where the member stays once its route is done: a place of its own on a
+        # ring around the centre of its home room, clear of every other member's stops (a member
+        # standing close to a stop keeps the crowd from reaching it).
+        mates = [j for j in range(crew) if homes[j % len(homes)] == home]
+        angle = 2 * math.pi * mates.index(i) / len(mates)
+        cx, cz = st.center(home)
+        last = stops[-1]
+        stops[-1] = (None, cx + PARK_R * math.cos(angle), cz + PARK_R * math.sin(angle), last[3], last[4])
         st.route("Crew%d" % (i + 1), stops)
         x, _, z = st.at(home, 0.35 * ((i % 3) - 1), 0.3 if i % 2 else -0.3)
         st.spawns.append([x, 0, z])
@@ -140,12 +170,12 @@ def stage(n, cols, rows, w, d, cells, doors, crew, player_cell, homes, length, t
           tables=(), portals=(), blocks=(), player_at=(0, 0.55), seed=None):
     rng = random.Random(1000 + n if seed is None else seed)
     st = Stage("Stage_%d" % n, cols, rows, w, d, cells, doors)
-    st.spawns.append(st.at(player_cell, *player_at))
-    make_routes(st, rng, crew, homes, length, tmin, tmax)
     for (c, fx, fz) in tables:
         st.table(c, fx, fz)
     for (c, fx, fz, bw, bd) in blocks:
         st.obstacles.append({"center": st.at(c, fx, fz), "size": [bw, WALL_H, bd]})
+    st.spawns.append(st.at(player_cell, *player_at))
+    make_routes(st, rng, crew, homes, length, tmin, tmax)
     for i, (c, fx, fz) in enumerate(portals):
         st.portals.append({"portIndex": i, "position": st.at(c, fx, fz), "radius": 0.6})
     st.props.append({"kind": "Crate", "position": st.at(cells[0], -0.9, 0.9)})

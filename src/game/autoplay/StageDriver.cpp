@@ -1,6 +1,7 @@
 #include "game/autoplay/StageDriver.h"
 
 #include <cstdio>
+#include <typeinfo>
 
 #include <fmt/format.h>
 
@@ -10,6 +11,9 @@
 #include "game/core/EventID.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
+#include "game/gameplay/EnemiesManager.h"
+#include "game/gameplay/EnemyController.h"
+#include "game/gameplay/FiniteState.h"
 #include "game/screens/UIInfo.h"
 
 namespace lurk {
@@ -109,6 +113,20 @@ void StageDriver::GiveUp() {
   const float elapsed = info != nullptr ? info->elapsed : 0.0f;
   Log::Warningf("[Stage] {} did not end within the time budget ({:.2f} s of play, {} of {} crew killed)", stageId,
                 elapsed, info != nullptr ? info->enemiesCount : 0, info != nullptr ? info->enemyTotal : 0);
+  // Where every crew member stands, to see who is stuck.
+  if (EnemiesManager* crew = scene().FindObjectOfType<EnemiesManager>(true)) {
+    for (std::size_t i = 0; i < crew->enemies.size(); ++i) {
+      const EnemyController* e = crew->enemies[i];
+      if (e == nullptr) continue;
+      const glm::vec3 p = e->transform()->position();
+      const glm::vec3 d = e->agent != nullptr ? e->agent->destination() : p;
+      const FiniteState* state = e->CurrentState();
+      Log::Warningf("[Stage]   crew {} at ({:.1f}, {:.1f}) heading to ({:.1f}, {:.1f}) in {}{}{}{}", i, p.x, p.z, d.x, d.z,
+                    state != nullptr ? typeid(*state).name() : "no state",
+                    e->isDead ? ", dead" : "", e->isTaskDone ? ", route done" : "",
+                    e->isFindingDead ? ", walking to a body" : "");
+    }
+  }
   finished_ = true;
   exitCode_ = kExitTimeout;
   world().RequestQuit();

@@ -1,0 +1,93 @@
+// A bot that plays the impostor through the inputs a player has: it drags a finger on the touch
+// layer to walk (the floating joystick) and presses the attack button over a crew member. "win"
+// picks a victim no other living crew member can see, walks to it around walls, strikes and hides
+// the body; "idle" stands still; "careless" strikes where others are watching and hides nothing.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/object/Component.h"
+#include "game/core/GameState.h"
+#include "game/core/Payload.h"
+
+namespace lurk {
+
+class Button;
+class EnemiesManager;
+class EnemyController;
+class PlayerController;
+
+enum class AutoPlayMode : std::uint8_t { Win, Idle, Careless };
+
+bool ParseAutoPlayMode(std::string_view text, AutoPlayMode& out);
+
+class AutoPlayer : public Component {
+ public:
+  static constexpr std::int64_t kFinger = 7;
+  static constexpr float kDragPixels = 60.0f;
+  static constexpr float kCell = 0.5f;        // path grid
+  static constexpr float kWatchRadius = 12.0f;  // sight radius with a margin
+  static constexpr float kReplanSeconds = 0.2f;
+  static constexpr float kReach = 2.5f;  // well inside a crew member's attack range
+  // Without a safe victim for this long, any victim will do (its body is hidden at once).
+  static constexpr float kPatienceSeconds = 25.0f;
+
+  AutoPlayMode mode = AutoPlayMode::Win;
+  PlayerController* player = nullptr;
+  EnemiesManager* enemies = nullptr;
+
+  int kills() const { return kills_; }
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+  void GameStateManager_OnStateChanged(GameState current, GameState last, const Payload& data);
+  void OnEnemyDieHandle(const Payload& data);
+
+  // Whether a living crew member other than `victim` could see `point` (within the watch radius,
+  // no wall in between).
+  bool Watched(const glm::vec3& point, const EnemyController* victim) const;
+
+ private:
+  struct Grid {
+    glm::vec2 origin{0.0f};
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> walkable;
+    bool Inside(int x, int z) const { return x >= 0 && z >= 0 && x < w && z < h; }
+    bool Free(int x, int z) const { return Inside(x, z) && walkable[static_cast<std::size_t>(z * w + x)] != 0; }
+  };
+
+  void BuildGrid();
+  glm::ivec2 CellOf(const glm::vec3& p) const;
+  glm::vec3 CenterOf(glm::ivec2 c) const;
+  glm::ivec2 NearestFree(glm::ivec2 c) const;
+  bool StraightLine(glm::ivec2 a, glm::ivec2 b) const;
+  bool PlanPath(const glm::vec3& from, const glm::vec3& to);
+  EnemyController* ChooseVictim() const;
+  // The attack button over the victim while it can be pressed, else null.
+  Button* AttackButton(EnemyController* victim) const;
+  void Steer(const glm::vec3& direction);
+  void Release();
+
+  Grid grid_;
+  std::vector<glm::ivec2> path_;
+  std::vector<int> cost_;
+  std::vector<int> parent_;
+  std::vector<int> open_;
+  bool playing_ = false;
+  bool fingerDown_ = false;
+  float replanTimer_ = 0.0f;
+  float sinceKill_ = 0.0f;
+  float attackCooldown_ = 0.0f;
+  float stuckNear_ = 0.0f;
+  float backOff_ = 0.0f;
+  int kills_ = 0;
+  EnemyController* victim_ = nullptr;
+  glm::vec2 anchor_{270.0f, 300.0f};
+};
+
+}  // namespace lurk

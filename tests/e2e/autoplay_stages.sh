@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Every shipped stage played headlessly by the bot, start to end: "win" clears it, "idle" loses it
+# when the crew finish their tasks (cause 22), "careless" loses it when a body is seen (cause 21).
+# A --stage run also writes the stage controller's lines into its log.
+set -u
+lurk="$1"
+scratch="$2"
+rm -rf "$scratch" && mkdir -p "$scratch"
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# run STAGE MODE: one headless run in its own data folder; the output goes to a file.
+run() {
+  local dir="$scratch/$1-$2"
+  mkdir -p "$dir"
+  "$lurk" --headless --data-dir "$dir" --stage "$1" --autoplay "$2" >"$dir/out" 2>"$dir/err"
+  echo $? >"$dir/rc"
+}
+
+stages=()
+for i in $(seq 1 12); do stages+=("Stage_$i"); done
+# Four runs at a time: the machine is shared.
+jobs=0
+for s in "${stages[@]}"; do
+  for m in win idle careless; do
+    run "$s" "$m" &
+    jobs=$((jobs + 1))
+    if [ "$jobs" -ge 4 ]; then
+      wait -n
+      jobs=$((jobs - 1))
+    fi
+  done
+done
+wait
+
+line='^result: stage=Stage_[0-9]+ outcome=(complete|gameover) cause=(none|21|22) time=[0-9]+\.[0-9]{2} kills=[0-9]+/[0-9]+ tasks=[0-9]+/[0-9]+ stars=[0-3] coins=[0-9]+$'
+for s in "${stages[@]}"; do
+  for m in win idle careless; do
+    dir="$scratch/$s-$m"
+    rc=$(cat "$dir/rc")
+    out=$(grep '^result:' "$dir/out")
+    case "$m" in
+      win) want="outcome=complete cause=none" ;;
+      idle) want="outcome=gameover cause=22" ;;
+      careless) want="outcome=gameover cause=21" ;;
+    esac
+    if [ "$rc" -ne 0 ]; then
+      fail "$s $m exited $rc: $out $(tail -3 "$dir/err")"
+    elif ! [[ "$out" =~ $line ]]; then
+      fail "$s $m printed no result line: $out"
+    elif [[ "$out" != *"stage=$s $want "* ]]; then
+      fail "$s $m: expected '$want', got: $out"
+    else
+      echo "ok: $out"
+    fi
+  done
+done
+
+# The stage controller's log lines of one run, in order.
+log="$scratch/Stage_1-win/lurk.log"
+prev=0
+for l in "Game Core goto IdleGame" "Game Core goto InitGame" "Game Core goto ReadyGame" "Game Core goto PlayGame" \
+  "Game Core goto CompleteGame"; do
+  n=$(grep -n -m1 -F "$l" "$log" | cut -d: -f1)
+  if [ -z "$n" ] || [ "$n" -le "$prev" ]; then
+    fail "'$l' missing or out of order in $log"
+  else
+    prev=$n
+  fi
+done
+
+# An unknown stage is refused; a frame budget too small for the stage ends with exit 4.
+"$lurk" --headless --data-dir "$scratch/none" --stage Stage_99 >/dev/null 2>&1
+code=$?
+[ "$code" -eq 2 ] || fail "an unknown stage exited $code, expected 2"
+"$lurk" --headless --data-dir "$scratch/short" --stage Stage_1 --autoplay idle --frames 300 >"$scratch/short.out" 2>&1
+code=$?
+[ "$code" -eq 4 ] || fail "a stage cut short exited $code, expected 4"
+grep -q '^result:' "$scratch/short.out" && fail "a stage cut short printed a result line"
+
+[ "$failures" -eq 0 ] && echo "autoplay: all checks passed"
+exit "$failures"

@@ -1,0 +1,257 @@
+// The stage controller in a small main scene: the set-up of a shipped stage up to Ready, a new Init
+// replacing the old stage, a broken template, the items (lights off, clean, vent), coins per kill,
+// the two ways of losing, the pause and its resume by a touch, and the "Jump" shortcut.
+#include "game/gameplay/GameCoreManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/World.h"
+#include "engine/input/TouchInput.h"
+#include "engine/log/Log.h"
+#include "engine/nav/NavMeshWorld.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/analytics/GameStatisticsManager.h"
+#include "game/core/EventDispatcher.h"
+#include "game/core/GameStateManager.h"
+#include "game/core/MessageEnemyScanDie.h"
+#include "game/core/MessageGSReady.h"
+#include "game/data/DataManager.h"
+#include "game/data/StageData.h"
+#include "game/data/StagesAsset.h"
+#include "game/gameplay/CameraRigTemplate.h"
+#include "game/gameplay/CrewTemplates.h"
+#include "game/gameplay/EffectManager.h"
+#include "game/gameplay/EnemiesManager.h"
+#include "game/gameplay/EnemyController.h"
+#include "game/gameplay/ImpostorTemplate.h"
+#include "game/gameplay/LightManager.h"
+#include "game/gameplay/LightRigTemplate.h"
+#include "game/gameplay/PlayerController.h"
+#include "game/gameplay/StageConfig.h"
+#include "game/gameplay/TouchPanelEventScript.h"
+#include "game/gameplay/InputManager.h"
+
+namespace lurk {
+namespace {
+
+class GameCoreTest : public ::testing::Test {
+ protected:
+  GameCoreTest() {
+    PhysicsWorld::Install(world);
+    NavMeshWorld::Install(world);
+  }
+
+  void SetUp() override {
+    EventDispatcher::Instance().ClearAllListener();
+    DataManager::ClearClassState();
+    GameStatisticsManager::ResetFigures();
+    auto stages = std::make_shared<StagesAsset>();
+    for (const char* id : {"Stage_1", "Stage_2", "Test_NoSuchStage"}) {
+      auto s = std::make_shared<StageData>();
+      s->id = id;
+      s->name = id;
+      s->index = static_cast<int>(stages->list.size());
+      stages->list.push_back(s);
+    }
+    DataManager::StagesAsset = stages;
+    Scene& scene = world.scene();
+    scene.CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
+    scene.CreateGameObject("InputManager")->AddComponent<InputManager>();
+    player = ImpostorTemplate::Build(scene);
+    crew = scene.CreateGameObject("EnemiesManager")->AddComponent<EnemiesManager>();
+    crew->enemyPrefabs = CrewTemplates::Factories();
+    lights = LightRigTemplate::Build(scene, player->gameObject());
+    scene.CreateGameObject("EffectManager")->AddComponent<EffectManager>();
+    CameraRigTemplate::Build(scene, player->gameObject());
+    scene.CreateGameObject("GameCamera", &scene.FindWithTag("MainCamera")->transform())->tag = "GameCamera";
+    GameObject* env = scene.CreateGameObject("Enviroiment");
+    core = scene.CreateGameObject("GameCoreManager")->AddComponent<GameCoreManager>();
+    core->player = player;
+    core->enemies = crew;
+    core->lights = lights;
+    core->enviroiment = &env->transform();
+    GameStateManager::OnStateChanged.Add(
+        {this, [this](GameState c, GameState, const Payload& d) { seen.push_back({c, d}); }});
+    world.Step();
+    GameStateManager::LoadMain();
+    GameStateManager::Idle();
+  }
+  void TearDown() override {
+    EventDispatcher::Instance().ClearAllListener();
+    DataManager::ClearClassState();
+    GameStatisticsManager::ResetFigures();
+  }
+
+  void Choose(int index) { DataManager::CurrentStage(DataManager::StagesAsset->list[static_cast<std::size_t>(index)]); }
+  // Steps until the state is `s` or the time runs out.
+  bool RunUntilState(GameState s, float seconds = 10.0f) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+      if (GameStateManager::CurrentState() == s) return true;
+      world.Step();
+    }
+    return GameStateManager::CurrentState() == s;
+  }
+  // Sets up stage `index` and starts play.
+  void PlayStage(int index) {
+    Choose(index);
+    GameStateManager::Init();
+    ASSERT_TRUE(RunUntilState(GameState::Ready));
+    GameStateManager::Play();
+    world.Step();
+  }
+  int Count(GameState s) const {
+    int n = 0;
+    for (const auto& e : seen) n += e.first == s ? 1 : 0;
+    return n;
+  }
+  EnemyController* Member(std::size_t i) const { return crew->enemies.at(i); }
+  int Spawned(ObjectPool* pool) const { return pool != nullptr ? pool->spawnedCount() : 0; }
+
+  World world;
+  PlayerController* player = nullptr;
+  EnemiesManager* crew = nullptr;
+  LightManager* lights = nullptr;
+  GameCoreManager* core = nullptr;
+  std::vector<std::pair<GameState, Payload>> seen;
+  LogCapture log;
+};
+
+TEST_F(GameCoreTest, InitSetsUpTheStageAndReadyCarriesItsTotals) {
+  Choose(1);
+  GameStatisticsManager::goldEarn = 35;
+  GameStateManager::Init();
+  EXPECT_EQ(GameStatisticsManager::goldEarn, 0);
+  ASSERT_TRUE(RunUntilState(GameState::Ready));
+  const MessageGSReady* ready = seen.back().second.Get<MessageGSReady>();
+  ASSERT_NE(ready, nullptr);
+  EXPECT_EQ(ready->stageIndex, 1);
+  EXPECT_EQ(ready->enemyTotal, 3);
+  EXPECT_EQ(ready->missionTotal, 21);
+  ASSERT_NE(core->currentStageConfig, nullptr);
+  // The player stands at the stage's first spawn point, the crew at height 0.
+  const glm::vec3 start = core->currentStageConfig->SpawnPoints()[0]->position();
+  EXPECT_NEAR(player->transform()->position().x, start.x, 0.05f);
+  EXPECT_NEAR(player->transform()->position().z, start.z, 0.05f);
+  for (EnemyController* e : crew->enemies) EXPECT_FLOAT_EQ(e->transform()->position().y, 0.0f);
+  EXPECT_TRUE(log.Contains("Game Core goto InitGame"));
+  EXPECT_TRUE(log.Contains("Game Core goto ReadyGame"));
+}
+
+TEST_F(GameCoreTest, EveryInitDestroysThePreviousStageFirst) {
+  Choose(0);
+  GameStateManager::Init();
+  ASSERT_TRUE(RunUntilState(GameState::Ready));
+  Ref<GameObject> first = core->currentStageConfig->gameObject();
+  GameStateManager::Restart();
+  Choose(1);
+  GameStateManager::Init();
+  world.Step();
+  world.Step();
+  EXPECT_TRUE(first.IsNull()) << "the old stage is gone before the next one is placed";
+  ASSERT_TRUE(RunUntilState(GameState::Ready));
+  EXPECT_EQ(core->currentStageConfig->gameObject()->name, "Stage_2");
+  EXPECT_EQ(crew->enemiesCount(), 3);
+}
+
+TEST_F(GameCoreTest, AStageWithoutTemplateStopsTheSetUpWithItsError) {
+  Choose(2);
+  GameStateManager::Init();
+  world.StepSeconds(3.0f);
+  EXPECT_NE(GameStateManager::CurrentState(), GameState::Ready);
+  EXPECT_TRUE(log.Contains("CurrentStage 'Test_NoSuchStage' => Instantiate StageConfig is wrong"));
+  EXPECT_EQ(core->currentStageConfig, nullptr);
+}
+
+TEST_F(GameCoreTest, LightsOffTwiceHalvesTheLivingCrewsOriginalSpeed) {
+  PlayStage(0);
+  Member(0)->DoHit(AttackType::Knife);
+  const float walk = Member(1)->agentSpeed;
+  for (int i = 0; i < 2; ++i) {
+    EventDispatcher::Instance().PostEvent(EventID::OnUILightOffClick);
+    EXPECT_FLOAT_EQ(Member(1)->agent->speed, walk * 0.5f);
+  }
+  EXPECT_TRUE(lights->lightsOff());
+}
+
+TEST_F(GameCoreTest, CleanHidesOnlyVisibleBodiesWithAnEffectEach) {
+  PlayStage(1);
+  EventDispatcher::Instance().PostEvent(EventID::OnUICleanClick);  // no bodies
+  EXPECT_EQ(Spawned(EffectManager::instance->cleanPool()), 0);
+  EXPECT_EQ(player->CurrentState(), player->useItemState.get());
+  Member(0)->DoHit(AttackType::Knife);
+  Member(1)->DoHit(AttackType::Pistol);
+  Member(1)->DoHidden();
+  EventDispatcher::Instance().PostEvent(EventID::OnUICleanClick);
+  EXPECT_TRUE(Member(0)->isHiddenDead);
+  EXPECT_EQ(Spawned(EffectManager::instance->cleanPool()), 1);
+  EXPECT_FALSE(Member(2)->isHiddenDead);
+}
+
+TEST_F(GameCoreTest, VentLandsBesideALivingMemberAndDoesNothingWhenAllAreDead) {
+  PlayStage(0);
+  world.StepSeconds(1.0f);  // standing after the reset wait
+  for (EnemyController* e : crew->enemies) e->DoHit(AttackType::Knife);
+  EventDispatcher::Instance().PostEvent(EventID::OnUIVentClick);
+  EXPECT_EQ(Spawned(EffectManager::instance->ventPool()), 0);
+
+  GameStateManager::Restart();  // the crew go back to their pools
+  PlayStage(0);
+  world.StepSeconds(1.0f);
+  Member(0)->DoHit(AttackType::Knife);
+  const glm::vec3 m = Member(1)->transform()->position();  // where the only living member was
+  EventDispatcher::Instance().PostEvent(EventID::OnUIVentClick);
+  EXPECT_EQ(Spawned(EffectManager::instance->ventPool()), 2);
+  world.StepSeconds(2.5f);
+  const glm::vec3 p = player->transform()->position();
+  EXPECT_LT(glm::length(glm::vec2(p.x - m.x, p.z - m.z)), 1.7f) << "landed within (1, 1) of the member";
+  EXPECT_EQ(player->CurrentState(), player->standingState.get());
+}
+
+TEST_F(GameCoreTest, KillsPayCoinsAndAFoundBodyLosesOnceWithCause21) {
+  PlayStage(0);
+  Member(0)->DoHit(AttackType::Knife);
+  EXPECT_EQ(GameStatisticsManager::goldEarn, GameCoreManager::kCoinsPerKill);
+  const MessageEnemyScanDie report{Member(1)->gameObject(), Member(0)->gameObject()};
+  EventDispatcher::Instance().PostEvent(EventID::OnEnemyScanDie, report);
+  EventDispatcher::Instance().PostEvent(EventID::OnEnemyScanDie, report);
+  EXPECT_EQ(GameStateManager::CurrentState(), GameState::WaitGameOver);
+  EXPECT_EQ(Count(GameState::WaitGameOver), 1);
+  GameStateManager::GameOver(GameStateManager::stateChangedData);
+  EXPECT_EQ(player->CurrentState(), player->ejectState.get());
+}
+
+TEST_F(GameCoreTest, TheCrewsFinishedWorkScaresTheImpostor) {
+  PlayStage(0);
+  GameStateManager::WaitGameOver(EventID::OnEnemyScheduleDone);
+  GameStateManager::GameOver(EventID::OnEnemyScheduleDone);
+  EXPECT_EQ(player->CurrentState(), player->scareState.get());
+}
+
+TEST_F(GameCoreTest, PauseKeepsTheTimeScaleAndATouchResumes) {
+  PlayStage(0);
+  world.time().timeScale = 0.5f;
+  GameStateManager::Pause();
+  EXPECT_FLOAT_EQ(world.time().timeScale, 0.0f);
+  TouchPanelEventScript::OnPointerDownHandle.Invoke(glm::vec3(10, 10, 0));
+  EXPECT_EQ(GameStateManager::CurrentState(), GameState::Play);
+  EXPECT_FLOAT_EQ(world.time().timeScale, 0.5f);
+  EXPECT_TRUE(log.Contains("Game Core goto ResumeGame"));
+  GameStateManager::Idle();
+  EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
+  EXPECT_EQ(crew->enemiesCount(), 0);
+}
+
+TEST_F(GameCoreTest, JumpWinsTheStage) {
+  PlayStage(0);
+  TouchInput::Of(world).PressKey(InputKey::Space);
+  world.Step();
+  EXPECT_EQ(GameStateManager::CurrentState(), GameState::WaitComplete);
+  EXPECT_EQ(player->CurrentState(), player->victoryState.get());
+}
+
+}  // namespace
+}  // namespace lurk
