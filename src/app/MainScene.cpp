@@ -28,12 +28,14 @@
 #include "game/gameplay/InputManager.h"
 #include "game/gameplay/LightRigTemplate.h"
 #include "game/gameplay/PlayerController.h"
+#include "game/shop/ImpostorDress.h"
 #include "game/ui/InterfaceRoot.h"
 #include "game/analytics/GameStatisticsManager.h"
 #include "game/screens/UIInfoView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIPath.h"
 #include "game/screens/GameUIManager.h"
+#include "game/shop/ImpostorDress.h"
 #include "game/ui/InterfaceRoot.h"
 #include "game/ui/UIManager.h"
 
@@ -46,12 +48,18 @@ constexpr std::int32_t kBundleVersion = 1912230100;
 // Every screen of the scene, back to front: later screens draw over earlier ones.
 void BuildScreens(SceneUI& ui) {
   BuildMainScreen(ui);
+  BuildShopPopups(ui);
   BuildLoadingScreen(ui);
+  BuildInGameScreen(ui);
   // The developer bar sits over the screens and under the popups.
   BuildDebugPanel(ui);
   BuildMapPopup(ui);
+  BuildGameOverScreen(ui);
+  BuildCoinDisplay(ui);
   BuildSettingsPopup(ui);
+  BuildRewardPopup(ui);
   BuildSplashScreen(ui);
+  ConnectRewardPopup(ui);
   BuildRatingPopup(ui);
   // The shared message popup and toasts stay in front of every screen.
   for (const char* front : {"Canvas/PopupMessage", "Canvas/ToastCenter", "Canvas/Toast"}) {
@@ -76,6 +84,8 @@ void BuildMainScene(World& world) {
   scene.CreateGameObject("EnemiesManager")->AddComponent<EnemiesManager>()->enemyPrefabs = CrewTemplates::Factories();
   // The impostor, the stage lights, the item effects and the camera rig following the impostor.
   PlayerController* player = ImpostorTemplate::Build(scene);
+  // It wears the current skin and weapon, and whatever the shops preview.
+  DressImpostor(*player);
   LightRigTemplate::Build(scene, player->gameObject());
   scene.CreateGameObject("EffectManager")->AddComponent<EffectManager>();
   CameraRigTemplate::Build(scene, player->gameObject());

@@ -19,42 +19,6 @@
 
 namespace lurk {
 
-namespace {
-
-// The balance at the top: a coin and the number, refreshed on every change.
-// The coin label leaves the game-wide lists when it goes: they outlive its world.
-class CoinLabelListeners : public Component {
- public:
-  void OnDestroy() override {
-    UserData::OnCoinChanged.RemoveAllOf(owner);
-    DataManager::OnLoaded.RemoveAllOf(owner);
-  }
-  const void* owner = nullptr;
-};
-
-void BuildCoins(GameObject* root) {
-  using namespace ui;
-  GameObject* box = Node(root, "Coins", Anchor::At(1.0f, 1.0f), {-230, -110}, {380, 110});
-  Panel(box, kPanel, 50);
-  GameObject* icon = Node(box, "Icon", Anchor::At(0.0f, 0.5f), {65, 0}, {80, 80});
-  auto* img = icon->AddComponent<Image>();
-  img->sprite = ProceduralSprites::Icon("coin");
-  img->color = kGold;
-  GameObject* value = Node(box, "Value", Anchor::Fill(), {40, 0}, {-120, 0});
-  Text* text = Label(value, "Text", "0", 60, kGold, 3.0f);
-  Ref<Text> ref(text);
-  auto refresh = [ref](int, int current) {
-    if (ref) ref->SetText(std::to_string(current));
-  };
-  value->AddComponent<CoinLabelListeners>()->owner = text;
-  UserData::OnCoinChanged.Add(CallbackList<void(int, int)>::Callback(text, refresh));
-  DataManager::OnLoaded.Add(DataManager::LoadedEvent::Callback(text, [ref](const std::shared_ptr<GameData>&) {
-    if (ref && DataManager::UserData() != nullptr) ref->SetText(std::to_string(DataManager::UserData()->totalCoin()));
-  }));
-}
-
-}  // namespace
-
 void BuildMainScreen(SceneUI& ui) {
   using namespace ui;
   GameObject* root = Node(ui.canvas, "MainScreen", Anchor::Fill(), {0, 0}, {0, 0});
@@ -66,7 +30,7 @@ void BuildMainScreen(SceneUI& ui) {
   Label(title, "Text", "LURK", 260, kRed, 10.0f);
   GameObject* tag = Node(root, "Tagline", Anchor::At(0.5f, 0.74f), {0, -200}, {1000, 90});
   Label(tag, "Text", "Strike unseen. Leave no witness.", 52, kWhite, 3.0f);
-  BuildCoins(root);
+  // The balance at the top right is the coin service's display (app/scene/CoinDisplay.cpp).
 
   Button* play = TextButton(root, "PlayButton", Anchor::At(0.5f, 0.42f), {0, 0}, {640, 220}, kPlay, "PLAY", 110);
   Button* gift = IconButton(root, "GiftButton", Anchor::At(0.5f, 0.22f), {-330, 0}, 260, kGold, "coin", "+150");
@@ -79,9 +43,7 @@ void BuildMainScreen(SceneUI& ui) {
   weapons->onClick.SetListener([] { Log::Warning("[MainScreen] No weapon shop in this scene"); });
   ui.skinButton = skins;
   ui.weaponButton = weapons;
-  settings->onClick.SetListener([] {
-    if (!ShowSettingsPopup()) Log::Warning("[MainScreen] No settings popup in this scene");
-  });
+  ui.settingsButton = settings;  // the settings popup opens from it
 
   // Ten taps here reveal the developer mode.
   GameObject* hidden = Node(root, "DebugButton", Anchor::At(0.5f, 0.0f), {0, 60}, {300, 120});

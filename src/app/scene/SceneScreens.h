@@ -24,6 +24,7 @@ struct SceneUI {
   GameObject* debugButton = nullptr;  // the hidden button of the developer mode
   Button* skinButton = nullptr;       // main screen buttons the shops open from
   Button* weaponButton = nullptr;
+  Button* settingsButton = nullptr;
 };
 
 void BuildSplashScreen(SceneUI& ui);
@@ -33,6 +34,13 @@ void BuildSettingsPopup(SceneUI& ui);
 bool ShowSettingsPopup();
 void BuildLoadingScreen(SceneUI& ui);
 void BuildMapPopup(SceneUI& ui);
+// After every screen: the free coins and the special offer through the reward popup.
+void ConnectRewardPopup(SceneUI& ui);
+void BuildInGameScreen(SceneUI& ui);
+void BuildGameOverScreen(SceneUI& ui);
+void BuildRewardPopup(SceneUI& ui);
+void BuildCoinDisplay(SceneUI& ui);
+void BuildShopPopups(SceneUI& ui);
 void BuildRatingPopup(SceneUI& ui);
 void BuildDebugPanel(SceneUI& ui);
 

@@ -248,13 +248,14 @@ std::shared_ptr<HttpOperation> Http::Start(HttpRequest request, const MainThread
     self->received_.store(response.body.size(), std::memory_order_relaxed);
     std::shared_ptr<HttpResponse> answer = done ? std::make_shared<HttpResponse>(response) : nullptr;
     self->response_ = std::move(response);
-    self->done_.store(true, std::memory_order_release);
     if (done) {
       poster.Post([weak, done = std::move(done), answer] {
         // A dropped handle means the caller is gone: no answer.
         if (auto alive = weak.lock()) done(*answer);
       });
     }
+    // Done only once the answer is queued: a caller that sees IsDone() gets it in the next frame.
+    self->done_.store(true, std::memory_order_release);
   });
   return op;
 }

@@ -1,5 +1,7 @@
 #include "game/data/FileUtils.h"
 
+#include <utility>
+
 namespace lurk {
 
 namespace {
@@ -10,9 +12,16 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(first, last - first + 1));
 }
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) {
-    s.replace(at, from.size(), to);
+  std::string out;
+  out.reserve(s.size());
+  std::size_t done = 0;
+  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, done)) {
+    out.append(s, done, at - done);
+    out.append(to);
+    done = at + from.size();
   }
+  out.append(s, done);
+  s = std::move(out);
 }
 }  // namespace
 

@@ -56,7 +56,8 @@ CameraController* CameraRigTemplate::Build(Scene& scene, GameObject* player) {
   PathAnimation* late = AddFlight(scene, rig, "GameOverCamera2",
                                   {{0.0f, {0.0f, 11.0f, -7.0f}}, {2.5f, {0.0f, 20.0f, -9.0f}}}, {0.0f, 0.0f, 1.0f});
 
-  Camera* shop = AddCamera(scene, rig, "ShopCamera", {0.0f, 1.6f, 4.2f}, {0.0f, 0.65f, 0.0f}, 1.0f);
+  // Looks below the impostor so it stands in the upper half, above the shop's item sheet.
+  Camera* shop = AddCamera(scene, rig, "ShopCamera", {0.0f, 1.6f, 4.2f}, {0.0f, -0.6f, 0.0f}, 1.0f);
   shop->backgroundColor = {0.16f, 0.12f, 0.26f, 1.0f};
   shop->gameObject()->SetActive(false);
 

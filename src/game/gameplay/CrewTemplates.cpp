@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/PoseDriver.h"
 #include "engine/anim/RotationConstraint.h"
 #include "engine/app/World.h"
 #include "engine/nav/NavAgent.h"
@@ -99,22 +100,12 @@ const HudArt& Art() {
   return art;
 }
 
-glm::vec4 Darker(glm::vec4 c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-
 MeshRenderer* AddMesh(Scene& scene, Transform* parent, const char* name, MeshPtr mesh,
                       glm::vec3 at = glm::vec3(0.0f), glm::vec3 euler = glm::vec3(0.0f)) {
   GameObject* go = scene.CreateGameObject(name, parent);
   go->transform().localPosition = at;
   go->transform().SetLocalEulerAngles(euler);
   return go->AddComponent<MeshRenderer>(std::move(mesh), Material::Make(glm::vec4(1.0f), name));
-}
-
-// The figure lying on its back along +z, from its feet at the origin.
-MeshPtr LyingFigure(glm::vec4 body) {
-  auto m = std::make_shared<Mesh>();
-  m->Append(*ProceduralMesh::Figure(body),
-            glm::rotate(glm::translate(glm::mat4(1.0f), {0, 0.3f, 0}), glm::radians(90.0f), {1, 0, 0}));
-  return m;
 }
 
 MeshPtr Disc(float radius, glm::vec4 color) {
@@ -140,10 +131,10 @@ GameObject* BuildCutBody(Scene& scene, Transform* parent, glm::vec4 body) {
   return root;
 }
 
-GameObject* BuildShotBody(Scene& scene, Transform* parent, const char* name, glm::vec4 body, float scorch) {
+// Shot or blown up: the figure itself falls (its animator), leaving a scorch under it.
+GameObject* BuildScorch(Scene& scene, Transform* parent, const char* name, float radius, glm::vec4 color) {
   GameObject* root = scene.CreateGameObject(name, parent);
-  AddMesh(scene, &root->transform(), "Scorch", Disc(scorch, {0.06f, 0.05f, 0.05f, 1.0f}));
-  AddMesh(scene, &root->transform(), "Body", LyingFigure(body), {0, 0, -0.4f});
+  AddMesh(scene, &root->transform(), "Scorch", Disc(radius, color));
   return root;
 }
 
@@ -158,7 +149,7 @@ void BuildHud(Scene& scene, GameObject* root, EnemyController* owner) {
   const HudArt& art = Art();
   GameObject* hud = scene.CreateGameObject("HUD", &root->transform());
   hud->transform().localPosition = {0.0f, 1.75f, 0.0f};
-  hud->transform().localScale = glm::vec3(0.01f);  // canvas units are centimetres
+  hud->transform().localScale = glm::vec3(0.007f);  // a panel about a metre wide over the head
   Canvas* canvas = hud->AddComponent<Canvas>();
   canvas->renderMode = CanvasRenderMode::WorldSpace;
   Rect(hud, {160, 110});
@@ -254,15 +245,17 @@ GameObject* CrewTemplates::Build(Scene& scene, Transform* parent, const CrewLook
   GameObject* dieGroup = scene.CreateGameObject("DieGroup", &root->transform());
   GameObject* model = scene.CreateGameObject("Model", &dieGroup->transform());
   Animator* animator = model->AddComponent<Animator>(CrewAnimatorController());
+  model->AddComponent<PoseDriver>()->animator = animator;
   auto* figure = model->AddComponent<MeshRenderer>(
       ProceduralMesh::Figure(look.bodyColor, {0.65f, 0.85f, 0.95f, 1.0f}, kBodyHeight, kBodyRadius),
       Material::Make(glm::vec4(1.0f), look.name));
   figure->blobShadow = true;
   figure->blobShadowRadius = kBodyRadius * 1.2f;
   GameObject* dieNormal = BuildCutBody(scene, &dieGroup->transform(), look.bodyColor);
-  GameObject* dieGun = BuildShotBody(scene, &dieGroup->transform(), "DieGun", look.bodyColor, 0.6f);
+  GameObject* dieGun =
+      BuildScorch(scene, &dieGroup->transform(), "DieGun", 0.7f, {0.07f, 0.06f, 0.06f, 1.0f});
   GameObject* dieBazooka =
-      BuildShotBody(scene, &dieGroup->transform(), "DieBazooka", Darker(look.bodyColor, 0.35f), 1.1f);
+      BuildScorch(scene, &dieGroup->transform(), "DieBazooka", 1.2f, {0.03f, 0.03f, 0.03f, 1.0f});
 
   GameObject* walk = scene.CreateGameObject("WalkParticle", &root->transform());
   auto* dust = walk->AddComponent<ParticleEmitter>();

@@ -223,7 +223,9 @@ void EnemyController::GoToPoint(const glm::vec3& destination) {
   Character::GoToPoint(destination);
   if (agent == nullptr) return;
   agent->Resume();
-  agent->SetDestination(destination);
+  // Walking states steer every frame; the mesh is only searched again for a new destination.
+  if (!agent->hasPath() || destination != lastDestination_) agent->SetDestination(destination);
+  lastDestination_ = destination;
   SetAnimationFloat(speedParam, glm::length(agent->velocity()));
 }
 
@@ -241,6 +243,8 @@ void EnemyController::ResetAll() {
   fsm.Clear();
   SetLayer(ENEMY_LAYER);
   if (GameObject* model = AnimatedModel()) model->SetActive(true);
+  // A member back from the pool stands up again: its graph starts over from the defaults.
+  if (anim != nullptr) anim->Rebind();
   for (GameObject* prop : {dieObjNormal, dieObjGun, dieObjBazooka}) {
     if (prop != nullptr) prop->SetActive(false);
   }

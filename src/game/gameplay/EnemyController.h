@@ -78,6 +78,7 @@ class EnemyController : public Character {
   void SetLayer(const char* name);
   GameObject* AnimatedModel() const;
   bool stateListenerAdded_ = false;
+  glm::vec3 lastDestination_{0.0f};
 };
 
 }  // namespace lurk

@@ -7,6 +7,7 @@
 #include "engine/anim/RotationConstraint.h"
 #include "engine/object/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameStateManager.h"
@@ -137,10 +138,20 @@ void HUDCharacter::ShowScare() {
 
 void HUDCharacter::SetGfx(bool on) {
   if (gfx != nullptr) gfx->SetActive(on);
+  RefreshCanvas();
 }
 
 void HUDCharacter::SetButton(bool on) {
   if (btnAttack != nullptr) btnAttack->gameObject()->SetActive(on);
+  RefreshCanvas();
+}
+
+// An empty panel is left out of the interface pass altogether.
+void HUDCharacter::RefreshCanvas() {
+  if (canvas == nullptr) return;
+  const bool shown = (gfx != nullptr && gfx->activeSelf()) ||
+                     (btnAttack != nullptr && btnAttack->gameObject()->activeSelf());
+  if (canvas->enabled() != shown) canvas->SetEnabled(shown);
 }
 
 }  // namespace lurk

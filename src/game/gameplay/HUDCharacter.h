@@ -63,6 +63,7 @@ class HUDCharacter : public Component {
   void ShowScare();
   void SetGfx(bool on);
   void SetButton(bool on);
+  void RefreshCanvas();
 };
 
 }  // namespace lurk

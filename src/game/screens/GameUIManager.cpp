@@ -177,8 +177,14 @@ void GameUIManager::IdleGame(const Payload& /*data*/) {
   }
   HidePanel(inGameScreen);
   HideGameOverScreen();
-  HidePanel(popupSkin);
-  HidePanel(popupWeapon);
+  if (hidePopupSkin)
+    hidePopupSkin();
+  else
+    HidePanel(popupSkin);
+  if (hidePopupWeapon)
+    hidePopupWeapon();
+  else
+    HidePanel(popupWeapon);
   HidePanel(popupMap);
 }
 

@@ -47,6 +47,9 @@ class GameUIManager : public GameManagerBase<GameUIManager> {
   // What the other screens provide; each may be unset.
   std::function<Routine()> fillPopupSkin;
   std::function<Routine()> fillPopupWeapon;
+  // Closes a shop the shop's own way (it puts the equipped item back); without one the panel hides.
+  Callback hidePopupSkin;
+  Callback hidePopupWeapon;
   // Shows the result screen for GameOver or Complete with the state's payload.
   std::function<void(GameState state, const Payload& data)> showGameOver;
   std::function<void()> hideGameOver;

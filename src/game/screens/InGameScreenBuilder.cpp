@@ -13,7 +13,7 @@ namespace lurk {
 
 using namespace kit;
 
-UIInGame* BuildInGameScreen(GameObject* canvas) {
+UIInGame* MakeInGameScreen(GameObject* canvas) {
   GameObject* root = Fill(canvas, "InGameScreen");
   auto* anim = root->AddComponent<UIAnimation>();
   anim->navigation = UIAnimation::NavigationType::Screen;

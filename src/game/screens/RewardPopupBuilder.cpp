@@ -14,7 +14,7 @@ namespace lurk {
 
 using namespace kit;
 
-PopupReward* BuildRewardPopup(GameObject* canvas) {
+PopupReward* MakeRewardPopup(GameObject* canvas) {
   GameObject* root = Fill(canvas, "PopupReward");
   auto* anim = root->AddComponent<UIAnimation>();
   anim->navigation = UIAnimation::NavigationType::Popup;

@@ -10,10 +10,10 @@ class PopupReward;
 class UIGameOver;
 class UIInGame;
 
-UIInGame* BuildInGameScreen(GameObject* canvas);
-UIGameOver* BuildGameOverScreen(GameObject* canvas);
-PopupReward* BuildRewardPopup(GameObject* canvas);
+UIInGame* MakeInGameScreen(GameObject* canvas);
+UIGameOver* MakeGameOverScreen(GameObject* canvas);
+PopupReward* MakeRewardPopup(GameObject* canvas);
 // The coin counter at the top right and the layer the flying coins cross, above the screens.
-CoinManager* BuildCoinDisplay(GameObject* canvas);
+CoinManager* MakeCoinDisplay(GameObject* canvas);
 
 }  // namespace lurk

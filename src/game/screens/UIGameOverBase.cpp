@@ -149,10 +149,10 @@ void UIGameOverBase::ShowContinue() {
       startCountDown();
     }
   };
-  if (anim != nullptr) {
+  if (anim != nullptr && anim->Status() != UIAnimStatus::IsShow) {
     anim->Show(showPanel, nullptr, true);
   } else {
-    showPanel();
+    showPanel();  // the screen is already up (over a result panel)
   }
 }
 

@@ -15,16 +15,18 @@
 #include "game/core/GameState.h"
 #include "game/core/Payload.h"
 #include "game/data/SkinsAsset.h"
+#include "game/gameplay/PlayerController.h"
 
 namespace lurk {
 
 class GameData;
 class GameObject;
 class MeshRenderer;
+class PlayerController;
 
 class CharacterSkin : public Component {
  public:
-  Ref<Component> character;  // the impostor this model belongs to
+  Ref<PlayerController> character;  // the impostor this model belongs to
   Ref<GameObject> mesh;      // the visible model
   Ref<GameObject> shadow;    // the blob shadow
   std::vector<GameObject*> outfits;

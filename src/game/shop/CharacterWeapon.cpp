@@ -32,7 +32,8 @@ void CharacterWeapon::Apply(const WeaponData& weapon) {
   for (GameObject* part : weapons)
     if (part != nullptr) part->SetActive(false);
   ShowPart(allWeapons, weapon.weaponId, "weapon");
-  if (GameStateManager::CurrentState() == GameState::InShop && previewAttack) previewAttack(weapon.attackData);
+  if (GameStateManager::CurrentState() != GameState::InShop) return;
+  if (PlayerController* player = character.Get()) player->PreviewAttack(weapon.attackData);
 }
 
 }  // namespace lurk

@@ -4,7 +4,6 @@
 // it is inactive shows with the next change after it comes back.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -13,18 +12,17 @@
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "game/data/WeaponsAsset.h"
-#include "game/gameplay/AttackData.h"
+#include "game/gameplay/PlayerController.h"
 
 namespace lurk {
 
 class GameData;
 class GameObject;
+class PlayerController;
 
 class CharacterWeapon : public Component {
  public:
-  Ref<Component> character;  // the impostor
-  // Starts the impostor's attack preview (one attack without a victim) as a routine on it.
-  std::function<void(const AttackData&)> previewAttack;
+  Ref<PlayerController> character;  // the impostor, who plays the attack preview in the shop
   std::vector<GameObject*> weapons;
 
   // Built when the data has loaded; empty until then.

@@ -7,9 +7,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ServiceNotices.h"
+#include "game/screens/CoinManager.h"
 #include "game/core/EventDispatcher.h"
 #include "game/data/UserData.h"
-#include "game/shop/ShopCoins.h"
 #include "game/shop/ShopKind.h"
 
 namespace lurk {
@@ -51,6 +51,8 @@ template <typename Asset>
 void ShopItemButton<Asset>::FillData(const Item& data) {
   currData = data;
   if (!data) return;
+  // Named after its item, so a scripted session can tap "…/Items/Skin_Azure/Picture".
+  if (gameObject()->name != data->id) gameObject()->name = data->id;
   SetShown(btnEquipe, data->isUnlocked && !data->isSelected);
   SetShown(btnEquiped, data->isUnlocked && data->isSelected);
   SetShown(btnGold, !data->isUnlocked);
@@ -61,11 +63,14 @@ void ShopItemButton<Asset>::FillData(const Item& data) {
 template <typename Asset>
 void ShopItemButton<Asset>::Paint(const Item& data) {
   if (txtName != nullptr) txtName->SetText(data->name);
-  if (imgMain == nullptr) return;
   if constexpr (std::is_same_v<Asset, SkinsAsset>) {
-    imgMain->color = data->bodyMat;  // the figure in the skin's colour
+    if (imgMain != nullptr) imgMain->color = data->bodyMat;  // the figure in the skin's colour
   } else {
-    imgMain->color = data->isUnlocked ? glm::vec4(0.36f, 0.42f, 0.55f, 1.0f) : glm::vec4(0.24f, 0.27f, 0.35f, 1.0f);
+    if (imgMain != nullptr)
+      imgMain->color = data->isUnlocked ? glm::vec4(0.36f, 0.42f, 0.55f, 1.0f) : glm::vec4(0.24f, 0.27f, 0.35f, 1.0f);
+    const auto shown = static_cast<std::size_t>(data->attackData.attackType);
+    for (std::size_t i = 0; i < attackPictures.size(); ++i)
+      if (attackPictures[i] != nullptr) attackPictures[i]->SetActive(i == shown);
   }
 }
 
@@ -96,7 +101,7 @@ void ShopItemButton<Asset>::Ins_OnBuy() {
   }
   // Keep the item alive through the listeners below, whatever they do with this button.
   const Item bought = currData;
-  ShopCoins::Add(-bought->unlockPrice);
+  CoinManager::Add(-bought->unlockPrice, nullptr, nullptr);
   bought->isUnlocked = true;
   catalogue->Current(bought);
   PostEvent(this, ShopKind<Asset>::kBuyEvent, Payload(bought));

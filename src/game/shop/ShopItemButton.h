@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/object/Component.h"
 #include "game/data/SkinsAsset.h"
@@ -15,6 +16,7 @@
 namespace lurk {
 
 class Button;
+class GameObject;
 class Image;
 class Text;
 
@@ -26,6 +28,8 @@ class ShopItemButton : public Component {
   Image* imgMain = nullptr;  // the item picture; a button on it previews the item
   Button* btnPreview = nullptr;
   Text* txtName = nullptr;
+  // Weapons: one drawing per attack type (Normal … Bazooka); the item's own is shown.
+  std::vector<GameObject*> attackPictures;
   Button* btnGold = nullptr;  // buy button, showing the price
   Text* txtGold = nullptr;
   Button* btnEquipe = nullptr;

@@ -1,5 +1,7 @@
 #include "game/shop/ShopPanels.h"
 
+#include <vector>
+
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/ui/Button.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/shop/ShopBalance.h"
 #include "game/shop/ShopPopup.h"
 #include "game/ui/UIAnimation.h"
 
@@ -25,7 +28,7 @@ constexpr glm::vec4 kEquipped{0.2f, 0.45f, 0.85f, 1.0f};
 constexpr glm::vec4 kBack{0.86f, 0.27f, 0.27f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kVisor{0.65f, 0.85f, 0.95f, 1.0f};
-constexpr glm::vec2 kCardSize{300.0f, 420.0f};
+constexpr glm::vec2 kCardSize{280.0f, 420.0f};
 
 GameObject* Node(GameObject* parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pos,
                  glm::vec2 size) {
@@ -57,6 +60,17 @@ Text* Label(GameObject* go, float size, glm::vec4 color = kWhite) {
   return t;
 }
 
+// A picture from the game's icon set at `pos` from the anchor point of its parent.
+Image* Icon(GameObject* parent, const char* name, glm::vec2 anchor, glm::vec2 pos, float size, glm::vec4 color) {
+  GameObject* go = Node(parent, name, anchor, anchor, pos, {size, size});
+  auto* img = go->AddComponent<Image>();
+  img->sprite = ProceduralSprites::Icon(name);
+  img->preserveAspect = true;
+  img->color = color;
+  img->raycastTarget = false;
+  return img;
+}
+
 // A coloured button with a centred label; returns the button, the label through `label`.
 Button* LabelButton(GameObject* parent, const char* name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
                     glm::vec4 color, const char* text, float fontSize, Text** label = nullptr) {
@@ -67,6 +81,46 @@ Button* LabelButton(GameObject* parent, const char* name, glm::vec2 anchor, glm:
   t->SetText(text);
   if (label != nullptr) *label = t;
   return button;
+}
+
+// A flat piece of a weapon drawing, centred at `pos` in the picture.
+void Piece(GameObject* parent, const char* name, glm::vec2 pos, glm::vec2 size, glm::vec4 color, int radius) {
+  Rounded(Node(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size), color, radius)->raycastTarget = false;
+}
+
+// One drawing per attack type, in AttackType order, all hidden: fist, knife, katana, pistol,
+// bazooka, pointing right.
+std::vector<GameObject*> WeaponPictures(GameObject* picture) {
+  constexpr glm::vec4 steel{0.86f, 0.9f, 0.95f, 1.0f};
+  constexpr glm::vec4 grip{0.45f, 0.28f, 0.16f, 1.0f};
+  constexpr glm::vec4 dark{0.16f, 0.17f, 0.2f, 1.0f};
+  constexpr glm::vec4 olive{0.38f, 0.48f, 0.26f, 1.0f};
+  constexpr glm::vec4 skin{0.96f, 0.93f, 0.9f, 1.0f};
+  std::vector<GameObject*> out;
+  auto group = [&](const char* name) {
+    GameObject* go = Fill(picture, name);
+    go->SetActive(false);
+    out.push_back(go);
+    return go;
+  };
+  GameObject* fist = group("Normal");
+  Piece(fist, "Fist", {0, 0}, {110, 100}, skin, 40);
+  Piece(fist, "Thumb", {-20, -40}, {70, 36}, skin, 16);
+  GameObject* knife = group("Knife");
+  Piece(knife, "Blade", {25, 0}, {100, 34}, steel, 16);
+  Piece(knife, "Handle", {-55, 0}, {64, 30}, grip, 12);
+  GameObject* katana = group("Katana");
+  Piece(katana, "Blade", {22, 0}, {140, 20}, steel, 10);
+  Piece(katana, "Guard", {-52, 0}, {14, 56}, kGold, 6);
+  Piece(katana, "Handle", {-78, 0}, {40, 24}, dark, 10);
+  GameObject* pistol = group("Pistol");
+  Piece(pistol, "Barrel", {10, 18}, {120, 40}, dark, 12);
+  Piece(pistol, "Grip", {-30, -22}, {40, 70}, grip, 12);
+  GameObject* bazooka = group("Bazooka");
+  Piece(bazooka, "Tube", {0, 10}, {170, 48}, olive, 20);
+  Piece(bazooka, "Mouth", {80, 10}, {22, 62}, dark, 8);
+  Piece(bazooka, "Grip", {-10, -30}, {30, 44}, dark, 10);
+  return out;
 }
 
 // One item card: the picture (a figure for skins, a weapon plate for weapons), the name and the
@@ -92,17 +146,13 @@ GameObject* BuildCard(Scene& scene, Transform* holder, bool figure) {
   } else {
     card->imgMain = Rounded(Fill(picture, "Plate"), kWhite, 40);
     card->imgMain->raycastTarget = false;
-    GameObject* blade = Node(picture, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
-    auto* icon = blade->AddComponent<Image>();
-    icon->sprite = ProceduralSprites::Icon("scare");
-    icon->preserveAspect = true;
-    icon->raycastTarget = false;
+    card->attackPictures = WeaponPictures(picture);
   }
-  GameObject* name = Node(root, "Name", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 150}, {280, 60});
+  GameObject* name = Node(root, "Name", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 150}, {260, 60});
   card->txtName = Label(name, 44);
 
   const glm::vec2 bottom{0.5f, 0.0f};
-  card->btnGold = LabelButton(root, "Gold", bottom, {0, 62}, {260, 90}, kGold, "", 48, &card->txtGold);
+  card->btnGold = LabelButton(root, "Gold", bottom, {0, 62}, {250, 90}, kGold, "", 48, &card->txtGold);
   // The price sits right of a coin.
   GameObject* coin = Node(card->btnGold->gameObject(), "Coin", {0.0f, 0.5f}, {0.0f, 0.5f}, {46, 0}, {56, 56});
   auto* coinImg = coin->AddComponent<Image>();
@@ -111,8 +161,8 @@ GameObject* BuildCard(Scene& scene, Transform* holder, bool figure) {
   coinImg->raycastTarget = false;
   Text* price = card->txtGold;
   price->GetComponent<RectTransform>()->anchoredPosition = {28, 0};
-  card->btnEquipe = LabelButton(root, "Equip", bottom, {0, 62}, {260, 90}, kEquip, "EQUIP", 44);
-  card->btnEquiped = LabelButton(root, "Equipped", bottom, {0, 62}, {260, 90}, kEquipped, "IN USE", 44);
+  card->btnEquipe = LabelButton(root, "Equip", bottom, {0, 62}, {250, 90}, kEquip, "EQUIP", 44);
+  card->btnEquiped = LabelButton(root, "Equipped", bottom, {0, 62}, {250, 90}, kEquipped, "IN USE", 44);
   card->btnEquiped->interactable = false;
   return root;
 }
@@ -133,7 +183,7 @@ Popup* BuildShop(GameObject* canvas, const char* objectName, const char* title, 
 
   GameObject* sheet = Node(root, "Sheet", {0, 0}, {1, 0}, {0, 560}, {0, 1120});
   Rounded(sheet, kSheet, 56);
-  GameObject* heading = Node(sheet, "Title", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -80}, {700, 110});
+  GameObject* heading = Node(sheet, "Title", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -100}, {700, 100});
   Label(heading, 80, kGold)->SetText(title);
 
   GameObject* viewport = Node(sheet, "Viewport", {0, 0}, {1, 1}, {0, -70}, {-60, -200});
@@ -144,7 +194,7 @@ Popup* BuildShop(GameObject* canvas, const char* objectName, const char* title, 
   itemsRect->pivot = {0.5f, 1.0f};
   auto* grid = items->AddComponent<GridLayoutGroup>();
   grid->cellSize = kCardSize;
-  grid->spacing = {36, 36};
+  grid->spacing = {24, 30};
   grid->constraintCount = 3;
   grid->padding = {0, 0, 10, 40};
   grid->childAlignment = TextAnchor::UpperCenter;
@@ -158,16 +208,22 @@ Popup* BuildShop(GameObject* canvas, const char* objectName, const char* title, 
 
   const glm::vec2 top{0.0f, 1.0f};
   popup->btnBack = LabelButton(sheet, "Back", top, {150, 0}, {240, 110}, kBack, "BACK", 50);
+  // The balance, between the two buttons on the sheet's edge.
+  GameObject* balance = Node(sheet, "Balance", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {300, 100});
+  Rounded(balance, {0.05f, 0.06f, 0.1f, 0.92f}, 40);
+  Icon(balance, "coin", {0.0f, 0.5f}, {50, 0}, 64, kGold);
+  GameObject* amount = Node(balance, "Amount", {0, 0}, {1, 1}, {30, 0}, {-70, 0});
+  auto* shownBalance = balance->AddComponent<ShopBalance>();
+  shownBalance->label = Label(amount, 54, kGold);
+  // Coins for a video: play icon, "+200", coin.
   Text* status = nullptr;
   popup->coinGetWatchAVideoButton =
-      LabelButton(sheet, "WatchVideo", {1.0f, 1.0f}, {-170, 0}, {280, 110}, kEquip, "", 50, &status);
+      LabelButton(sheet, "WatchVideo", {1.0f, 1.0f}, {-170, 0}, {290, 110}, kEquip, "", 50, &status);
   popup->coinGetWatchAVideoStatus = status;
-  status->GetComponent<RectTransform>()->anchoredPosition = {34, 0};
-  GameObject* play = Node(popup->coinGetWatchAVideoButton->gameObject(), "Video", {0.0f, 0.5f}, {0.0f, 0.5f},
-                          {52, 0}, {64, 64});
-  auto* playImg = play->AddComponent<Image>();
-  playImg->sprite = ProceduralSprites::Icon("play");
-  playImg->raycastTarget = false;
+  status->GetComponent<RectTransform>()->sizeDelta = {-150, 0};
+  GameObject* video = popup->coinGetWatchAVideoButton->gameObject();
+  Icon(video, "play", {0.0f, 0.5f}, {46, 0}, 60, kWhite);
+  Icon(video, "coin", {1.0f, 0.5f}, {-44, 0}, 56, {1.0f, 0.93f, 0.6f, 1.0f});
   root->SetActive(true);
   return popup;
 }

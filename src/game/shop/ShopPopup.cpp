@@ -8,7 +8,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/ServiceNotices.h"
 #include "game/core/GameStateManager.h"
-#include "game/shop/ShopCoins.h"
+#include "game/screens/CoinManager.h"
 #include "game/shop/ShopKind.h"
 #include "game/ui/UIAnimation.h"
 #include "engine/log/Log.h"
@@ -35,7 +35,7 @@ void ShopPopup<Asset, Btn>::Awake() {
 template <typename Asset, typename Btn>
 void ShopPopup<Asset, Btn>::Start() {
   if (coinGetWatchAVideoButton == nullptr || coinGetWatchAVideoStatus == nullptr) return;
-  coinGetWatchAVideoStatus->SetText(ShopCoins::CoinByAdsFormat(16));
+  coinGetWatchAVideoStatus->SetText(CoinManager::CoinByAdsFormat(16));
   coinGetWatchAVideoButton->onClick.SetListener([this] { OnVideoButton(); });
 }
 
@@ -52,7 +52,7 @@ void ShopPopup<Asset, Btn>::OnVideoButton() {
         "Cancel");
     return;
   }
-  ShopCoins::GetByAds(&coinGetWatchAVideoStatus->gameObject()->transform(), gameObject()->name);
+  CoinManager::GetByAds(&coinGetWatchAVideoStatus->gameObject()->transform(), gameObject()->name, nullptr);
 }
 
 template <typename Asset, typename Btn>

@@ -151,10 +151,10 @@ TEST_F(DataManagerTest, ProgressSurvivesARelaunch) {
   EXPECT_EQ(stages[5]->unlockPay, 2);
   EXPECT_EQ(stages[7]->totalPlay, 0);
   EXPECT_EQ(DataManager::CurrentStage()->id, "Stage_3");
-  // The shipped data selects the first skin and the save the fifth: both stay selected, and the
-  // first in list order is current.
+  // The shipped data selects no skin, so the one the player equipped (the fifth) is current again.
   EXPECT_TRUE(DataManager::SkinsAsset->list[4]->isSelected);
-  EXPECT_EQ(DataManager::CurrentSkin()->id, DataManager::SkinsAsset->list[0]->id);
+  EXPECT_FALSE(DataManager::SkinsAsset->list[0]->isSelected);
+  EXPECT_EQ(DataManager::CurrentSkin()->id, DataManager::SkinsAsset->list[4]->id);
   EXPECT_TRUE(DataManager::SkinsAsset->list[4]->isUnlocked);
   EXPECT_EQ(DataManager::UserData()->coin, 250);
   // The star total is recomputed at load and booked as earned.

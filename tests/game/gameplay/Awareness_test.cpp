@@ -4,6 +4,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/core/MessageFSMUpdate.h"
 #include "game/gameplay/CrewFixture.h"
@@ -218,8 +219,10 @@ TEST_F(CrewTest, TheAttackButtonShowsOnlyDuringPlayAndAsksToStrikeItsMember) {
   GameStateManager::Play();
   post(EventID::OnPlayerInSide, Payload(Ref<GameObject>(world.scene().Find("Camera"))));
   EXPECT_FALSE(button->activeSelf());
+  EXPECT_FALSE(hud->canvas->enabled()) << "an empty panel is not drawn";
   post(EventID::OnPlayerInSide, me);
   EXPECT_TRUE(button->activeSelf());
+  EXPECT_TRUE(hud->canvas->enabled());
 
   posted.clear();
   ASSERT_TRUE(hud->btnAttack->Press());

@@ -105,6 +105,7 @@ TEST_F(CrewTest, TheBlowDecidesTheFallAndTheBodyAndASecondBlowDoesNothing) {
     EXPECT_FALSE(e->isDead);
     EXPECT_EQ(e->gameObject()->layer, PhysicsLayers::Enemy);
     EXPECT_TRUE(e->anim->gameObject()->activeSelf());
+    EXPECT_FALSE(e->anim->IsTriggerSet(Animator::StringToHash("Die"))) << "it stands up again";
     for (GameObject* p : props) EXPECT_FALSE(p->activeSelf());
     EXPECT_TRUE(e->walkParticle->activeSelf());
   }

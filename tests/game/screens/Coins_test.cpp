@@ -18,8 +18,8 @@ using testing::ScreensWorld;
 
 struct CoinsTest : ::testing::Test {
   void SetUp() override {
-    coins = BuildCoinDisplay(w.canvas);
-    reward = BuildRewardPopup(w.canvas);
+    coins = MakeCoinDisplay(w.canvas);
+    reward = MakeRewardPopup(w.canvas);
     w.Step();
     ASSERT_NE(DataManager::UserData(), nullptr);
   }

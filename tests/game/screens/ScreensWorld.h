@@ -30,8 +30,9 @@
 namespace lurk::testing {
 
 struct ScreensWorld {
-  ScreensWorld() {
-    DataFolder::SetPathForTests(folder.Path());
+  // `dataPath` empty: a scratch data folder of its own; else that folder (a relaunch).
+  explicit ScreensWorld(glm::vec2 screen = {1080.0f, 1920.0f}, const std::string& dataPath = {}) {
+    DataFolder::SetPathForTests(dataPath.empty() ? folder.Path() : dataPath);
     Settings::Main().DeleteAll();
     DataManager::ClearClassState();
     AdsManager::ResetForLaunch();
@@ -39,7 +40,7 @@ struct ScreensWorld {
     Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
     ServiceNotices::Install(std::make_shared<GameServiceNotices>());
     world = std::make_unique<World>();
-    UISystem::For(*world).SetScreenSize({1080.0f, 1920.0f});
+    UISystem::For(*world).SetScreenSize(screen);
     Scene& scene = world->scene();
     scene.CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
     auto* data = scene.CreateGameObject("DataManager")->AddComponent<DataManager>();

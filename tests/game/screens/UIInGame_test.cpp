@@ -16,7 +16,7 @@ using testing::ScreensWorld;
 
 struct InGameTest : ::testing::Test {
   void SetUp() override {
-    screen = BuildInGameScreen(w.canvas);
+    screen = MakeInGameScreen(w.canvas);
     w.Step();
     screen->Show();
     w.Step(30);

@@ -1,6 +1,8 @@
 #include "engine/log/Log.h"
 #include "game/shop/CharacterSkin.h"
 #include "game/shop/CharacterWeapon.h"
+#include "game/shop/ImpostorDress.h"
+#include "game/gameplay/ImpostorTemplate.h"
 #include "ShopFixture.h"
 
 namespace lurk::shoptest {
@@ -18,13 +20,11 @@ class AppearanceTest : public ShopTest {
     skin->skinMeshes = {model.body};
     weapon = model.root->AddComponent<CharacterWeapon>();
     weapon->weapons = model.weapons;
-    weapon->previewAttack = [this](const AttackData& a) { previews.push_back(a.attackType); };
     if (loaded) DataManager::OnLoaded.Invoke(DataManager::gameData);
   }
   Model model;
   CharacterSkin* skin = nullptr;
   CharacterWeapon* weapon = nullptr;
-  std::vector<AttackType> previews;
 };
 
 TEST_F(AppearanceTest, EachSkinShowsItsOutfitAndHatAndColoursTheBody) {
@@ -116,20 +116,6 @@ TEST_F(AppearanceTest, VentTripsHideTheModelAndTheMenusBringItBack) {
   EXPECT_TRUE(model.mesh->activeSelf()) << "a new stage shows the model";
 }
 
-TEST_F(AppearanceTest, WeaponsInTheShopPlayTheirAttackEachTimeButNotOutsideIt) {
-  Dress();
-  GameStateManager::SetCurrentState(GameState::Idle);
-  weapons->Current(weapons->list[2]);
-  EXPECT_EQ(Shown(model.weapons), std::vector<std::string>{"pistol"});
-  EXPECT_TRUE(previews.empty());
-  GameStateManager::SetCurrentState(GameState::InShop);
-  weapons->SetChanged(weapons->list[1]);
-  weapons->SetChanged(weapons->list[0]);
-  weapons->SetChanged(weapons->list[1]);
-  EXPECT_EQ(Shown(model.weapons), std::vector<std::string>{"knife"});
-  EXPECT_EQ(previews, (std::vector<AttackType>{AttackType::Knife, AttackType::Normal, AttackType::Knife}));
-}
-
 TEST_F(AppearanceTest, AnInactiveWeaponHolderKeepsTheOldWeaponUntilTheNextChange) {
   Dress();
   weapons->SetChanged(weapons->list[0]);
@@ -139,6 +125,64 @@ TEST_F(AppearanceTest, AnInactiveWeaponHolderKeepsTheOldWeaponUntilTheNextChange
   EXPECT_EQ(Shown(model.weapons), std::vector<std::string>{"hands"});
   weapons->SetChanged(weapons->list[1]);
   EXPECT_EQ(Shown(model.weapons), std::vector<std::string>{"knife"});
+}
+
+// The impostor made from its template, dressed from the catalogues shipped with the game.
+class DressedImpostorTest : public ShopTest {
+ protected:
+  void SetUp() override {
+    ShopTest::SetUp();
+    GameObject* data = world.scene().CreateGameObject("DataManager");
+    data->SetActive(false);
+    auto* manager = data->AddComponent<DataManager>();
+    manager->loadOnStart = false;
+    ASSERT_TRUE(manager->LoadPackagedCatalogues());
+    DataManager::SkinsAsset = manager->skinsAsset;
+    DataManager::WeaponsAsset = manager->weaponsAsset;
+    player = ImpostorTemplate::Build(world.scene());
+    dress = DressImpostor(*player);
+    ASSERT_NE(dress.skin, nullptr);
+    parts = player->GetComponent<ImpostorParts>();
+    DataManager::OnLoaded.Invoke(DataManager::gameData);
+  }
+  PlayerController* player = nullptr;
+  ImpostorDress dress;
+  ImpostorParts* parts = nullptr;
+};
+
+TEST_F(DressedImpostorTest, EverySkinAndWeaponOfTheGameFindsItsModelParts) {
+  ASSERT_FALSE(DataManager::SkinsAsset->list.empty());
+  for (const auto& skin : DataManager::SkinsAsset->list) {
+    LogCapture log;
+    DataManager::SkinsAsset->SetChanged(skin);
+    EXPECT_FALSE(log.Contains("Cannot found")) << skin->id;
+    EXPECT_EQ(Shown(parts->outfits), std::vector<std::string>{skin->outfitId}) << skin->id;
+    EXPECT_EQ(Shown(parts->hats), std::vector<std::string>{skin->hatId}) << skin->id;
+    for (MeshRenderer* body : parts->skinMeshes) EXPECT_EQ(body->material->color, skin->bodyMat) << skin->id;
+  }
+  for (const auto& weapon : DataManager::WeaponsAsset->list) {
+    LogCapture log;
+    DataManager::WeaponsAsset->SetChanged(weapon);
+    EXPECT_FALSE(log.Contains("Cannot found")) << weapon->id;
+    EXPECT_EQ(Shown(parts->weapons), std::vector<std::string>{weapon->weaponId}) << weapon->id;
+  }
+}
+
+TEST_F(DressedImpostorTest, WeaponsInTheShopPlayTheirAttackEachTimeButNotOutsideIt) {
+  const auto& list = DataManager::WeaponsAsset->list;
+  ASSERT_GE(list.size(), 2u);
+  GameStateManager::SetCurrentState(GameState::Idle);
+  DataManager::WeaponsAsset->Current(list[1]);
+  Steps(2);
+  EXPECT_FALSE(player->IsAttacking()) << "equipping outside the shop plays nothing";
+  GameStateManager::SetCurrentState(GameState::InShop);
+  for (int round = 0; round < 2; ++round) {
+    DataManager::WeaponsAsset->SetChanged(list[round]);
+    Steps(2);
+    EXPECT_TRUE(player->IsAttacking()) << "preview " << round;
+    Steps(120);  // the attack plays out
+    EXPECT_FALSE(player->IsAttacking()) << "preview " << round;
+  }
 }
 
 }  // namespace

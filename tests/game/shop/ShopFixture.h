@@ -19,7 +19,6 @@
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/UserData.h"
-#include "game/shop/ShopCoins.h"
 #include "support/FakeServices.h"
 
 namespace lurk::shoptest {
@@ -60,7 +59,6 @@ class ShopTest : public ::testing::Test {
     WeaponsAsset::OnChanged.Clear();
     GameStateManager::OnStateChanged.Clear();
     ServiceNotices::Install(notices);
-    ShopCoins::Uninstall();
     Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
     world.scene().CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
 
@@ -85,7 +83,6 @@ class ShopTest : public ::testing::Test {
   void TearDown() override {
     ServiceNotices::Install(nullptr);
     Reachability::ClearOverride();
-    ShopCoins::Uninstall();
     DataManager::ClearClassState();
     SkinsAsset::OnChanged.Clear();
     WeaponsAsset::OnChanged.Clear();

@@ -1,6 +1,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
+#include "game/screens/CoinManager.h"
+#include "game/shop/ShopBalance.h"
 #include "game/shop/ShopPanels.h"
 #include "game/shop/ShopPopup.h"
 #include "game/ui/UIAnimation.h"
@@ -140,6 +143,9 @@ TEST_F(ShopPopupTest, BuyingWithExactlyEnoughCoinsSpendsThemAllAndEquipsTheItem)
   EXPECT_EQ(bought, std::vector<std::string>{"Blue"});
   EXPECT_TRUE(Visible(blue->btnEquiped));
   EXPECT_FALSE(Visible(blue->btnGold));
+  const ShopBalance* balance = skinShop->gameObject()->GetComponentInChildren<ShopBalance>();
+  ASSERT_NE(balance, nullptr);
+  EXPECT_EQ(balance->label->text(), "0") << "the shown balance follows the purchase";
   // Closing keeps the bought skin on.
   Close();
   EXPECT_EQ(skins->Current(), skins->list[1]);
@@ -216,24 +222,24 @@ TEST_F(ShopPopupTest, BackDuringTheShowAnimationGoesIdleButTheShopStaysOpen) {
 }
 
 TEST_F(ShopPopupTest, TheVideoButtonPaysCoinsOnlineAndExplainsOffline) {
+  AdsManager::ResetForLaunch();
+  world.scene().CreateGameObject("AdsManager")->AddComponent<AdsManager>()->adNetWork = AdMobile::AD_NETWORK_1;
   FillAll();
   OpenSkins();
-  EXPECT_EQ(skinShop->coinGetWatchAVideoStatus->text(), "<size=16>+</size>200");
-  int granted = 0;
-  std::string placement;
-  ShopCoins::Install({nullptr, [&](Transform*, const std::string& where) { ++granted, placement = where; }, nullptr});
+  EXPECT_EQ(skinShop->coinGetWatchAVideoStatus->text(), "<size=16>+</size>" + std::to_string(CoinManager::CoinByAds));
+  SetCoins(10);
   skinShop->coinGetWatchAVideoButton->Press();
-  EXPECT_EQ(granted, 1);
-  EXPECT_EQ(placement, "PopupSkin");
+  EXPECT_EQ(user().totalCoin(), 10 + CoinManager::CoinByAds);
   Reachability::SetOverride(NetworkReachability::NotReachable);
   skinShop->coinGetWatchAVideoButton->Press();
-  EXPECT_EQ(granted, 1) << "no video is asked for offline";
+  EXPECT_EQ(user().totalCoin(), 10 + CoinManager::CoinByAds) << "no video is asked for offline";
   ASSERT_EQ(notices->Messages().size(), 1u);
   const auto m = notices->Messages().front();
   EXPECT_EQ(m.title, "Connection Error");
   EXPECT_EQ(m.text, "Failed to connect to server. Please check your internet connection and try again!");
   EXPECT_EQ(m.confirm, "Okie");
   EXPECT_EQ(m.cancel, "Cancel");
+  AdsManager::ResetForLaunch();
 }
 
 }  // namespace

@@ -1,0 +1,196 @@
+#include "engine/object/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ProceduralSprites.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/screens/CountingText.h"
+#include "game/screens/ScreenBuilders.h"
+#include "game/screens/ScreenKit.h"
+#include "game/screens/UIGameOver.h"
+#include "game/screens/UIReward.h"
+#include "game/ui/UIAnimation.h"
+
+namespace lurk {
+
+using namespace kit;
+
+namespace {
+
+UIAnimation* SubPanel(GameObject* parent, const char* name) {
+  GameObject* go = Fill(parent, name);
+  auto* anim = go->AddComponent<UIAnimation>();
+  anim->dontPlayWithParent = true;  // each comes in on its own, after the screen
+  anim->timeAnimationIn = 0.25f;
+  anim->timeAnimationOut = 0.2f;
+  return anim;
+}
+
+// A ribbon across the top of a result panel.
+void Ribbon(GameObject* panel, const char* text, glm::vec4 color) {
+  GameObject* ribbon = Node(panel, "Ribbon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 500}, {940, 230});
+  Panel(ribbon, color, 60)->raycastTarget = false;
+  LabelIn(ribbon, text, 120);
+}
+
+Text* Counter(GameObject* parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pos,
+              glm::vec2 size, float fontSize, glm::vec4 color) {
+  GameObject* go = Node(parent, name, anchorMin, anchorMax, pos, size);
+  Text* t = Label(go, fontSize, color);
+  t->SetText("0");
+  go->AddComponent<CountingText>()->text = t;
+  return t;
+}
+
+GameObject* CoinIcon(GameObject* parent, glm::vec2 anchor, glm::vec2 pos, float size) {
+  GameObject* icon = Node(parent, "CoinIcon", anchor, anchor, pos, {size, size});
+  auto* img = icon->AddComponent<Image>();
+  img->sprite = ProceduralSprites::Icon("coin");
+  img->color = kGold;
+  img->raycastTarget = false;
+  return icon;
+}
+
+void BuildPayout(GameObject* root, UIGameOver* screen) {
+  // The coins the stage paid.
+  GameObject* row = Node(root, "CoinRow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 280}, {700, 170});
+  Panel(row, kPanel, 50)->raycastTarget = false;
+  CoinIcon(row, {0, 0.5f}, {110, 0}, 120);
+  screen->coin = Counter(row, "Coin", {0, 0}, {1, 1}, {70, 0}, {-180, 0}, 96, kGold);
+
+  // The multiplier offer: a video for the stage's coins times the multiplier.
+  GameObject* group = Node(root, "ScaleCoinGroup", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {800, 210});
+  screen->scaleCoinGroup = group;
+  GameObject* buttonNode = Fill(group, "ScaleCoinButton");
+  Panel(buttonNode, kGreen, 50);
+  screen->scaleCoinButton = buttonNode->AddComponent<Button>();
+  GameObject* detail = Node(buttonNode, "Detail", {0, 0}, {0, 1}, {130, 0}, {220, 0});
+  screen->scaleCoinDetail = Label(detail, 100, kWhite, 5.0f);
+  CoinIcon(buttonNode, {0.5f, 0.5f}, {40, 0}, 100);
+  screen->scaleCoin = Counter(buttonNode, "ScaleCoin", {0.5f, 0}, {1, 1}, {0, 0}, {0, 0}, 84, kWhite);
+  screen->scaleCoin->alignment = TextAnchor::MiddleLeft;
+  screen->scaleCoin->rectTransform()->anchoredPosition = {120, 0};
+  GameObject* badge = Node(buttonNode, "Video", {1, 1}, {1, 1}, {-20, -10}, {110, 56});
+  Panel(badge, {0.05f, 0.06f, 0.1f, 0.9f}, 20)->raycastTarget = false;
+  LabelIn(badge, "AD", 38, kGold);
+  group->SetActive(false);
+
+  // Progress towards the next special offer.
+  GameObject* offer = Node(root, "RewardBar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {800, 170});
+  GameObject* caption = Node(offer, "Caption", {0, 1}, {1, 1}, {0, -30}, {0, 70});
+  Label(caption, 44, kWhite)->SetText("NEXT GIFT");
+  GameObject* track = Node(offer, "Track", {0, 0}, {1, 0}, {0, 50}, {0, 70});
+  Panel(track, {0.05f, 0.06f, 0.1f, 0.85f}, 30)->raycastTarget = false;
+  GameObject* fillArea = Fill(track, "FillArea");
+  GameObject* fill = Fill(fillArea, "Fill");
+  Panel(fill, kGold, 30)->raycastTarget = false;
+  GameObject* remain = Fill(track, "Remaining");
+  auto* remainImage = remain->AddComponent<Image>();
+  remainImage->color = {0.05f, 0.06f, 0.1f, 0.0f};
+  remainImage->type = ImageType::Filled;
+  remainImage->fillMethod = FillMethod::Horizontal;
+  remainImage->fillOrigin = 1;
+  remainImage->raycastTarget = false;
+  auto* slider = track->AddComponent<Slider>();
+  slider->fillRect = fill->GetComponent<RectTransform>();
+  slider->interactable = false;
+  GameObject* percent = Fill(track, "Percent");
+  auto* bar = offer->AddComponent<UIReward>();
+  bar->sliderProcess = slider;
+  bar->imgFill = remainImage;
+  bar->processStatus = Label(percent, 44, kWhite);
+  screen->uiReward = bar;
+}
+
+void BuildContinue(GameObject* root, UIGameOver* screen) {
+  screen->animContinue = SubPanel(root, "ContinuePanel");
+  GameObject* panel = screen->animContinue->gameObject();
+  GameObject* box = Node(panel, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {940, 1240});
+  Panel(box, kPanel, 56);
+  GameObject* title = Node(box, "Title", {0, 1}, {1, 1}, {0, -100}, {-60, 120});
+  Label(title, 96, kGold, 5.0f)->SetText("CONTINUE?");
+  GameObject* des = Node(box, "Des", {0, 1}, {1, 1}, {0, -200}, {-60, 80});
+  screen->rebornByDes = Label(des, 50, kWhite, 0.0f);
+
+  GameObject* clock = Node(box, "CountDown", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {380, 380});
+  auto* ringBack = clock->AddComponent<Image>();
+  ringBack->sprite = ProceduralSprites::Ring(256, 0.14f);
+  ringBack->color = {1, 1, 1, 0.15f};
+  GameObject* ring = Fill(clock, "Ring");
+  screen->rebornByCountDownImage = ring->AddComponent<Image>();
+  screen->rebornByCountDownImage->sprite = ProceduralSprites::Ring(256, 0.14f);
+  screen->rebornByCountDownImage->color = kGold;
+  screen->rebornByCountDownImage->type = ImageType::Filled;
+  screen->rebornByCountDownImage->fillMethod = FillMethod::Radial360;
+  screen->rebornByCountDownImage->fillOrigin = 2;
+  screen->rebornByCountDownImage->raycastTarget = false;
+  GameObject* dotPivot = Fill(clock, "DotPivot");
+  screen->rebornByCountDownImageDotTransform = &dotPivot->transform();
+  GameObject* dot = Node(dotPivot, "Dot", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -13}, {48, 48});
+  auto* dotImage = dot->AddComponent<Image>();
+  dotImage->sprite = ProceduralSprites::Disc(64);
+  dotImage->raycastTarget = false;
+  GameObject* count = Node(clock, "Count", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {260, 200});
+  screen->rebornByCountDownText = Label(count, 150, kWhite, 6.0f);
+  // A tap on the clock runs it a second faster.
+  auto* skipHit = clock->AddComponent<Button>();
+  skipHit->targetGraphic = ringBack;
+  screen->rebornBySkipButton = skipHit;
+
+  GameObject* info = Node(box, "Info", {0, 0.5f}, {1, 0.5f}, {0, -150}, {-80, 90});
+  screen->rebornByInfo = Label(info, 44, {0.8f, 0.85f, 1.0f, 1.0f}, 0.0f);
+
+  const glm::vec2 at{0, 300};
+  const glm::vec2 size{660, 160};
+  screen->rebornByFreeButton = MakeButton(box, "RebornByFree", {0.5f, 0.0f}, at, size, kGreen, "CONTINUE", 60);
+  screen->rebornByAdsButton = MakeButton(box, "RebornByAds", {0.5f, 0.0f}, at, size, kGreen, "CONTINUE  (AD)", 60);
+  Text* coinLabel = nullptr;
+  screen->rebornByCoinButton =
+      MakeButton(box, "RebornByCoin", {0.5f, 0.0f}, at, size, kGold, "CONTINUE", 56, &coinLabel);
+  coinLabel->rectTransform()->anchoredPosition = {-90, 0};
+  GameObject* coinCost = Node(screen->rebornByCoinButton->gameObject(), "Cost", {1, 0}, {1, 1}, {-120, 0}, {200, 0});
+  screen->rebornByCoinDes = Label(coinCost, 56, kWhite);
+  Text* gemLabel = nullptr;
+  screen->rebornByDiamondButton =
+      MakeButton(box, "RebornByDiamond", {0.5f, 0.0f}, at, size, kPurple, "CONTINUE", 56, &gemLabel);
+  gemLabel->rectTransform()->anchoredPosition = {-90, 0};
+  GameObject* gemCost = Node(screen->rebornByDiamondButton->gameObject(), "Cost", {1, 0}, {1, 1}, {-120, 0}, {200, 0});
+  screen->rebornByDiamondDes = Label(gemCost, 56, kWhite);
+  screen->noThanksButton =
+      MakeButton(box, "NoThanksButton", {0.5f, 0.0f}, {0, 120}, {480, 120}, kGrey, "NO, THANKS", 48);
+}
+
+}  // namespace
+
+UIGameOver* MakeGameOverScreen(GameObject* canvas) {
+  GameObject* root = Fill(canvas, "GameOverScreen");
+  root->SetActive(false);
+  auto* anim = root->AddComponent<UIAnimation>();
+  anim->navigation = UIAnimation::NavigationType::Screen;
+  anim->timeAnimationIn = 0.25f;
+  anim->timeAnimationOut = 0.2f;
+  root->AddComponent<Image>()->color = kDim;
+  auto* screen = root->AddComponent<UIGameOver>();
+  screen->anim = anim;
+
+  screen->animWin = SubPanel(root, "WinPanel");
+  Ribbon(screen->animWin->gameObject(), "VICTORY!", kOrange);
+  screen->animLose = SubPanel(root, "LosePanel");
+  Ribbon(screen->animLose->gameObject(), "DEFEAT", kRed);
+
+  GameObject* headline = Node(root, "StageName", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 700}, {1000, 160});
+  screen->stageName = Label(headline, 64, kWhite, 5.0f);
+
+  BuildPayout(root, screen);
+  screen->nextButton = MakeButton(root, "NextButton", {0.5f, 0.0f}, {0, 420}, {660, 180}, kGreen, "NEXT", 72);
+  screen->restartButton =
+      MakeButton(root, "RestartButton", {0.5f, 0.0f}, {0, 420}, {660, 180}, kOrange, "RESTART", 72);
+  screen->backButton = MakeButton(root, "BackButton", {0.5f, 0.0f}, {0, 220}, {520, 140}, kGrey, "MAIN MENU", 56);
+  for (Button* b : {screen->nextButton, screen->restartButton, screen->backButton}) b->gameObject()->SetActive(false);
+  BuildContinue(root, screen);
+  root->SetActive(true);
+  return screen;
+}
+
+}  // namespace lurk

@@ -1,0 +1,66 @@
+// What a player sees of the crew: a living member in its colour with its task bar over the head,
+// and the three kinds of body, each unmistakable against the floor and against the living.
+#include <gtest/gtest.h>
+
+#include "engine/render/RenderFixture.h"
+#include "game/core/EventDispatcher.h"
+#include "game/core/GameStateManager.h"
+#include "game/gameplay/CrewTemplates.h"
+#include "game/gameplay/EnemyController.h"
+#include "game/gameplay/WorkingFiniteState.h"
+
+namespace lurk::testing {
+namespace {
+
+TEST(CrewLookTest, TheLivingWearTheirColourAndBodiesLieInTheirStains) {
+  EventDispatcher::Instance().ClearAllListener();
+  RenderFixture f;
+  ASSERT_TRUE(f.ok());
+  f.BuildStage(0);
+  f.SetLightsOff(false);
+  Scene& scene = f.world->scene();
+  scene.CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
+  GameObject* gameCamera = scene.CreateGameObject("GameCamera");
+  gameCamera->tag = "GameCamera";
+  gameCamera->transform().SetRotation(f.camera->transform()->rotation());
+
+  auto make = [&](glm::vec3 at, int look) {
+    GameObject* go =
+        CrewTemplates::Build(scene, nullptr, CrewTemplates::Looks()[static_cast<std::size_t>(look)]);
+    go->SetActive(true);
+    auto* e = go->GetComponent<EnemyController>();
+    e->Init(at);
+    return e;
+  };
+  EnemyController* alive = make({-3, 0, 2}, 0);  // red
+  alive->fsm.Initialize(std::make_shared<WorkingFiniteState>(alive, &alive->fsm, 2.0f, WorkType::FIX));
+  EnemyController* cut = make({3, 0, 2}, 1);
+  EnemyController* shot = make({-3, 0, -2.5f}, 1);
+  EnemyController* blown = make({3, 0, -2.5f}, 1);
+  f.world->Step();
+  cut->DoHit(AttackType::Knife);
+  shot->DoHit(AttackType::Pistol);
+  blown->DoHit(AttackType::Bazooka);
+  f.world->StepSeconds(1.5f);  // the shot ones have fallen; the task is three quarters done
+  auto picture = f.Draw();
+
+  const std::uint32_t chest = RenderFixture::At(*picture, f.Project({-3, 0.55f, 1.6f}));
+  EXPECT_GT((chest >> 24) & 0xFF, 2 * ((chest >> 16) & 0xFF)) << "the living member reads red";
+  // The task bar over the head: short tasks are red.
+  Transform& hud = *alive->transform()->Find("HUD");
+  const std::uint32_t bar = RenderFixture::At(*picture, f.Project(hud.TransformPoint({0, 22, 0})));
+  EXPECT_GT((bar >> 24) & 0xFF, 150u);
+  // A body cut in two lies in a dark red stain; shot bodies lie in a dark scorch.
+  const std::uint32_t stain = RenderFixture::At(*picture, f.Project({3.6f, 0.02f, 2.6f}));
+  EXPECT_GT((stain >> 24) & 0xFF, 2 * ((stain >> 8) & 0xFF)) << "stain";
+  const float floorLuma = RenderFixture::AreaLuma(*picture, f.Project({0, 0, -4.5f}), 2);
+  for (float x : {-3.5f, 3.7f}) {
+    EXPECT_LT(RenderFixture::AreaLuma(*picture, f.Project({x, 0.02f, -2.5f}), 1), floorLuma * 0.5f)
+        << "scorch at " << x;
+  }
+  RenderFixture::KeepOnFailure(*picture, "crew-look");
+  EventDispatcher::Instance().ClearAllListener();
+}
+
+}  // namespace
+}  // namespace lurk::testing
