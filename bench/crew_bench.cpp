@@ -35,7 +35,7 @@ struct CrewStage {
     Scene& scene = world.scene();
     scene.CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
     GameObject* cam = scene.CreateGameObject("Camera");
-    cam->tag = "GameCamera";
+    cam->tag = CrewTemplates::CAMERA_TAG;
     cam->AddComponent<Camera>();
     GameObject* floor = scene.CreateGameObject("Floor");
     auto* surface = floor->AddComponent<NavMeshSurface>();

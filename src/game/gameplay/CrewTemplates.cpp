@@ -183,6 +183,7 @@ void BuildHud(Scene& scene, GameObject* root, EnemyController* owner) {
 
   HUDCharacter* h = hud->AddComponent<HUDCharacter>();
   h->character = owner;
+  h->cameraTag = CrewTemplates::CAMERA_TAG;
   h->canvas = canvas;
   h->rotationConstraint = constraint;
   h->gfx = gfx;

@@ -34,6 +34,8 @@ class CrewTemplates {
   static constexpr float kBodyHeight = 1.1f;
   static constexpr const char* SIGHT_LAYER = "EnemySight";
   static constexpr const char* REACH_LAYER = "EnemyReach";
+  // The gameplay camera of the camera rig, which the HUDs turn with.
+  static constexpr const char* CAMERA_TAG = "MainCamera";
 
   // Names the crew's trigger layers and sets who meets them: the eyes meet only visible bodies,
   // the attack range only the impostor; the impostor walks over bodies. Needs the physics service.

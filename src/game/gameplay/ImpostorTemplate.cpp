@@ -290,7 +290,6 @@ PlayerController* ImpostorTemplate::Build(Scene& scene, Transform* parent) {
   auto* weapon = root->AddComponent<CharacterWeapon>();
   weapon->character = player;
   weapon->weapons = parts->weapons;
-  weapon->previewAttack = [player](const AttackData& attack) { player->PreviewAttack(attack); };
   root->SetActive(true);
   player->DoLoad();
   return player;

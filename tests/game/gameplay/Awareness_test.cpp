@@ -251,7 +251,7 @@ TEST_F(CrewTest, AHudWithoutTheGameplayCameraIsRefused) {
     world.Step();
     FAIL() << "the HUD started without a camera";
   } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "Camera with tag 'GameCamera' is not exist!!!");
+    EXPECT_STREQ(e.what(), "Camera with tag 'MainCamera' is not exist!!!");
   }
 }
 

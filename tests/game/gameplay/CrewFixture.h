@@ -37,7 +37,7 @@ class CrewTest : public ::testing::Test {
     EventDispatcher::Instance().ClearAllListener();
     world.scene().CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
     GameObject* cam = world.scene().CreateGameObject("Camera");
-    cam->tag = "GameCamera";
+    cam->tag = CrewTemplates::CAMERA_TAG;
     cam->AddComponent<Camera>();
     GameObject* floor = world.scene().CreateGameObject("Floor");
     auto* surface = floor->AddComponent<NavMeshSurface>();

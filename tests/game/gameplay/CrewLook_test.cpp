@@ -20,9 +20,7 @@ TEST(CrewLookTest, TheLivingWearTheirColourAndBodiesLieInTheirStains) {
   f.SetLightsOff(false);
   Scene& scene = f.world->scene();
   scene.CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
-  GameObject* gameCamera = scene.CreateGameObject("GameCamera");
-  gameCamera->tag = "GameCamera";
-  gameCamera->transform().SetRotation(f.camera->transform()->rotation());
+  // The fixture's camera carries the gameplay camera's tag the HUDs turn with.
 
   auto make = [&](glm::vec3 at, int look) {
     GameObject* go =

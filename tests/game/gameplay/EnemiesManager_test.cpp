@@ -135,7 +135,7 @@ TEST(CrewOnStageTest, TheCrewWalkEveryRouteOfAStageToItsEnd) {
   NavMeshWorld::Install(world);
   world.scene().CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
   GameObject* cam = world.scene().CreateGameObject("Camera");
-  cam->tag = "GameCamera";
+  cam->tag = CrewTemplates::CAMERA_TAG;
   auto* manager = world.scene().CreateGameObject("EnemiesManager")->AddComponent<EnemiesManager>();
   manager->enemyPrefabs = CrewTemplates::Factories();
   const StageLoadResult stage =
