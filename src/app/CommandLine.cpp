@@ -94,6 +94,17 @@ const std::vector<Flag>& Flags() {
          o.screenshotPath = std::string(v);
          return !v.empty();
        }},
+      {"--window-size", "WxH", "window (and headless screenshot) size in pixels, e.g. 1080x2340",
+       [](std::string_view v, AppOptions& o) {
+         const auto x = v.find('x');
+         if (x == std::string_view::npos) return false;
+         int w = 0, h = 0;
+         if (!ParseNumber<int>(v.substr(0, x), w, 64) || !ParseNumber<int>(v.substr(x + 1), h, 64)) return false;
+         if (w > 8192 || h > 8192) return false;
+         o.windowWidth = w;
+         o.windowHeight = h;
+         return true;
+       }},
       {"--help", "", "show this help",
        [](std::string_view, AppOptions& o) { return o.help = true; }},
   };

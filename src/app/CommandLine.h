@@ -21,6 +21,8 @@ struct AppOptions {
   bool offline = false;   // no network: every download and remote fetch fails as "no internet"
   std::string scriptPath;  // a scripted session to play
   std::string screenshotPath;
+  int windowWidth = 0;  // --window-size; 0 = the window's default
+  int windowHeight = 0;
   LogLevel logLevel = LogLevel::Info;
   bool resetData = false;
   bool dumpSave = false;

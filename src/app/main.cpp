@@ -126,6 +126,10 @@ int main(int argc, char** argv) {
   loopOptions.realtime = options.realtime;
   loopOptions.frames = options.frames;
   loopOptions.screenshotPath = options.screenshotPath;
+  if (options.windowWidth > 0) {
+    loopOptions.window.width = options.windowWidth;
+    loopOptions.window.height = options.windowHeight;
+  }
   AppLoop loop(loopOptions);
   TouchInput& touch = TouchInput::Of(world);
   loop.AddEventHandler([&touch](const SDL_Event& event) { FeedSdlEvent(touch, event); });

@@ -36,6 +36,11 @@ TEST(CommandLineTest, GoodArguments) {
   EXPECT_EQ(stage.stageId, "Stage_12");
   EXPECT_EQ(stage.autoplay, "careless");
 
+  AppOptions tall;
+  ASSERT_TRUE(ParseCommandLine({"--window-size", "1080x2340"}, tall).ok);
+  EXPECT_EQ(tall.windowWidth, 1080);
+  EXPECT_EQ(tall.windowHeight, 2340);
+
   AppOptions eq;
   ASSERT_TRUE(ParseCommandLine({"--frames=0", "--log-level=debug", "--help"}, eq).ok);
   EXPECT_EQ(eq.frames, 0);
@@ -69,6 +74,9 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
       {{"--stage", "../Stage_1"}, "bad value"},
       {{"--stage", "Stage 1"}, "bad value"},
       {{"--autoplay", "fast"}, "bad value 'fast'"},
+      {{"--window-size", "1080"}, "bad value"},
+      {{"--window-size", "10x2340"}, "bad value"},
+      {{"--window-size", "1080x99999"}, "bad value"},
   };
   for (const Case& c : cases) {
     AppOptions o;

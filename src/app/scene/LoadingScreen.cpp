@@ -36,15 +36,15 @@ void BuildLoadingScreen(SceneUI& ui) {
   timer->fillMethod = FillMethod::Radial360;
   timer->fillAmount = 0.0f;
   timer->color = kPlay;
-  GameObject* percent = Node(root, "Percent", Anchor::At(0.5f, 0.5f), {-20, 0}, {260, 160});
+  GameObject* percent = Node(root, "Percent", Anchor::At(0.5f, 0.5f), {-45, 0}, {260, 160});
   Text* percentText = Label(percent, "Text", "0", 110, kWhite, 4.0f);
   percentText->alignment = TextAnchor::MiddleRight;
-  GameObject* sign = Node(root, "PercentSign", Anchor::At(0.5f, 0.5f), {140, -8}, {80, 120});
+  GameObject* sign = Node(root, "PercentSign", Anchor::At(0.5f, 0.5f), {115, -8}, {80, 120});
   Label(sign, "Text", "%", 64, kWhite, 3.0f);
 
   // The bar.
   GameObject* bar = Node(root, "Bar", Anchor::At(0.5f, 0.32f), {0, 0}, {820, 60});
-  Panel(bar, kPanel, 28);
+  Panel(bar, {0.2f, 0.22f, 0.3f, 1.0f}, 28);
   auto* slider = bar->AddComponent<Slider>();
   slider->interactable = false;
   GameObject* fillArea = Node(bar, "Fill", {{0, 0}, {0, 1}}, {0, 0}, {0, 0});

@@ -68,12 +68,7 @@ void BuildMainScreen(SceneUI& ui) {
   weapons->onClick.SetListener([] { Log::Warning("[MainScreen] No weapon shop in this scene"); });
   ui.skinButton = skins;
   ui.weaponButton = weapons;
-  settings->onClick.SetListener([canvas = Ref<GameObject>(ui.canvas)] {
-    if (!canvas) return;
-    for (const Ref<UIAnimation>& popup : UIManager::listPopup) {
-      if (popup && popup->gameObject()->name == "Settings") popup->Show(true);
-    }
-  });
+  ui.settingsButton = settings;  // the settings popup opens from it
 
   // Ten taps here reveal the developer mode.
   GameObject* hidden = Node(root, "DebugButton", Anchor::At(0.5f, 0.0f), {0, 60}, {300, 120});

@@ -24,6 +24,7 @@ struct SceneUI {
   GameObject* debugButton = nullptr;  // the hidden button of the developer mode
   Button* skinButton = nullptr;       // main screen buttons the shops open from
   Button* weaponButton = nullptr;
+  Button* settingsButton = nullptr;
 };
 
 void BuildSplashScreen(SceneUI& ui);
@@ -32,5 +33,7 @@ void BuildSettingsPopup(SceneUI& ui);
 void BuildLoadingScreen(SceneUI& ui);
 void BuildMapPopup(SceneUI& ui);
 void BuildShopPopups(SceneUI& ui);
+// After every screen: the free coins and the special offer through the reward popup.
+void ConnectRewardPopup(SceneUI& ui);
 
 }  // namespace lurk

@@ -24,6 +24,8 @@ Toggle* SwitchRow(GameObject* box, const std::string& name, const std::string& c
   GameObject* track = Node(row, "Switch", Anchor::At(1.0f, 0.5f), {-120, 0}, {220, 110});
   Panel(track, kGrey, 55);
   auto* toggle = track->AddComponent<Toggle>();
+  GameObject* offLabel = Node(track, "Off", Anchor::Fill(), {0, 0}, {0, 0});
+  Label(offLabel, "Text", "OFF", 52, kWhite, 2.0f);
   GameObject* on = Node(track, "On", Anchor::Fill(), {0, 0}, {0, 0});
   Image* onImage = Panel(on, kPlay, 55);
   onImage->raycastTarget = false;
@@ -69,6 +71,9 @@ void BuildSettingsPopup(SceneUI& ui) {
   Ref<UIAnimation> panel(anim);
   close->onClick.SetListener([panel] {
     if (panel) panel->Hide();
+  });
+  if (ui.settingsButton != nullptr) ui.settingsButton->onClick.SetListener([panel] {
+    if (panel) panel->Show(true);
   });
 }
 

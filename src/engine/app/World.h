@@ -50,7 +50,7 @@ class World {
 
   const WorldOptions& options() const { return options_; }
   bool headless() const { return options_.headless; }
-  ObjectRegistry& registry() { return registry_; }
+  ObjectRegistry& registry() { return ObjectRegistry::Shared(); }
   Scene& scene() { return *scene_; }
   Time& time() { return time_; }
   const Time& time() const { return time_; }
@@ -118,7 +118,6 @@ class World {
   double manualRealtime_ = 0.0;
   bool manualClock_ = false;
   Random random_;
-  ObjectRegistry registry_;
   MainThreadDispatcher dispatcher_;
   TweenManager tweens_;
   RoutineScheduler routines_;

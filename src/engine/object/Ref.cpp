@@ -2,6 +2,12 @@
 
 namespace lurk {
 
+ObjectRegistry& ObjectRegistry::Shared() {
+  // Never destroyed: objects of worlds torn down at exit still unregister into it.
+  static ObjectRegistry* registry = new ObjectRegistry();  // NOLINT(cppcoreguidelines-owning-memory)
+  return *registry;
+}
+
 ObjectRegistry::Id ObjectRegistry::Register(Object* object) {
   std::uint32_t index;
   if (!free_.empty()) {

@@ -1,6 +1,8 @@
 // Weak, generation-checked references to scene objects and components. A Ref reads as "no object"
 // once its target is destroyed, so code asks "does it still exist" instead of holding raw pointers
-// across frames. The registry belongs to the World and outlives every object in it.
+// across frames. There is one registry per process (main thread only): a reference kept by a
+// process-wide list, such as a bus listener, may outlive the world of its target and must still
+// read as "no object" then, never touch a registry that is gone.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +16,9 @@ class Object;
 
 class ObjectRegistry {
  public:
+  // The registry every world registers its objects in.
+  static ObjectRegistry& Shared();
+
   struct Id {
     std::uint32_t index = 0;
     std::uint32_t generation = 0;  // 0 never names a live object

@@ -13,6 +13,8 @@
 #include "engine/render/ProceduralMesh.h"
 #include "game/gameplay/CharacterAnimators.h"
 #include "game/gameplay/PlayerController.h"
+#include "game/shop/CharacterSkin.h"
+#include "game/shop/CharacterWeapon.h"
 
 namespace lurk {
 
@@ -277,6 +279,17 @@ PlayerController* ImpostorTemplate::Build(Scene& scene, Transform* parent) {
   player->rigid = body;
   player->anim = animator;
   player->victoryGroup = victory;
+  // Dressed by the catalogues: the skin's outfit, hat and colour, and the weapon in the hand.
+  auto* skin = root->AddComponent<CharacterSkin>();
+  skin->character = player;
+  skin->mesh = parts->mesh;
+  skin->shadow = parts->shadow;
+  skin->outfits = parts->outfits;
+  skin->hats = parts->hats;
+  skin->skinMeshes = parts->skinMeshes;
+  auto* weapon = root->AddComponent<CharacterWeapon>();
+  weapon->character = player;
+  weapon->weapons = parts->weapons;
   root->SetActive(true);
   player->DoLoad();
   return player;

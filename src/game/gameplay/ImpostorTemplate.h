@@ -2,7 +2,8 @@
 // "Player"), the impostor's animator graph, a rounded capsule figure with a visor whose pose
 // follows the animator, a named model part for every outfit, hat and weapon of the catalogues
 // (all hidden; the appearance components show the ones in use; weapons sit in the right hand),
-// a blob shadow and the victory decoration.
+// a blob shadow and the victory decoration; the skin and weapon components dress it from the
+// catalogues.
 #pragma once
 
 #include <string>

@@ -10,6 +10,9 @@
 #include "game/data/WeaponsAsset.h"
 #include "game/gameplay/ImpostorTemplate.h"
 #include "game/gameplay/PlayerController.h"
+#include "engine/log/Log.h"
+#include "game/shop/CharacterSkin.h"
+#include "game/shop/CharacterWeapon.h"
 
 namespace lurk {
 namespace {
@@ -41,6 +44,24 @@ TEST(ImpostorTemplateTest, HasAPartForEveryCatalogueItemAndABodyWallsStop) {
   }
   ASSERT_FALSE(data->weaponsAsset->list.empty());
   for (const auto& weapon : data->weaponsAsset->list) expectOne(parts->weapons, weapon->weaponId, "weapon");
+
+  // Worn through the appearance components: every catalogue item finds its part.
+  LogCapture log;
+  auto* skin = player->GetComponent<CharacterSkin>();
+  auto* hand = player->GetComponent<CharacterWeapon>();
+  ASSERT_NE(skin, nullptr);
+  ASSERT_NE(hand, nullptr);
+  skin->OnLoadedHandle(nullptr);
+  hand->OnLoadedHandle(nullptr);
+  for (const auto& item : data->skinsAsset->list) {
+    skin->Apply(*item);
+    EXPECT_TRUE(parts->Find(parts->outfits, item->outfitId)->activeSelf()) << item->outfitId;
+  }
+  for (const auto& item : data->weaponsAsset->list) {
+    hand->Apply(*item);
+    EXPECT_TRUE(parts->Find(parts->weapons, item->weaponId)->activeSelf()) << item->weaponId;
+  }
+  EXPECT_FALSE(log.Contains("Cannot found")) << "a catalogue item without its model part";
 
   EXPECT_EQ(player->gameObject()->layer, PhysicsLayers::Player);
   EXPECT_EQ(player->gameObject()->tag, "Player");

@@ -74,14 +74,19 @@ TEST(StageLookRenderTest, LightsOffReadsAtAGlanceDarkRoomBrightImpostorGlowOverT
   RenderFixture::KeepOnFailure(*dark, "lights-off");
 }
 
-TEST(StageLookRenderTest, EveryWeaponShowsInTheImpostorsHand) {
+TEST(StageLookRenderTest, EveryOutfitHatAndWeaponShowsOnTheImpostor) {
   RenderFixture f;
   if (!f.ok()) GTEST_SKIP() << "no GL context on the offscreen driver";
   LookedAtStage stage(f);
   auto* parts = stage.player->GetComponent<ImpostorParts>();
   ASSERT_NE(parts, nullptr);
   auto bare = f.Draw();
-  for (GameObject* weapon : parts->weapons) {
+  std::vector<GameObject*> all = parts->weapons;
+  all.insert(all.end(), parts->outfits.begin(), parts->outfits.end());
+  for (GameObject* hat : parts->hats) {
+    if (hat->name != "none") all.push_back(hat);  // "none" is the bare head
+  }
+  for (GameObject* weapon : all) {
     SCOPED_TRACE(weapon->name);
     weapon->SetActive(true);
     auto shot = f.Draw();
@@ -90,8 +95,8 @@ TEST(StageLookRenderTest, EveryWeaponShowsInTheImpostorsHand) {
     for (int y = 0; y < shot->height(); ++y) {
       for (int x = 0; x < shot->width(); ++x) changed += shot->GetPixel(x, y) != bare->GetPixel(x, y) ? 1 : 0;
     }
-    EXPECT_GT(changed, 12) << "the weapon should show on screen";
-    RenderFixture::KeepOnFailure(*shot, "weapon-" + weapon->name);
+    EXPECT_GT(changed, 12) << "the part should show on screen";
+    RenderFixture::KeepOnFailure(*shot, "part-" + weapon->name);
   }
 }
 

@@ -1,0 +1,65 @@
+// The main screen's free coins and the flow controller's special offer go through the reward
+// popup and the flying coins when the scene has them (looked up when the offer is made, so the
+// order in which screens are built does not matter); without them the screens fall back on
+// their plain behaviour.
+#include <memory>
+#include <string>
+
+#include "app/scene/SceneScreens.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Sprite.h"
+#include "game/data/DataManager.h"
+#include "game/screens/CoinManager.h"
+#include "game/screens/GameUIManager.h"
+#include "game/screens/PopupReward.h"
+#include "game/screens/UIMainScreen.h"
+
+namespace lurk {
+
+namespace {
+
+// A packaged picture as a sprite; nullptr when there is none.
+std::shared_ptr<Sprite> Picture(const std::string& id) {
+  if (id.empty()) return nullptr;
+  const auto bytes = Resources::LoadBytes(id);
+  if (!bytes) return nullptr;
+  std::string error;
+  auto texture = Texture::Decode(bytes->data(), bytes->size(), error);
+  return texture ? Sprite::FromTexture(std::move(texture), id) : nullptr;
+}
+
+}  // namespace
+
+void ConnectRewardPopup(SceneUI& ui) {
+  if (UIMainScreen* main = ui.flow->mainScreen) {
+    main->showCoinOffer = [](const std::string& title, const std::string& description, UIMainScreen::Callback claim) {
+      if (PopupReward::instance == nullptr) {
+        claim();
+        return;
+      }
+      PopupReward::Show(std::move(claim), nullptr, title, description, false);
+    };
+    main->claimOffer = [] {
+      if (PopupReward::instance != nullptr) PopupReward::Claim();
+    };
+    main->addCoins = [](int amount) {
+      if (CoinManager::instance != nullptr) {
+        CoinManager::Add(amount, PopupReward::RewardTransform(), nullptr);
+      } else if (UserData* user = DataManager::UserData()) {
+        user->totalCoin(user->totalCoin() + amount);
+      }
+    };
+  }
+  GameUIManager* flow = ui.flow;
+  flow->showSpecialOffer = [](const GameUIManager::SpecialOffer& offer) {
+    if (PopupReward::instance == nullptr) {
+      if (offer.onHide) offer.onHide();
+      return;
+    }
+    PopupReward::Show(offer.onClaim, offer.onHide, offer.title, offer.description, Picture(offer.cover), nullptr,
+                      false);
+  };
+}
+
+}  // namespace lurk
