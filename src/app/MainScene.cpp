@@ -28,14 +28,12 @@
 #include "game/gameplay/InputManager.h"
 #include "game/gameplay/LightRigTemplate.h"
 #include "game/gameplay/PlayerController.h"
-#include "game/shop/ImpostorDress.h"
 #include "game/ui/InterfaceRoot.h"
 #include "game/analytics/GameStatisticsManager.h"
 #include "game/screens/UIInfoView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIPath.h"
 #include "game/screens/GameUIManager.h"
-#include "game/shop/ImpostorDress.h"
 #include "game/ui/InterfaceRoot.h"
 #include "game/ui/UIManager.h"
 #include "game/gameplay/GameCoreManager.h"
@@ -86,8 +84,6 @@ void BuildMainScene(World& world) {
   scene.CreateGameObject("EnemiesManager")->AddComponent<EnemiesManager>()->enemyPrefabs = CrewTemplates::Factories();
   // The impostor, the stage lights, the item effects and the camera rig following the impostor.
   PlayerController* player = ImpostorTemplate::Build(scene);
-  // It wears the current skin and weapon, and whatever the shops preview.
-  DressImpostor(*player);
   LightRigTemplate::Build(scene, player->gameObject());
   scene.CreateGameObject("EffectManager")->AddComponent<EffectManager>();
   CameraRigTemplate::Build(scene, player->gameObject());

@@ -1,7 +1,6 @@
 #include "engine/log/Log.h"
 #include "game/shop/CharacterSkin.h"
 #include "game/shop/CharacterWeapon.h"
-#include "game/shop/ImpostorDress.h"
 #include "game/gameplay/ImpostorTemplate.h"
 #include "ShopFixture.h"
 
@@ -140,13 +139,12 @@ class DressedImpostorTest : public ShopTest {
     DataManager::SkinsAsset = manager->skinsAsset;
     DataManager::WeaponsAsset = manager->weaponsAsset;
     player = ImpostorTemplate::Build(world.scene());
-    dress = DressImpostor(*player);
-    ASSERT_NE(dress.skin, nullptr);
+    ASSERT_NE(player->GetComponent<CharacterSkin>(), nullptr);
+    ASSERT_NE(player->GetComponent<CharacterWeapon>(), nullptr);
     parts = player->GetComponent<ImpostorParts>();
     DataManager::OnLoaded.Invoke(DataManager::gameData);
   }
   PlayerController* player = nullptr;
-  ImpostorDress dress;
   ImpostorParts* parts = nullptr;
 };
 
