@@ -18,7 +18,6 @@ World* World::Current() { return gCurrent; }
 World::World(WorldOptions options)
     : options_(options),
       random_(options.seed),
-      registry_(ObjectRegistry::Acquire()),
       tweens_(&random_),
       routines_(time_),
       scene_(std::make_unique<Scene>(*this)) {
@@ -41,7 +40,6 @@ World::~World() {
   systems_.clear();
   services_.clear();
   while (!owned_.empty()) owned_.pop_back();  // last registered first
-  ObjectRegistry::Release(registry_);
   std::erase(gLive, this);
   // Back to the world that was current before, if it still exists; otherwise the newest one left.
   if (before != this && IsLive(before)) {
