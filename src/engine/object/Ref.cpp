@@ -1,6 +1,28 @@
 #include "engine/object/Ref.h"
 
+#include <algorithm>
+
 namespace lurk {
+
+namespace {
+// The registries that exist now; a handful at most (one per World).
+std::vector<ObjectRegistry*>& LiveRegistries() {
+  static std::vector<ObjectRegistry*> live;
+  return live;
+}
+std::uint64_t gNextRegistrySerial = 1;
+}  // namespace
+
+ObjectRegistry::ObjectRegistry() : serial_(gNextRegistrySerial++) { LiveRegistries().push_back(this); }
+
+ObjectRegistry::~ObjectRegistry() { std::erase(LiveRegistries(), this); }
+
+ObjectRegistry* ObjectRegistry::FindLive(std::uint64_t serial) {
+  for (ObjectRegistry* r : LiveRegistries()) {
+    if (r->serial_ == serial) return r;
+  }
+  return nullptr;
+}
 
 ObjectRegistry::Id ObjectRegistry::Register(Object* object) {
   std::uint32_t index;

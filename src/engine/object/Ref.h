@@ -19,6 +19,17 @@ class ObjectRegistry {
     std::uint32_t generation = 0;  // 0 never names a live object
   };
 
+  ObjectRegistry();
+  ~ObjectRegistry();
+  ObjectRegistry(const ObjectRegistry&) = delete;
+  ObjectRegistry& operator=(const ObjectRegistry&) = delete;
+
+  // Never reused within a run, unlike the registry's address: holders that may outlive the World
+  // (listeners on the process-wide bus) keep the serial and find the registry again through it.
+  std::uint64_t serial() const { return serial_; }
+  // The registry with this serial if it still exists (main thread), otherwise null.
+  static ObjectRegistry* FindLive(std::uint64_t serial);
+
   Id Register(Object* object);
   void Unregister(Id id);
   Object* Resolve(Id id) const {
@@ -35,6 +46,7 @@ class ObjectRegistry {
   };
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
+  std::uint64_t serial_;
 };
 
 // Base of everything a Ref can point at: scene objects and components.

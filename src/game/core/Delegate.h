@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -78,10 +79,13 @@ class Delegate<R(Args...)> {
   R operator()(Args... args) const { return invoke_(*this, std::forward<Args>(args)...); }
 
   // False once the scene object or component this delegate is bound to has been destroyed.
+  // The target's World may be gone too (the bus outlives every World), so the registry is looked up
+  // by its serial rather than trusted by address.
   bool IsAlive() const {
     if (invoke_ == nullptr) return false;
     if (!guarded_) return true;
-    return guard_.Get() != nullptr;
+    const ObjectRegistry* registry = ObjectRegistry::FindLive(guardRegistry_);
+    return registry != nullptr && registry->Resolve(guardId_) != nullptr;
   }
 
   const void* Target() const { return target_; }
@@ -143,7 +147,8 @@ class Delegate<R(Args...)> {
     if constexpr (std::is_base_of_v<Object, T>) {
       const Object* o = object;
       if (o != nullptr && o->registry() != nullptr) {
-        guard_ = Ref<Object>(o);
+        guardRegistry_ = o->registry()->serial();
+        guardId_ = o->objectId();
         guarded_ = true;
       }
     }
@@ -153,7 +158,8 @@ class Delegate<R(Args...)> {
   Invoker invoke_ = nullptr;
   alignas(void*) unsigned char store_[kStoreSize] = {};
   std::shared_ptr<void> heap_;
-  Ref<Object> guard_;
+  std::uint64_t guardRegistry_ = 0;
+  ObjectRegistry::Id guardId_{};
   bool guarded_ = false;
   bool compareStore_ = false;
 };
