@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,30 @@ TEST_F(EventDispatcherTest, ADestroyedComponentListenerIsNotCalled) {
   world.Step();
   bus().PostEvent(kId);
   EXPECT_EQ(calls, 1);
+}
+
+// Listeners that never remove themselves outlive their World: the bus must neither call them nor
+// trip over them once that World is gone — even when a new World takes the old one's place.
+TEST_F(EventDispatcherTest, ListenersOfADestroyedWorldAreSkippedSafely) {
+  struct Hearer : Component {
+    int* calls = nullptr;
+    void OnEvent(const Payload&) { ++*calls; }
+  };
+  int oldCalls = 0;
+  int newCalls = 0;
+  for (int round = 0; round < 3; ++round) {
+    auto world = std::make_unique<World>();
+    Hearer* h = world->scene().CreateGameObject("o")->AddComponent<Hearer>();
+    h->calls = round == 0 ? &oldCalls : &newCalls;
+    bus().RegisterListener(kId, EventCallback(h, &Hearer::OnEvent));
+    if (round == 0) continue;  // the first world goes without removing its listener
+    bus().PostEvent(kId);
+  }
+  bus().RegisterListener(kId, a.Callback());  // adding walks the list, dead entries included
+  bus().PostEvent(kId);
+  EXPECT_EQ(oldCalls, 0);
+  EXPECT_EQ(newCalls, 2) << "each later world's listener heard its own post only";
+  EXPECT_EQ(heard, (Heard{"a"}));
 }
 
 }  // namespace
