@@ -14,7 +14,9 @@ cat > "$DIR/buy.txt" <<SCRIPT
 frames 400
 expect-state Idle
 tap-ui Canvas/MainScreen/GiftButton
-frames 60
+frames 40
+tap-ui Canvas/PopupReward/Box/ClaimByAdsButton
+frames 150
 tap-ui Canvas/MainScreen/SkinButton
 frames 40
 expect-state InShop

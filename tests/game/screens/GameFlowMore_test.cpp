@@ -19,6 +19,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "game/screens/GameUIManager.h"
+#include "game/screens/PopupReward.h"
 #include "game/screens/UIMainScreen.h"
 #include "game/screens/UIStageBtn.h"
 #include "game/ui/Localization.h"
@@ -55,6 +56,8 @@ struct FlowScene {
 
 TEST(GameFlowMore, TheFifthWinShowsTheSpecialOfferAndCompletesAfterItCloses) {
   FlowScene s;
+  // Without the stage controller no stage is ever built: the flow alone is under test.
+  s.world->scene().Destroy(s.world->scene().Find("GameCoreManager"));
   std::optional<GameUIManager::SpecialOffer> shown;
   s.flow().showSpecialOffer = [&](const GameUIManager::SpecialOffer& offer) { shown = offer; };
   s.Until(GameState::Idle);
@@ -155,6 +158,10 @@ TEST(GameFlowMore, TheGiftPaysOneHundredFiftyCoinsOnlyWhenTheVideoSucceeds) {
     s.Until(GameState::Idle);
     const int before = DataManager::UserData()->totalCoin();
     GameUIManager::MainScreen()->adsBtn->onClick.Invoke();
+    // The offer comes up in the reward popup; its claim button asks for the video.
+    s.Seconds(0.5f);
+    ASSERT_NE(PopupReward::instance, nullptr);
+    ASSERT_TRUE(PopupReward::instance->claimByAdsButton->Press());
     s.Seconds(0.1f);
     EXPECT_EQ(DataManager::UserData()->totalCoin(), before + (offline ? 0 : 150)) << (offline ? "offline" : "online");
     Reachability::SetOffline(false);

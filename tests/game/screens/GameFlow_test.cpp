@@ -141,6 +141,8 @@ TEST(GameFlow, LoadingBarClimbsAPointPerFrameAndTheLabelStopsAt99) {
 
 TEST(GameFlow, AStageThatNeverGetsReadyRollsBackToTheMainScreen) {
   FlowScene s;
+  // Without the stage controller no stage is ever built: the flow alone is under test.
+  s.world->scene().Destroy(s.world->scene().Find("GameCoreManager"));
   s.Until(GameState::Idle);
   s.Seconds(0.5f);
   // Nothing in this scene builds stages: the game stays in Init.
