@@ -23,6 +23,7 @@
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/StageConfig.h"
 #include "game/gameplay/StageLoader.h"
+#include "game/look/StageLook.h"
 #include "game/gameplay/TouchPanelEventScript.h"
 #include "game/ui/ToastCenter.h"
 
@@ -152,6 +153,8 @@ Routine GameCoreManager::DoInit() {
   }
   stageRoot_ = loaded.root;
   currentStageConfig = config;
+  // Floors, walls, props, work marks and vents become visible.
+  StageLook::Dress(*loaded.root);
   co_await NextFrame{};
 
   co_await config->DoInit();
