@@ -34,7 +34,7 @@ UIInfo* BuildUIInfo(GameObject* canvas) {
   auto* rt = root->AddComponent<RectTransform>();
   rt->anchorMin = {0.0f, 1.0f};
   rt->anchorMax = {1.0f, 1.0f};
-  rt->anchoredPosition = {0.0f, -90.0f};
+  rt->anchoredPosition = {0.0f, -230.0f};  // below the pause button and the coin counter
   rt->sizeDelta = {-80.0f, 110.0f};
   auto* info = root->AddComponent<UIInfo>();
   const glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
