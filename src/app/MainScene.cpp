@@ -34,7 +34,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UIPath.h"
 #include "game/screens/GameUIManager.h"
-#include "game/ui/InterfaceRoot.h"
 #include "game/ui/UIManager.h"
 #include "game/gameplay/GameCoreManager.h"
 #include "game/gameplay/LightManager.h"

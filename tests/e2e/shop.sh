@@ -10,8 +10,10 @@ mkdir -p "$DIR"
 fail() { echo "FAIL: $*"; exit 1; }
 ITEMS=Canvas/PopupSkin/Sheet/Viewport/Items
 
+# 900 frames (15 s of game time) cover the one-second start-up and both 5 s backend time-outs,
+# whatever the worker threads answer on a loaded machine.
 cat > "$DIR/buy.txt" <<SCRIPT
-frames 400
+frames 900
 expect-state Idle
 tap-ui Canvas/MainScreen/GiftButton
 frames 40
@@ -46,7 +48,7 @@ print(d["user"]["coin"], skins.get("Skin_Azure", {}).get("isUnlocked"), skins.ge
 [ "$check" = "30 True True False" ] || fail "saved coins/skins wrong ($check): $save"
 
 cat > "$DIR/again.txt" <<SCRIPT
-frames 400
+frames 900
 tap-ui Canvas/MainScreen/SkinButton
 frames 40
 expect-ui $ITEMS/Skin_Azure/Equipped visible

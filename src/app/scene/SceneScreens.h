@@ -43,8 +43,5 @@ void BuildCoinDisplay(SceneUI& ui);
 void BuildShopPopups(SceneUI& ui);
 void BuildRatingPopup(SceneUI& ui);
 void BuildDebugPanel(SceneUI& ui);
-void BuildShopPopups(SceneUI& ui);
-// After every screen: the free coins and the special offer through the reward popup.
-void ConnectRewardPopup(SceneUI& ui);
 
 }  // namespace lurk
