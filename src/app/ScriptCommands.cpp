@@ -8,9 +8,9 @@
 #include "engine/app/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/object/GameObject.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/UIPath.h"
 #include "engine/ui/UISystem.h"
+#include "game/autoplay/UITap.h"
 #include "game/core/GameStateManager.h"
 
 namespace lurk {
@@ -47,16 +47,20 @@ void AddUIScriptCommands(InputScript& script) {
                       const std::string path = args[0];
                       return [path](ScriptContext& c) {
                         GameObject* go = UIPath::Find(c.world.scene(), path);
-                        if (go == nullptr) {
-                          c.script.Finish(c, InputScript::kExitExpectationFailed, "tap-ui: no UI element " + path);
-                        } else if (!UIVisible(c.world, *go)) {
-                          c.script.Finish(c, InputScript::kExitExpectationFailed, "tap-ui: " + path + " is not visible");
-                        } else if (const Selectable* s = go->GetComponent<Selectable>();
-                                   (s != nullptr && !s->IsInteractable()) || !CanvasGroupsAllowInteraction(*go)) {
-                          c.script.Finish(c, InputScript::kExitExpectationFailed,
-                                          "tap-ui: " + path + " is not interactable");
-                        } else {
-                          UISystem::Find(c.world)->Tap(*go);
+                        switch (CheckTap(c.world, go)) {
+                          case UITapCheck::Missing:
+                            c.script.Finish(c, InputScript::kExitExpectationFailed, "tap-ui: no UI element " + path);
+                            break;
+                          case UITapCheck::Hidden:
+                            c.script.Finish(c, InputScript::kExitExpectationFailed, "tap-ui: " + path + " is not visible");
+                            break;
+                          case UITapCheck::NotInteractable:
+                            c.script.Finish(c, InputScript::kExitExpectationFailed,
+                                            "tap-ui: " + path + " is not interactable");
+                            break;
+                          case UITapCheck::Ready:
+                            TapIfReady(c.world, go);
+                            break;
                         }
                         return true;
                       };
