@@ -1,5 +1,6 @@
 #include "app/ScriptCommands.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/app/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/object/GameObject.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIPath.h"
 #include "engine/ui/UISystem.h"
 #include "game/autoplay/UITap.h"
@@ -16,6 +18,9 @@
 namespace lurk {
 
 namespace {
+
+// Game seconds a wait-state line waits before it fails.
+constexpr float kWaitStateLimit = 120.0f;
 
 bool ParseGameState(const std::vector<std::string>& args, GameState& out, std::string& error) {
   if (args.size() == 1) {
@@ -84,6 +89,30 @@ void AddUIScriptCommands(InputScript& script) {
                         return true;
                       };
                     });
+  script.AddCommand("expect-text", "expect-text PATH TEXT...",
+                    [](const std::vector<std::string>& args, std::string& error) -> InputScript::Step {
+                      if (args.size() < 2) {
+                        error = "expects an object path and the text it shows";
+                        return {};
+                      }
+                      const std::string path = args[0];
+                      std::string want = args[1];
+                      for (std::size_t i = 2; i < args.size(); ++i) want += " " + args[i];
+                      return [path, want](ScriptContext& c) {
+                        GameObject* go = UIPath::Find(c.world.scene(), path);
+                        std::vector<Text*> texts;
+                        if (go != nullptr) go->GetComponentsInChildren<Text>(texts);
+                        std::string found;
+                        for (const Text* t : texts) {
+                          if (t->text() == want) return true;
+                          found += (found.empty() ? "'" : ", '") + t->text() + "'";
+                        }
+                        c.script.Finish(c, InputScript::kExitExpectationFailed,
+                                        fmt::format("expected {} to show '{}', found {}", path, want,
+                                                    go == nullptr ? "no such element" : found.empty() ? "no text" : found));
+                        return true;
+                      };
+                    });
 }
 
 }  // namespace
@@ -98,6 +127,24 @@ void AddGameScriptCommands(InputScript& script) {
                         GameStateManager::stateChangedData.Reset();
                         GameStateManager::SetCurrentState(state);
                         return true;
+                      };
+                    });
+  script.AddCommand("wait-state", "wait-state STATE",
+                    [](const std::vector<std::string>& args, std::string& error) -> InputScript::Step {
+                      GameState state;
+                      if (!ParseGameState(args, state, error)) return {};
+                      auto waited = std::make_shared<float>(0.0f);
+                      return [state, waited](ScriptContext& c) {
+                        if (GameStateManager::CurrentState() == state) return true;
+                        *waited += c.world.time().unscaledDeltaTime;
+                        if (*waited > kWaitStateLimit) {
+                          c.script.Finish(c, InputScript::kExitExpectationFailed,
+                                          fmt::format("waited {:.0f} s for state {}, still {}", kWaitStateLimit,
+                                                      GameStateName(state),
+                                                      GameStateName(GameStateManager::CurrentState())));
+                          return true;
+                        }
+                        return false;
                       };
                     });
   script.AddCommand("expect-state", "expect-state STATE",

@@ -29,11 +29,6 @@ void StageReporter::OnDestroy() { GameStateManager::OnStateChanged.RemoveAllOf(t
 void StageReporter::GameStateManager_OnStateChanged(GameState current, GameState /*last*/, const Payload& data) {
   if (finished_ || sessionDone_) return;
   switch (current) {
-    case GameState::WaitGameOver:
-    case GameState::WaitComplete:
-      // The result screen raises a small figure when it pays; the line shows what the stage earned.
-      coinsAtWait_ = GameStatisticsManager::goldEarn;
-      break;
     case GameState::GameOver:
     case GameState::Complete:
       Report(current, data);
@@ -47,6 +42,12 @@ void StageReporter::GameStateManager_OnStateChanged(GameState current, GameState
 }
 
 void StageReporter::Update() {
+  // The result screen raises a small figure when it pays, so the line takes what the stage earned
+  // while it was ending (after the last kill's coins, which come in the same dispatch).
+  const GameState state = GameStateManager::CurrentState();
+  if (state == GameState::WaitGameOver || state == GameState::WaitComplete) {
+    coinsAtWait_ = GameStatisticsManager::goldEarn;
+  }
   if (!finished_ && !sessionDone_ && world().time().time - stageStart_ > static_cast<double>(timeLimit)) GiveUp();
 }
 

@@ -64,7 +64,7 @@ class StageReporter : public Component {
   int exitCode_ = 0;
   int won_ = 0;
   int lost_ = 0;
-  int coinsAtWait_ = -1;  // the stage's coins when its end began, before the result screen pays
+  int coinsAtWait_ = -1;  // the stage's coins while it was ending, before the result screen pays
   double stageStart_ = 0.0;
   std::string resultLine_;
 };
