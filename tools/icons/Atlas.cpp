@@ -53,7 +53,8 @@ Atlas Pack(const std::vector<Picture>& pictures, int width, int gutter) {
   atlas.height = height;
   atlas.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
   // Transparent white, so filtering at an icon's edge fades its own colour, not black.
-  for (std::size_t i = 0; i < atlas.rgba.size(); i += 4) atlas.rgba[i] = atlas.rgba[i + 1] = atlas.rgba[i + 2] = 255;
+  for (std::size_t i = 0; i < atlas.rgba.size(); i += 4)
+    atlas.rgba[i] = atlas.rgba[i + 1] = atlas.rgba[i + 2] = 255;
 
   for (std::size_t i = 0; i < order.size(); ++i) {
     const Placed& at = atlas.placed[i];
@@ -69,18 +70,21 @@ Atlas Pack(const std::vector<Picture>& pictures, int width, int gutter) {
       }
     }
   }
-  std::sort(atlas.placed.begin(), atlas.placed.end(), [](const Placed& a, const Placed& b) { return a.name < b.name; });
+  std::sort(atlas.placed.begin(), atlas.placed.end(),
+            [](const Placed& a, const Placed& b) { return a.name < b.name; });
   return atlas;
 }
 
 std::string IndexJson(const Atlas& atlas, const std::string& imageName) {
   std::ostringstream o;
-  o << "{\n  \"image\": \"" << imageName << "\",\n  \"width\": " << atlas.width << ",\n  \"height\": " << atlas.height
-    << ",\n  \"sprites\": {\n";
+  o << "{\n  \"image\": \"" << imageName << "\",\n  \"width\": " << atlas.width
+    << ",\n  \"height\": " << atlas.height << ",\n  \"sprites\": {\n";
   for (std::size_t i = 0; i < atlas.placed.size(); ++i) {
     const Placed& p = atlas.placed[i];
-    o << "    \"" << p.name << "\": {\"x\": " << p.x << ", \"y\": " << p.y << ", \"w\": " << p.w << ", \"h\": " << p.h;
-    if (p.border > 0) o << ", \"border\": [" << p.border << ", " << p.border << ", " << p.border << ", " << p.border << "]";
+    o << "    \"" << p.name << "\": {\"x\": " << p.x << ", \"y\": " << p.y << ", \"w\": " << p.w
+      << ", \"h\": " << p.h;
+    if (p.border > 0)
+      o << ", \"border\": [" << p.border << ", " << p.border << ", " << p.border << ", " << p.border << "]";
     o << "}" << (i + 1 < atlas.placed.size() ? "," : "") << "\n";
   }
   o << "  }\n}\n";
@@ -90,7 +94,8 @@ std::string IndexJson(const Atlas& atlas, const std::string& imageName) {
 bool WriteAtlas(const Atlas& atlas, const std::string& pngPath, const std::string& jsonPath) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(pngPath).parent_path(), ec);
-  if (stbi_write_png(pngPath.c_str(), atlas.width, atlas.height, 4, atlas.rgba.data(), atlas.width * 4) == 0) {
+  if (stbi_write_png(pngPath.c_str(), atlas.width, atlas.height, 4, atlas.rgba.data(), atlas.width * 4) ==
+      0) {
     std::fprintf(stderr, "lurk_icons: cannot write %s\n", pngPath.c_str());
     return false;
   }

@@ -43,27 +43,32 @@ Sdf Coin() {
 Sdf Play() { return Grow(Polygon({{0.34f, 0.22f}, {0.80f, 0.5f}, {0.34f, 0.78f}}), 0.05f); }
 
 Sdf Bulb() {
-  const Sdf glass = Union({Circle({0.5f, 0.38f}, 0.27f), Polygon({{0.32f, 0.5f}, {0.68f, 0.5f}, {0.62f, 0.66f}, {0.38f, 0.66f}})});
+  const Sdf glass = Union({Circle({0.5f, 0.38f}, 0.27f),
+                           Polygon({{0.32f, 0.5f}, {0.68f, 0.5f}, {0.62f, 0.66f}, {0.38f, 0.66f}})});
   const Sdf shine = Intersect(Ring({0.5f, 0.38f}, 0.17f, 0.03f), Box({0.36f, 0.26f}, {0.14f, 0.12f}));
-  return Union({Cut(glass, shine), Box({0.5f, 0.735f}, {0.13f, 0.035f}, 0.03f), Box({0.5f, 0.83f}, {0.10f, 0.035f}, 0.03f)});
+  return Union({Cut(glass, shine), Box({0.5f, 0.735f}, {0.13f, 0.035f}, 0.03f),
+                Box({0.5f, 0.83f}, {0.10f, 0.035f}, 0.03f)});
 }
 
 Sdf Bell() {
   return Union({Circle({0.5f, 0.15f}, 0.06f), Circle({0.5f, 0.42f}, 0.25f),
                 Grow(Polygon({{0.27f, 0.42f}, {0.73f, 0.42f}, {0.78f, 0.68f}, {0.22f, 0.68f}}), 0.0f),
-                Box({0.5f, 0.71f}, {0.39f, 0.05f}, 0.05f), Intersect(Circle({0.5f, 0.81f}, 0.09f), Box({0.5f, 0.86f}, {0.2f, 0.06f}))});
+                Box({0.5f, 0.71f}, {0.39f, 0.05f}, 0.05f),
+                Intersect(Circle({0.5f, 0.81f}, 0.09f), Box({0.5f, 0.86f}, {0.2f, 0.06f}))});
 }
 
 Sdf ErrorMark() {
-  const Sdf cross = Union({Segment({0.35f, 0.35f}, {0.65f, 0.65f}, 0.065f), Segment({0.65f, 0.35f}, {0.35f, 0.65f}, 0.065f)});
+  const Sdf cross = Union(
+      {Segment({0.35f, 0.35f}, {0.65f, 0.65f}, 0.065f), Segment({0.65f, 0.35f}, {0.35f, 0.65f}, 0.065f)});
   return Cut(Circle({0.5f, 0.5f}, 0.46f), cross);
 }
 
 // A startled face: wide eyes, raised brows and an open mouth.
 Sdf Scare() {
   const Sdf face = Circle({0.5f, 0.52f}, 0.44f);
-  const Sdf cuts = Union({Circle({0.35f, 0.46f}, 0.075f), Circle({0.65f, 0.46f}, 0.075f), Ellipse({0.5f, 0.72f}, {0.09f, 0.12f}),
-                          Segment({0.25f, 0.30f}, {0.40f, 0.27f}, 0.028f), Segment({0.60f, 0.27f}, {0.75f, 0.30f}, 0.028f)});
+  const Sdf cuts = Union(
+      {Circle({0.35f, 0.46f}, 0.075f), Circle({0.65f, 0.46f}, 0.075f), Ellipse({0.5f, 0.72f}, {0.09f, 0.12f}),
+       Segment({0.25f, 0.30f}, {0.40f, 0.27f}, 0.028f), Segment({0.60f, 0.27f}, {0.75f, 0.30f}, 0.028f)});
   return Cut(face, cuts);
 }
 
@@ -74,7 +79,9 @@ Sdf Gear() {
 }
 
 Sdf Wrench() {
-  const Sdf head = Cut(Circle({0.66f, 0.34f}, 0.18f), Union({Circle({0.77f, 0.23f}, 0.11f), Segment({0.77f, 0.23f}, {0.95f, 0.05f}, 0.11f)}));
+  const Sdf head =
+      Cut(Circle({0.66f, 0.34f}, 0.18f),
+          Union({Circle({0.77f, 0.23f}, 0.11f), Segment({0.77f, 0.23f}, {0.95f, 0.05f}, 0.11f)}));
   const Sdf handle = Segment({0.32f, 0.68f}, {0.6f, 0.4f}, 0.075f);
   const Sdf end = Cut(Circle({0.27f, 0.73f}, 0.12f), Circle({0.27f, 0.73f}, 0.05f));
   return Union({head, handle, end});
@@ -84,8 +91,9 @@ Sdf Cup() {
   const Sdf body = Union({Box({0.45f, 0.55f}, {0.23f, 0.12f}), Box({0.45f, 0.6f}, {0.23f, 0.17f}, 0.1f)});
   const Sdf handle = Intersect(Ring({0.68f, 0.56f}, 0.09f, 0.035f), Box({0.82f, 0.56f}, {0.14f, 0.2f}));
   const Sdf saucer = Box({0.47f, 0.84f}, {0.33f, 0.035f}, 0.035f);
-  const Sdf steam = Union({Polyline({{0.36f, 0.32f}, {0.33f, 0.25f}, {0.37f, 0.18f}, {0.34f, 0.11f}}, 0.025f),
-                           Polyline({{0.52f, 0.32f}, {0.49f, 0.25f}, {0.53f, 0.18f}, {0.50f, 0.11f}}, 0.025f)});
+  const Sdf steam =
+      Union({Polyline({{0.36f, 0.32f}, {0.33f, 0.25f}, {0.37f, 0.18f}, {0.34f, 0.11f}}, 0.025f),
+             Polyline({{0.52f, 0.32f}, {0.49f, 0.25f}, {0.53f, 0.18f}, {0.50f, 0.11f}}, 0.025f)});
   return Union({body, handle, saucer, steam});
 }
 
@@ -104,26 +112,35 @@ Sdf Drop() {
   const V2 c{0.5f, 0.62f};
   const float r = 0.26f;
   const V2 apex{0.5f, 0.07f};
-  const Sdf body = Union({Circle(c, r), Polygon({apex, Tangent(c, r, apex, 1.0f), c, Tangent(c, r, apex, -1.0f)})});
+  const Sdf body =
+      Union({Circle(c, r), Polygon({apex, Tangent(c, r, apex, 1.0f), c, Tangent(c, r, apex, -1.0f)})});
   const Sdf shine = Intersect(Ring(c, 0.16f, 0.028f), Box({0.37f, 0.72f}, {0.13f, 0.13f}));
   return Cut(body, shine);
 }
 
 Sdf Bolt() {
-  return Grow(Polygon({{0.42f, 0.06f}, {0.70f, 0.06f}, {0.55f, 0.38f}, {0.76f, 0.38f}, {0.34f, 0.94f}, {0.45f, 0.54f}, {0.24f, 0.54f}}),
+  return Grow(Polygon({{0.42f, 0.06f},
+                       {0.70f, 0.06f},
+                       {0.55f, 0.38f},
+                       {0.76f, 0.38f},
+                       {0.34f, 0.94f},
+                       {0.45f, 0.54f},
+                       {0.24f, 0.54f}}),
               0.012f);
 }
 
 Sdf CodeMark() {
   return Union({Polyline({{0.33f, 0.28f}, {0.13f, 0.5f}, {0.33f, 0.72f}}, 0.05f),
-                Polyline({{0.67f, 0.28f}, {0.87f, 0.5f}, {0.67f, 0.72f}}, 0.05f), Segment({0.57f, 0.2f}, {0.43f, 0.8f}, 0.045f)});
+                Polyline({{0.67f, 0.28f}, {0.87f, 0.5f}, {0.67f, 0.72f}}, 0.05f),
+                Segment({0.57f, 0.2f}, {0.43f, 0.8f}, 0.045f)});
 }
 
 // A dagger, point up and to the right.
 Sdf Dagger() {
-  const Sdf upright = Union({Polygon({{0.5f, 0.04f}, {0.585f, 0.18f}, {0.585f, 0.6f}, {0.415f, 0.6f}, {0.415f, 0.18f}}),
-                             Box({0.5f, 0.645f}, {0.18f, 0.035f}, 0.03f), Box({0.5f, 0.77f}, {0.05f, 0.1f}, 0.03f),
-                             Circle({0.5f, 0.9f}, 0.06f)});
+  const Sdf upright =
+      Union({Polygon({{0.5f, 0.04f}, {0.585f, 0.18f}, {0.585f, 0.6f}, {0.415f, 0.6f}, {0.415f, 0.18f}}),
+             Box({0.5f, 0.645f}, {0.18f, 0.035f}, 0.03f), Box({0.5f, 0.77f}, {0.05f, 0.1f}, 0.03f),
+             Circle({0.5f, 0.9f}, 0.06f)});
   return Rotate(Scale(upright, {0.5f, 0.5f}, 1.2f), {0.5f, 0.5f}, 45.0f);
 }
 
@@ -134,7 +151,9 @@ Sdf RingPicture(float thickness) {
 
 std::vector<Picture> Make() {
   std::vector<Picture> p;
-  auto icon = [&p](std::string name, Sdf shape) { p.push_back({std::move(name), kIcon, 0, std::move(shape)}); };
+  auto icon = [&p](std::string name, Sdf shape) {
+    p.push_back({std::move(name), kIcon, 0, std::move(shape)});
+  };
   icon("coin", Coin());
   icon("lock", Padlock(false));
   icon("unlock", Padlock(true));

@@ -34,7 +34,8 @@ Sdf Segment(V2 a, V2 b, float radius) {
 Sdf Polyline(const std::vector<V2>& points, float radius) {
   return [points, radius](V2 p) {
     float d = 1e9f;
-    for (std::size_t i = 1; i < points.size(); ++i) d = std::min(d, SegmentDistance(p, points[i - 1], points[i]));
+    for (std::size_t i = 1; i < points.size(); ++i)
+      d = std::min(d, SegmentDistance(p, points[i - 1], points[i]));
     return d - radius;
   };
 }
@@ -106,7 +107,8 @@ Sdf Rotate(Sdf a, V2 pivot, float degrees) {
 }
 
 Sdf Scale(Sdf a, V2 pivot, float factor) {
-  return [a = std::move(a), pivot, factor](V2 p) { return a(pivot + (p - pivot) * (1.0f / factor)) * factor; };
+  return
+      [a = std::move(a), pivot, factor](V2 p) { return a(pivot + (p - pivot) * (1.0f / factor)) * factor; };
 }
 
 Sdf Around(Sdf a, V2 centre, int count) {

@@ -46,7 +46,8 @@ std::shared_ptr<Sprite> ProceduralSprites::Disc(int size) {
 }
 
 std::shared_ptr<Sprite> ProceduralSprites::Ring(int size, float thickness) {
-  const std::string_view entry = std::abs(thickness - 0.10f) <= std::abs(thickness - 0.14f) ? "ring-10" : "ring-14";
+  const std::string_view entry =
+      std::abs(thickness - 0.10f) <= std::abs(thickness - 0.14f) ? "ring-10" : "ring-14";
   const float s = static_cast<float>(size);
   return Cut(std::string(entry) + ":" + std::to_string(size), entry, {s, s});
 }

@@ -34,14 +34,16 @@ std::shared_ptr<UIAtlas> UIAtlas::FromBytes(const std::vector<std::uint8_t>& png
   const std::shared_ptr<TextureData> picture = Resources::DecodeTexture(png.data(), png.size(), error);
   if (!picture) return nullptr;
   const nlohmann::json index = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
-  if (index.is_discarded() || !index.is_object() || !index.contains("sprites") || !index["sprites"].is_object()) {
+  if (index.is_discarded() || !index.is_object() || !index.contains("sprites") ||
+      !index["sprites"].is_object()) {
     error = "the index is not an atlas index";
     return nullptr;
   }
   auto atlas = std::make_shared<UIAtlas>();
   for (const auto& [name, e] : index["sprites"].items()) {
-    const bool shaped = e.is_object() && e.contains("x") && e.contains("y") && e.contains("w") && e.contains("h") &&
-                        IsCount(e["x"]) && IsCount(e["y"]) && IsCount(e["w"]) && IsCount(e["h"]);
+    const bool shaped = e.is_object() && e.contains("x") && e.contains("y") && e.contains("w") &&
+                        e.contains("h") && IsCount(e["x"]) && IsCount(e["y"]) && IsCount(e["w"]) &&
+                        IsCount(e["h"]);
     if (!shaped) {
       error = "entry '" + name + "' has no pixel rectangle";
       return nullptr;
@@ -55,8 +57,9 @@ std::shared_ptr<UIAtlas> UIAtlas::FromBytes(const std::vector<std::uint8_t>& png
     entry.rect = glm::ivec4(x, y, w, h);
     if (e.contains("border")) {
       const nlohmann::json& b = e["border"];
-      if (!b.is_array() || b.size() != 4 || !IsCount(b[0]) || !IsCount(b[1]) || !IsCount(b[2]) || !IsCount(b[3]) ||
-          b[0].get<std::int64_t>() + b[2].get<std::int64_t>() > w || b[1].get<std::int64_t>() + b[3].get<std::int64_t>() > h) {
+      if (!b.is_array() || b.size() != 4 || !IsCount(b[0]) || !IsCount(b[1]) || !IsCount(b[2]) ||
+          !IsCount(b[3]) || b[0].get<std::int64_t>() + b[2].get<std::int64_t>() > w ||
+          b[1].get<std::int64_t>() + b[3].get<std::int64_t>() > h) {
         error = "entry '" + name + "' has a border that does not fit it";
         return nullptr;
       }
@@ -138,8 +141,9 @@ std::shared_ptr<Sprite> UIAtlas::MakeSprite(std::string_view name, glm::vec2 siz
   if (e == nullptr) return nullptr;
   const float w = static_cast<float>(texture_->width());
   const float h = static_cast<float>(texture_->height());
-  sprite->uv = glm::vec4(static_cast<float>(e->rect.x) / w, static_cast<float>(e->rect.y) / h,
-                         static_cast<float>(e->rect.x + e->rect.z) / w, static_cast<float>(e->rect.y + e->rect.w) / h);
+  sprite->uv =
+      glm::vec4(static_cast<float>(e->rect.x) / w, static_cast<float>(e->rect.y) / h,
+                static_cast<float>(e->rect.x + e->rect.z) / w, static_cast<float>(e->rect.y + e->rect.w) / h);
   // A nine-slice border is drawn at its sprite-pixel size and cut at the same fraction of the
   // entry, so it scales with the sprite: a rounded panel of half the size has half the radius.
   const glm::vec2 scale = size / glm::vec2(static_cast<float>(e->rect.z), static_cast<float>(e->rect.w));

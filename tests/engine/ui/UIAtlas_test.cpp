@@ -2,7 +2,6 @@
 
 #include <stb_image_write.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,22 +9,26 @@
 
 #include "engine/log/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/UIAtlas.h"
 
 namespace lurk {
 namespace {
 
+// The build's asset folder holding the atlas, found the way the game finds it.
 std::string BuildAssets() {
-  const char* dir = std::getenv("LURK_BUILD_ASSETS_DIR");
-  return dir != nullptr ? dir : "";
+  for (const std::string& folder : Font::AssetFolders()) {
+    if (std::filesystem::exists(std::filesystem::path(folder) / "ui" / "atlas.json")) return folder;
+  }
+  return "";
 }
 
 // Every picture the screens, the HUDs and the joystick ask for.
-const char* const kGameNames[] = {"coin",   "lock",   "unlock", "play",   "star",   "tip",    "notification",
-                                  "error",  "scare",  "work",   "attack", "white",  "work-0", "work-1",
-                                  "work-2", "work-3", "work-4", "work-5", "disc",   "ring-10", "ring-14",
-                                  "rounded"};
+const char* const kGameNames[] = {"coin",         "lock",    "unlock",  "play",   "star",   "tip",
+                                  "notification", "error",   "scare",   "work",   "attack", "white",
+                                  "work-0",       "work-1",  "work-2",  "work-3", "work-4", "work-5",
+                                  "disc",         "ring-10", "ring-14", "rounded"};
 
 std::vector<std::uint8_t> Png(int w, int h) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4, 255);
@@ -105,7 +108,8 @@ TEST(UIAtlasTest, SpritesShareTheAtlasTextureAndScaleTheirBorders) {
   // A panel of radius 20 draws corners of 20 canvas units, cut at the atlas's corner.
   const auto panel = ProceduralSprites::RoundedRect(20);
   EXPECT_EQ(panel->border, glm::vec4(20.0f));
-  EXPECT_FLOAT_EQ(panel->border.x / panel->size.x, 64.0f / static_cast<float>(atlas->Find("rounded")->rect.z));
+  EXPECT_FLOAT_EQ(panel->border.x / panel->size.x,
+                  64.0f / static_cast<float>(atlas->Find("rounded")->rect.z));
   EXPECT_EQ(ProceduralSprites::Ring(256, 0.1f)->name, "ring-10");
   EXPECT_EQ(ProceduralSprites::Ring(256, 0.13f)->name, "ring-14");
 
@@ -130,8 +134,10 @@ TEST(UIAtlasTest, BrokenIndexOrPictureIsRefusedWithAReason) {
       {"negative position", png, R"({"sprites": {"a": {"x": -1, "y": 0, "w": 8, "h": 8}}})"},
       {"empty rectangle", png, R"({"sprites": {"a": {"x": 0, "y": 0, "w": 0, "h": 8}}})"},
       {"rectangle not numbers", png, R"({"sprites": {"a": {"x": "0", "y": 0, "w": 8, "h": 8}}})"},
-      {"border wider than the entry", png, R"({"sprites": {"a": {"x": 0, "y": 0, "w": 8, "h": 8, "border": [5, 1, 5, 1]}}})"},
-      {"border not four numbers", png, R"({"sprites": {"a": {"x": 0, "y": 0, "w": 8, "h": 8, "border": [1, 1]}}})"},
+      {"border wider than the entry", png,
+       R"({"sprites": {"a": {"x": 0, "y": 0, "w": 8, "h": 8, "border": [5, 1, 5, 1]}}})"},
+      {"border not four numbers", png,
+       R"({"sprites": {"a": {"x": 0, "y": 0, "w": 8, "h": 8, "border": [1, 1]}}})"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -139,7 +145,8 @@ TEST(UIAtlasTest, BrokenIndexOrPictureIsRefusedWithAReason) {
     EXPECT_FALSE(error.empty()) << c.what;
   }
   std::string error;
-  auto ok = UIAtlas::FromBytes(png, R"({"sprites": {"a": {"x": 24, "y": 24, "w": 8, "h": 8, "border": [2, 2, 2, 2]}}})", error);
+  auto ok = UIAtlas::FromBytes(
+      png, R"({"sprites": {"a": {"x": 24, "y": 24, "w": 8, "h": 8, "border": [2, 2, 2, 2]}}})", error);
   ASSERT_NE(ok, nullptr) << error;
   EXPECT_EQ(ok->Find("a")->border, glm::vec4(2.0f));
 }
@@ -151,7 +158,8 @@ TEST(UIAtlasTest, MissingOrCorruptAtlasLogsOneErrorAndFallsBackToWhiteSquares) {
   std::filesystem::create_directories(root / "empty");
   std::filesystem::create_directories(root / "corrupt" / "ui");
   std::ofstream(root / "corrupt" / "ui" / "atlas.png", std::ios::binary) << "\x89PNG broken";
-  std::ofstream(root / "corrupt" / "ui" / "atlas.json") << R"({"sprites": {"coin": {"x": 0, "y": 0, "w": 8, "h": 8}}})";
+  std::ofstream(root / "corrupt" / "ui" / "atlas.json")
+      << R"({"sprites": {"coin": {"x": 0, "y": 0, "w": 8, "h": 8}}})";
 
   for (const char* folder : {"empty", "corrupt"}) {
     LogCapture log;
@@ -164,8 +172,9 @@ TEST(UIAtlasTest, MissingOrCorruptAtlasLogsOneErrorAndFallsBackToWhiteSquares) {
     EXPECT_TRUE(log.Contains("[UIAtlas]")) << folder;
 
     ProceduralSprites::UseAtlas(atlas);
-    for (const auto& s : {ProceduralSprites::Icon("coin"), ProceduralSprites::Icon("play", 256),
-                          ProceduralSprites::Disc(128), ProceduralSprites::Ring(), ProceduralSprites::RoundedRect(32)}) {
+    for (const auto& s :
+         {ProceduralSprites::Icon("coin"), ProceduralSprites::Icon("play", 256), ProceduralSprites::Disc(128),
+          ProceduralSprites::Ring(), ProceduralSprites::RoundedRect(32)}) {
       ASSERT_NE(s, nullptr) << folder;
       EXPECT_EQ(s->texture, Texture::White());
       EXPECT_FALSE(s->HasBorder()) << "a plain square, not a slice of nothing";
