@@ -127,7 +127,7 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
   Visit v = parent;
   if (!isRoot) {
     Transform& t = go.transform();
-    const glm::vec2 p = rt.LocalPivotPosition();
+    const glm::vec2 p = rt.PivotPositionIn(parent.rect);
     t.localPosition.x = p.x;
     t.localPosition.y = p.y;
     // Screen canvases are flat: depth moves change nothing on screen.
@@ -145,7 +145,10 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
     v.blocks = group->ignoreParentGroups ? group->blocksRaycasts : v.blocks && group->blocksRaycasts;
   }
   rt.placedAlpha = v.alpha;
-  const UIRect r = rt.rect();
+  // The parent's rectangle comes down with the visit; asking the parent again would climb to the
+  // root for every element.
+  const UIRect r = isRoot ? rt.rect() : rt.RectFor(parent.rect.size());
+  v.rect = r;
   if (v.overlay && go.GetComponent<RectMask2D>() != nullptr) {
     const auto corners = rt.CanvasCorners();
     glm::vec2 lo(corners[0]), hi(corners[0]);
