@@ -46,10 +46,12 @@ class GameObject : public Object {
 
   template <typename T>
   T* GetComponent() const {
-    for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroying()) return t;
-    }
-    return nullptr;
+    return static_cast<T*>(Lookup<T>().first);
+  }
+  // How many live components of a type the object has: 0, 1, or 2 for "two or more".
+  template <typename T>
+  int CountComponents() const {
+    return Lookup<T>().count;
   }
   template <typename T>
   void GetComponents(std::vector<T*>& out) const {
@@ -94,11 +96,39 @@ class GameObject : public Object {
   void Activate(Component& c);    // Awake/OnEnable as due
   void Deactivate(Component& c);  // OnDisable as due, stops its routines
 
+  // Type lookups are answered from a small cache, emptied whenever a component joins or starts
+  // being destroyed (a type test walks the class hierarchy and is dear on hot paths).
+  struct TypeLookup {
+    const void* type;
+    void* first;  // the T*, not the Component*
+    int count;
+  };
+  template <typename T>
+  static constexpr char kTypeKey = 0;
+  template <typename T>
+  const TypeLookup& Lookup() const {
+    const void* key = &kTypeKey<T>;
+    for (const TypeLookup& l : lookups_) {
+      if (l.type == key) return l;
+    }
+    TypeLookup l{key, nullptr, 0};
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroying()) {
+        if (l.count == 0) l.first = t;
+        if (++l.count == 2) break;
+      }
+    }
+    lookups_.push_back(l);
+    return lookups_.back();
+  }
+  void ForgetLookups() { lookups_.clear(); }
+
   Scene* scene_;
   Transform transform_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<TypeLookup> lookups_;
 };
 
 template <typename T>

@@ -16,6 +16,7 @@ Scene::~Scene() {
     for (auto& c : o->components_) {
       if (c->awoken_ && !c->IsDestroying()) {
         c->destroying_ = true;
+        o->ForgetLookups();
         c->OnDestroy();
       }
     }
@@ -85,6 +86,7 @@ void Scene::Destroy(Component* component) {
   if (component == nullptr || component->IsDestroying()) return;
   if (component->gameObject_ != nullptr) component->gameObject_->Deactivate(*component);
   component->destroying_ = true;
+  if (component->gameObject_ != nullptr) component->gameObject_->ForgetLookups();
   pendingComponents_.push_back(component);
 }
 
@@ -103,6 +105,7 @@ void Scene::FlushDestroyed() {
       if (it != components_.end()) *it = nullptr;
       componentsDirty_ = true;
       std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      owner->ForgetLookups();
     }
     std::vector<GameObject*> objs;
     objs.swap(pendingObjects_);
@@ -111,6 +114,7 @@ void Scene::FlushDestroyed() {
         world_->routines().StopAllFor(c.get());
         if (c->awoken_) {
           c->destroying_ = true;
+          o->ForgetLookups();
           c->OnDestroy();
         }
       }

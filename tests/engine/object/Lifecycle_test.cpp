@@ -83,6 +83,23 @@ const Case kCases[] = {
      },
      {"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate",
       "b.LateUpdate"}},
+    {"enabled during Update: a later component updates that frame, an earlier one waits",
+     [](Fixture& f) {
+       Recorder* a = f.Add(f.Object("a"), "a");
+       Recorder* b = f.Add(f.Object("b"), "b");
+       Recorder* c = f.Add(f.Object("c"), "c");
+       f.world.Step();
+       f.calls.clear();
+       a->SetEnabled(false);
+       c->SetEnabled(false);
+       b->hooks["Update"] = [a, c](Recorder&) {
+         a->SetEnabled(true);
+         c->SetEnabled(true);
+       };
+       f.world.Step();
+     },
+     {"a.OnDisable", "c.OnDisable", "b.FixedUpdate", "b.Update", "a.OnEnable", "c.OnEnable", "c.Update",
+      "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}},
     {"added to an inactive object: nothing until it is activated, Awake once",
      [](Fixture& f) {
        GameObject* o = f.Object("o");
@@ -268,6 +285,27 @@ TEST(LifecycleTest, RefsToDestroyedObjectsReadAsNoObject) {
   GameObject* next = world.scene().CreateGameObject("next");
   EXPECT_FALSE(objectRef);
   EXPECT_EQ(Ref<GameObject>(next).Get(), next);
+}
+
+TEST(LifecycleTest, ComponentLookupsFollowAddsAndDestroys) {
+  Calls calls;
+  World world;
+  GameObject* o = world.scene().CreateGameObject("o");
+  EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+  Recorder* a = o->AddComponent<Recorder>("a", &calls);
+  EXPECT_EQ(o->GetComponent<Recorder>(), a) << "a lookup made before the add is not kept";
+  EXPECT_EQ(o->GetComponent<Component>(), a);
+  Recorder* b = o->AddComponent<Recorder>("b", &calls);
+  EXPECT_EQ(o->CountComponents<Recorder>(), 2);
+  world.scene().Destroy(a);
+  EXPECT_EQ(o->GetComponent<Recorder>(), b) << "a component being destroyed is not found";
+  EXPECT_EQ(o->CountComponents<Recorder>(), 1);
+  world.Step();
+  EXPECT_EQ(o->GetComponent<Component>(), b);
+  world.scene().Destroy(b);
+  world.Step();
+  EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(o->CountComponents<Recorder>(), 0);
 }
 
 TEST(LifecycleTest, WorldTeardownDestroysEveryAwokenComponentOnce) {
