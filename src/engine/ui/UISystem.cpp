@@ -165,8 +165,12 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
     v.clip = glm::vec4(lo, hi - lo);
   }
 
-  for (const auto& component : go.components()) {
-    auto* graphic = dynamic_cast<Graphic*>(component.get());
+  // Most elements have no graphic or just one; only the rare rest need every component tested.
+  const int graphics = go.CountComponents<Graphic>();
+  Graphic* const only = graphics == 1 ? go.GetComponent<Graphic>() : nullptr;
+  const std::size_t tests = graphics == 0 ? 0 : graphics == 1 ? 1 : go.components().size();
+  for (std::size_t gi = 0; gi < tests; ++gi) {
+    auto* graphic = only != nullptr ? only : dynamic_cast<Graphic*>(go.components()[gi].get());
     if (graphic == nullptr || !graphic->enabled() || graphic->IsDestroying()) continue;
     if (buildDrawLists && v.alpha > 0.0f) {
       UIMeshBuilder b;
