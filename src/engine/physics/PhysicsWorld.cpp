@@ -329,12 +329,29 @@ void PhysicsWorld::ApplyFilter(Collider& c) {
 
 void PhysicsWorld::SyncBeforeStep() {
   constexpr float kEps = 1e-5f;
+  // Bodies mostly hang under a few shared parents (the stage root); their parent's pose is worked
+  // out once per run of bodies under it instead of climbing the hierarchy for every body. Nothing
+  // moves during this loop, and the arithmetic is the same as Transform's own.
+  const Transform* lastParent = nullptr;
+  glm::mat4 parentMatrix(1.0f);
+  glm::quat parentRotation(1.0f, 0.0f, 0.0f, 0.0f);
   for (auto& entry : bodies_) {
     PhysicsBody& b = *entry;
     ApplyBodyType(b);
     const Transform& t = b.object->transform();
-    const glm::vec3 p = t.position();
-    const float angle = PlaneAngle(t.rotation());
+    const Transform* parent = t.parent();
+    glm::vec3 p = t.localPosition;
+    glm::quat rotation = t.localRotation;
+    if (parent != nullptr) {
+      if (parent != lastParent) {
+        lastParent = parent;
+        parentMatrix = parent->localToWorldMatrix();
+        parentRotation = parent->rotation();
+      }
+      p = glm::vec3(parentMatrix * glm::vec4(t.localPosition, 1.0f));
+      rotation = parentRotation * t.localRotation;
+    }
+    const float angle = PlaneAngle(rotation);
     if (std::abs(p.x - b.x) > kEps || std::abs(p.z - b.z) > kEps || std::abs(angle - b.angle) > kEps) {
       b.x = p.x;
       b.z = p.z;
@@ -342,8 +359,18 @@ void PhysicsWorld::SyncBeforeStep() {
       b.body->SetTransform(b2Vec2(p.x, p.z), angle);
     }
   }
+  const Transform* lastScaleParent = nullptr;
+  glm::vec3 parentScale(1.0f);
   for (Collider* c : colliders_) {
-    const glm::vec3 scale = c->gameObject()->transform().lossyScale();
+    const Transform& t = c->gameObject()->transform();
+    glm::vec3 scale = t.localScale;
+    if (const Transform* parent = t.parent(); parent != nullptr) {
+      if (parent != lastScaleParent) {
+        lastScaleParent = parent;
+        parentScale = parent->lossyScale();
+      }
+      scale = parentScale * t.localScale;
+    }
     if (c->Shape() != c->builtShape_ || scale != c->builtScale_ || c->isTrigger != c->builtTrigger_) {
       BuildFixtures(*c);
     } else if (PhysicsLayers::Clamp(c->gameObject()->layer) != c->builtLayer_ ||
