@@ -5,6 +5,11 @@ set(LURK_ALL_LIBS "" CACHE INTERNAL "")
 function(lurk_setup_target target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # g++ 12 at -O2/-O3 reports -Wrestrict inside libstdc++'s own string concatenation
+  # ("x" + std::to_string(n)) where nothing overlaps; optimised builds leave that one out.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+  endif()
   if(LURK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

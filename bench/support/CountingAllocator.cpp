@@ -5,17 +5,23 @@
 #include <cstdlib>
 #include <new>
 
+namespace lurk::bench {
+void RecordAllocationStack();
+}
+
 namespace {
 std::atomic<std::uint64_t> gAllocations{0};
 
 void* Allocate(std::size_t size) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
+  lurk::bench::RecordAllocationStack();
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
+  lurk::bench::RecordAllocationStack();
   void* p = nullptr;
   const std::size_t a =
       static_cast<std::size_t>(align) < sizeof(void*) ? sizeof(void*) : static_cast<std::size_t>(align);

@@ -131,7 +131,10 @@ void Image::PopulateRadial(UIMeshBuilder& b, const UIRect& r, const Texture* tex
     if (rel < 0) rel += 2.0f * kPi;
     if (rel > 0.0f && rel < std::fabs(sweep)) inside[ni++] = rel;
   }
-  std::sort(inside.begin(), inside.begin() + static_cast<std::ptrdiff_t>(ni));
+  // At most four: a hand insertion sort (std::sort here trips g++ 12's bounds check at -O3).
+  for (std::size_t i = 1; i < ni; ++i) {
+    for (std::size_t j = i; j > 0 && inside[j - 1] > inside[j]; --j) std::swap(inside[j - 1], inside[j]);
+  }
   for (std::size_t i = 0; i < ni; ++i) angles[n++] = inside[i];
   angles[n++] = std::fabs(sweep);
   auto edgePoint = [&](float rel) {

@@ -101,7 +101,7 @@ void HorizontalOrVerticalLayoutGroup::Arrange(RectTransform& self) {
   for (std::size_t i = 0; i < children_.size(); ++i) {
     RectTransform& c = *children_[i];
     const glm::vec2 s = sizes[i];
-    glm::vec2 offset;
+    glm::vec2 offset(0.0f);
     offset[main] = pos;
     offset[cross] = AlignOffset(inner[cross], s[cross], crossAlign);
     pos += s[main] + spacing;
