@@ -18,7 +18,7 @@
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
-#include "game/autoplay/StageDriver.h"
+#include "game/autoplay/StageReporter.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/StagesAsset.h"
@@ -156,7 +156,7 @@ void BM_BotPlaysAllStages(benchmark::State& state) {
       DataManager::ClearClassState();
       auto world = std::make_unique<World>(Headless());
       BuildMainScene(*world);
-      StageDriver* driver = AttachStageRun(*world, "Stage_" + std::to_string(i), "win", [](const std::string&) {});
+      StageReporter* driver = AttachStageRun(*world, "Stage_" + std::to_string(i), "win", [](const std::string&) {});
       const auto t0 = std::chrono::steady_clock::now();
       int frames = 0;
       while (!world->quitRequested() && frames < 60 * 600) {

@@ -22,3 +22,6 @@ add_dependencies(lurk lurk_sounds)
 
 # ---- UI font (see FontAssets.cmake) ----
 include(${CMAKE_CURRENT_LIST_DIR}/FontAssets.cmake)
+
+# ---- UI atlas (see IconAssets.cmake) ----
+include(${CMAKE_CURRENT_LIST_DIR}/IconAssets.cmake)

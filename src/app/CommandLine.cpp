@@ -10,7 +10,9 @@ namespace {
 
 struct Flag {
   std::string_view name;
-  std::string_view value;  // placeholder shown in the usage; empty for switches
+  // Placeholder shown in the usage; empty for switches; in brackets when the value may be left
+  // out (the flag then gets an empty value).
+  std::string_view value;
   std::string_view help;
   // Applies the value; false when it is not acceptable.
   std::function<bool(std::string_view, AppOptions&)> apply;
@@ -84,11 +86,13 @@ const std::vector<Flag>& Flags() {
          return !v.empty() && v.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") ==
                                   std::string_view::npos;
        }},
-      {"--autoplay", "MODE", "with --stage: a bot plays the impostor (win, idle or careless)",
+      {"--autoplay", "[MODE]", "a bot plays the impostor and the menus (win, idle or careless; default win)",
        [](std::string_view v, AppOptions& o) {
-         o.autoplay = std::string(v);
-         return v == "win" || v == "idle" || v == "careless";
+         o.autoplay = v.empty() ? std::string("win") : std::string(v);
+         return o.autoplay == "win" || o.autoplay == "idle" || o.autoplay == "careless";
        }},
+      {"--stages", "N", "end the session after N stage results, print a session line, quit as a player would",
+       [](std::string_view v, AppOptions& o) { return ParseNumber<int>(v, o.stages, 1); }},
       {"--screenshot", "FILE", "write a PNG of the last frame to FILE when the run ends (headless too)",
        [](std::string_view v, AppOptions& o) {
          o.screenshotPath = std::string(v);
@@ -130,8 +134,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, AppOpti
     if (flag == nullptr) return {false, "unknown option '" + args[i] + "'"};
     std::string_view value;
     if (!flag->value.empty()) {
+      const bool optional = flag->value.starts_with('[');
       if (hasInline) {
         value = inlineValue;
+      } else if (optional && (i + 1 >= args.size() || args[i + 1].starts_with("-"))) {
+        value = {};
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {

@@ -31,7 +31,8 @@ struct AppOptions {
   std::string remoteConfigUrl;  // remote settings; empty = the data folder's backend.json
   std::string checkStage;  // a stage template to check headlessly, then exit
   std::string stageId;     // a stage to play from the menu to its end, then exit
-  std::string autoplay;    // "win", "idle" or "careless": a bot plays the impostor
+  std::string autoplay;    // "win", "idle" or "careless": a bot plays the impostor and the menus
+  int stages = 0;          // end the session after this many stage results (0 = no count)
 };
 
 struct CommandLineResult {

@@ -1,5 +1,6 @@
 #include "app/ScriptCommands.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,14 +9,18 @@
 #include "engine/app/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/object/GameObject.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIPath.h"
 #include "engine/ui/UISystem.h"
+#include "game/autoplay/UITap.h"
 #include "game/core/GameStateManager.h"
 
 namespace lurk {
 
 namespace {
+
+// Game seconds a wait-state line waits before it fails.
+constexpr float kWaitStateLimit = 120.0f;
 
 bool ParseGameState(const std::vector<std::string>& args, GameState& out, std::string& error) {
   if (args.size() == 1) {
@@ -47,16 +52,20 @@ void AddUIScriptCommands(InputScript& script) {
                       const std::string path = args[0];
                       return [path](ScriptContext& c) {
                         GameObject* go = UIPath::Find(c.world.scene(), path);
-                        if (go == nullptr) {
-                          c.script.Finish(c, InputScript::kExitExpectationFailed, "tap-ui: no UI element " + path);
-                        } else if (!UIVisible(c.world, *go)) {
-                          c.script.Finish(c, InputScript::kExitExpectationFailed, "tap-ui: " + path + " is not visible");
-                        } else if (const Selectable* s = go->GetComponent<Selectable>();
-                                   (s != nullptr && !s->IsInteractable()) || !CanvasGroupsAllowInteraction(*go)) {
-                          c.script.Finish(c, InputScript::kExitExpectationFailed,
-                                          "tap-ui: " + path + " is not interactable");
-                        } else {
-                          UISystem::Find(c.world)->Tap(*go);
+                        switch (CheckTap(c.world, go)) {
+                          case UITapCheck::Missing:
+                            c.script.Finish(c, InputScript::kExitExpectationFailed, "tap-ui: no UI element " + path);
+                            break;
+                          case UITapCheck::Hidden:
+                            c.script.Finish(c, InputScript::kExitExpectationFailed, "tap-ui: " + path + " is not visible");
+                            break;
+                          case UITapCheck::NotInteractable:
+                            c.script.Finish(c, InputScript::kExitExpectationFailed,
+                                            "tap-ui: " + path + " is not interactable");
+                            break;
+                          case UITapCheck::Ready:
+                            TapIfReady(c.world, go);
+                            break;
                         }
                         return true;
                       };
@@ -80,6 +89,30 @@ void AddUIScriptCommands(InputScript& script) {
                         return true;
                       };
                     });
+  script.AddCommand("expect-text", "expect-text PATH TEXT...",
+                    [](const std::vector<std::string>& args, std::string& error) -> InputScript::Step {
+                      if (args.size() < 2) {
+                        error = "expects an object path and the text it shows";
+                        return {};
+                      }
+                      const std::string path = args[0];
+                      std::string want = args[1];
+                      for (std::size_t i = 2; i < args.size(); ++i) want += " " + args[i];
+                      return [path, want](ScriptContext& c) {
+                        GameObject* go = UIPath::Find(c.world.scene(), path);
+                        std::vector<Text*> texts;
+                        if (go != nullptr) go->GetComponentsInChildren<Text>(texts);
+                        std::string found;
+                        for (const Text* t : texts) {
+                          if (t->text() == want) return true;
+                          found += (found.empty() ? "'" : ", '") + t->text() + "'";
+                        }
+                        c.script.Finish(c, InputScript::kExitExpectationFailed,
+                                        fmt::format("expected {} to show '{}', found {}", path, want,
+                                                    go == nullptr ? "no such element" : found.empty() ? "no text" : found));
+                        return true;
+                      };
+                    });
 }
 
 }  // namespace
@@ -94,6 +127,24 @@ void AddGameScriptCommands(InputScript& script) {
                         GameStateManager::stateChangedData.Reset();
                         GameStateManager::SetCurrentState(state);
                         return true;
+                      };
+                    });
+  script.AddCommand("wait-state", "wait-state STATE",
+                    [](const std::vector<std::string>& args, std::string& error) -> InputScript::Step {
+                      GameState state;
+                      if (!ParseGameState(args, state, error)) return {};
+                      auto waited = std::make_shared<float>(0.0f);
+                      return [state, waited](ScriptContext& c) {
+                        if (GameStateManager::CurrentState() == state) return true;
+                        *waited += c.world.time().unscaledDeltaTime;
+                        if (*waited > kWaitStateLimit) {
+                          c.script.Finish(c, InputScript::kExitExpectationFailed,
+                                          fmt::format("waited {:.0f} s for state {}, still {}", kWaitStateLimit,
+                                                      GameStateName(state),
+                                                      GameStateName(GameStateManager::CurrentState())));
+                          return true;
+                        }
+                        return false;
                       };
                     });
   script.AddCommand("expect-state", "expect-state STATE",

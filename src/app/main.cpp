@@ -24,7 +24,7 @@
 #include "engine/platform/Settings.h"
 #include "game/data/DataManager.h"
 #include "game/data/SaveDump.h"
-#include "game/autoplay/StageDriver.h"
+#include "game/autoplay/StageReporter.h"
 #include "app/StageRun.h"
 #include "game/gameplay/StageLoaderCheck.h"
 #include "engine/ui/UISystem.h"
@@ -101,10 +101,14 @@ int main(int argc, char** argv) {
     world.AddOwnedService(std::make_unique<CloudBackend>(std::move(backend)));
   }
   BuildMainScene(world);
-  // --stage: one stage from the menu to its end, then the result line.
-  StageDriver* stageDriver = nullptr;
-  if (!options.stageId.empty()) {
-    stageDriver = AttachStageRun(world, options.stageId, options.autoplay);
+  // --stage, --autoplay, --stages: stages through the menus, a result line for each.
+  StageReporter* stageReporter = nullptr;
+  if (!options.stageId.empty() || !options.autoplay.empty() || options.stages > 0) {
+    StageRunOptions run;
+    run.stageId = options.stageId;
+    run.autoplay = options.autoplay;
+    run.stages = options.stages;
+    stageReporter = AttachStageRun(world, run);
   }
 
   InputScript script;
@@ -138,11 +142,11 @@ int main(int argc, char** argv) {
                                           result.simulatedSeconds, result.wallMilliseconds);
   Log::Info(summary);
   Settings::Main().Save();
-  // A --stage run that did not reach the end of its stage gives up here (exit 4).
-  if (stageDriver != nullptr && !stageDriver->finished()) stageDriver->GiveUp();
+  // A run that did not reach the results it wanted gives up here (exit 4).
+  if (stageReporter != nullptr) stageReporter->Close();
   Log::CloseFile();
   if (DataManager::loadFailed) return 1;  // the game data could not be loaded (logged above)
-  if (stageDriver != nullptr && result.exitCode == 0) return stageDriver->exitCode();
+  if (stageReporter != nullptr && result.exitCode == 0) return stageReporter->exitCode();
   if (result.exitCode == 0 && script.exitCode() != 0) return script.exitCode();
   return result.exitCode;
 }

@@ -22,13 +22,13 @@ run() {
 
 stages=()
 for i in $(seq 1 12); do stages+=("Stage_$i"); done
-# Four runs at a time: the machine is shared.
+# As many runs at a time as the machine has cores.
 jobs=0
 for s in "${stages[@]}"; do
   for m in win idle careless; do
     run "$s" "$m" &
     jobs=$((jobs + 1))
-    if [ "$jobs" -ge 4 ]; then
+    if [ "$jobs" -ge "$(nproc)" ]; then
       wait -n
       jobs=$((jobs - 1))
     fi

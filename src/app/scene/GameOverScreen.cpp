@@ -1,13 +1,38 @@
-// The result screen: win, lose and continue panels, the payout and the next actions.
+// The result screen: win, lose and continue panels, the payout and the next actions, and the
+// attempt's running score with its combo under the gift bar.
 #include "app/scene/SceneScreens.h"
+#include "app/scene/UIBuilder.h"
+#include "engine/object/GameObject.h"
+#include "engine/ui/Text.h"
 #include "game/screens/GameUIManager.h"
 #include "game/screens/ScreenBuilders.h"
 #include "game/screens/UIGameOver.h"
+#include "game/screens/UIScore.h"
 
 namespace lurk {
 
+namespace {
+
+void BuildScore(GameObject* screen) {
+  using namespace ui;
+  GameObject* root = Node(screen, "Score", Anchor::At(0.5f, 0.5f), {0, -370}, {600, 90});
+  auto* score = root->AddComponent<UIScore>();
+  GameObject* caption = Node(root, "Caption", Anchor{{0, 0}, {0.5f, 1}}, {0, 0}, {0, 0});
+  Label(caption, "Text", "SCORE", 48, kWhite, 3.0f)->alignment = TextAnchor::MiddleRight;
+  score->scoreText = Label(root, "Value", "0", 56, kGold, 3.0f);
+  score->scoreText->rectTransform()->anchorMin = {0.5f, 0.0f};
+  score->scoreText->rectTransform()->anchoredPosition = {24, 0};
+  score->scoreText->alignment = TextAnchor::MiddleLeft;
+  score->comboText = Label(root, "Combo", "1", 48, kOrange, 3.0f);
+  score->comboText->rectTransform()->anchorMin = {0.8f, 0.0f};
+  score->comboText->gameObject()->SetActive(false);
+}
+
+}  // namespace
+
 void BuildGameOverScreen(SceneUI& ui) {
   UIGameOver* screen = MakeGameOverScreen(ui.canvas);
+  BuildScore(screen->gameObject());
   ui.flow->gameOverScreen = screen->anim;
   Ref<UIGameOver> ref(screen);
   ui.flow->showGameOver = [ref](GameState state, const Payload& data) {

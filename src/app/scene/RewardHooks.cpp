@@ -8,11 +8,13 @@
 #include "app/scene/SceneScreens.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "game/data/DataManager.h"
 #include "game/screens/CoinManager.h"
 #include "game/screens/GameUIManager.h"
 #include "game/screens/PopupReward.h"
+#include "game/screens/SkinFigure.h"
 #include "game/screens/UIMainScreen.h"
 
 namespace lurk {
@@ -29,15 +31,26 @@ std::shared_ptr<Sprite> Picture(const std::string& id) {
   return texture ? Sprite::FromTexture(std::move(texture), id) : nullptr;
 }
 
+// The gift's tint: the coin sack's colour, or none for a skin's own picture.
+void TintGift(glm::vec4 color) {
+  if (PopupReward::instance != nullptr && PopupReward::instance->giftCover != nullptr)
+    PopupReward::instance->giftCover->color = color;
+}
+
 }  // namespace
 
 void ConnectRewardPopup(SceneUI& ui) {
+  glm::vec4 coinTint{1.0f};
+  if (PopupReward::instance != nullptr && PopupReward::instance->giftCover != nullptr)
+    coinTint = PopupReward::instance->giftCover->color;
   if (UIMainScreen* main = ui.flow->mainScreen) {
-    main->showCoinOffer = [](const std::string& title, const std::string& description, UIMainScreen::Callback claim) {
+    main->showCoinOffer = [coinTint](const std::string& title, const std::string& description,
+                                     UIMainScreen::Callback claim) {
       if (PopupReward::instance == nullptr) {
         claim();
         return;
       }
+      TintGift(coinTint);
       PopupReward::Show(std::move(claim), nullptr, title, description, false);
     };
     main->claimOffer = [] {
@@ -57,8 +70,11 @@ void ConnectRewardPopup(SceneUI& ui) {
       if (offer.onHide) offer.onHide();
       return;
     }
-    PopupReward::Show(offer.onClaim, offer.onHide, offer.title, offer.description, Picture(offer.cover), nullptr,
-                      false);
+    // The skin's own picture when one is packaged, else its figure in the skin's colour.
+    std::shared_ptr<Sprite> cover = Picture(offer.cover);
+    if (cover == nullptr) cover = SkinFigure(offer.coverColor);
+    TintGift(glm::vec4(1.0f));
+    PopupReward::Show(offer.onClaim, offer.onHide, offer.title, offer.description, std::move(cover), nullptr, false);
   };
 }
 

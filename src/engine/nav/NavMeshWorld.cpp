@@ -31,9 +31,12 @@ dtCrowdAgentParams ParamsOf(const NavAgent& a) {
   p.maxSpeed = std::max(0.0f, a.speed);
   p.collisionQueryRange = p.radius * 12.0f;
   p.pathOptimizationRange = p.radius * 30.0f;
+  // Avoidance steers around the others and the crowd never lets two agents overlap. No separation:
+  // it pushes over the whole query range (metres, not a body width) and kept walkers from ever
+  // reaching a stop that another agent stands near.
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-  p.separationWeight = 2.0f;
+                  DT_CROWD_OBSTACLE_AVOIDANCE;
+  p.separationWeight = 0.0f;
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
   return p;

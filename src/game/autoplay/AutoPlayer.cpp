@@ -20,6 +20,8 @@
 #include "game/gameplay/HUDCharacter.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/StageConfig.h"
+#include "game/autoplay/UITap.h"
+#include "game/screens/UIInGame.h"
 
 namespace lurk {
 
@@ -62,13 +64,21 @@ void AutoPlayer::GameStateManager_OnStateChanged(GameState current, GameState /*
   }
   playing_ = current == GameState::Play;
   if (!playing_) Release();
+  if (current == GameState::Init) cleanPending_ = false;
 }
 
 void AutoPlayer::OnEnemyDieHandle(const Payload& /*data*/) {
   ++kills_;
   sinceKill_ = 0.0f;
-  // The clean item hides every body at once, before any crew member's eyes look again.
-  if (mode == AutoPlayMode::Win) PostEvent(this, EventID::OnUICleanClick);
+  // The clean item hides every body at once: its button is pressed in the next update, once the
+  // in-game screen has counted the death.
+  if (mode == AutoPlayMode::Win) cleanPending_ = true;
+}
+
+bool AutoPlayer::PressClean() {
+  if (inGame == nullptr) inGame = scene().FindObjectOfType<UIInGame>(true);
+  Button* clean = inGame != nullptr ? inGame->cleanButton : nullptr;
+  return TapIfReady(world(), clean != nullptr ? clean->gameObject() : nullptr);
 }
 
 // ---- Path grid over the stage's floors ----
@@ -279,6 +289,7 @@ void AutoPlayer::Update() {
   sinceKill_ += dt;
   attackCooldown_ -= dt;
   replanTimer_ -= dt;
+  if (cleanPending_ && PressClean()) cleanPending_ = false;
   if (player->IsAttacking()) {
     Release();
     return;

@@ -1,7 +1,8 @@
 // A bot that plays the impostor through the inputs a player has: it drags a finger on the touch
 // layer to walk (the floating joystick) and presses the attack button over a crew member. "win"
 // picks a victim no other living crew member can see, walks to it around walls, strikes and hides
-// the body; "idle" stands still; "careless" strikes where others are watching and hides nothing.
+// the body with the in-game clean button; "idle" stands still; "careless" strikes where others
+// are watching and hides nothing.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@ class Button;
 class EnemiesManager;
 class EnemyController;
 class PlayerController;
+class UIInGame;
 
 enum class AutoPlayMode : std::uint8_t { Win, Idle, Careless };
 
@@ -39,6 +41,7 @@ class AutoPlayer : public Component {
   AutoPlayMode mode = AutoPlayMode::Win;
   PlayerController* player = nullptr;
   EnemiesManager* enemies = nullptr;
+  UIInGame* inGame = nullptr;  // its clean button hides the bodies (found on the scene when unset)
 
   int kills() const { return kills_; }
 
@@ -70,6 +73,8 @@ class AutoPlayer : public Component {
   EnemyController* ChooseVictim() const;
   // The attack button over the victim while it can be pressed, else null.
   Button* AttackButton(EnemyController* victim) const;
+  // Taps the in-game clean button; false while it cannot be tapped.
+  bool PressClean();
   void Steer(const glm::vec3& direction);
   void Release();
 
@@ -80,6 +85,7 @@ class AutoPlayer : public Component {
   std::vector<int> open_;
   bool playing_ = false;
   bool fingerDown_ = false;
+  bool cleanPending_ = false;
   float replanTimer_ = 0.0f;
   float sinceKill_ = 0.0f;
   float attackCooldown_ = 0.0f;

@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/RectTransform.h"
 #include "game/gameplay/CharacterAnimators.h"
 #include "game/gameplay/EnemyController.h"
@@ -33,68 +34,25 @@ namespace lurk {
 
 namespace {
 
-constexpr int kIconSize = 32;
-
-std::uint32_t Rgba(glm::vec4 c) {
-  auto b = [](float v) { return static_cast<std::uint32_t>(glm::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-  return (b(c.r) << 24) | (b(c.g) << 16) | (b(c.b) << 8) | b(c.a);
-}
-
-// A round badge in `color` with a white mark drawn by `mark(x, y)` in -1..1 coordinates.
-template <typename Mark>
-std::shared_ptr<Sprite> Badge(const std::string& name, glm::vec4 color, Mark mark) {
-  auto tex = std::make_shared<Texture>(kIconSize, kIconSize);
-  tex->name = name;
-  for (int y = 0; y < kIconSize; ++y) {
-    for (int x = 0; x < kIconSize; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f) / kIconSize * 2.0f - 1.0f;
-      const float v = 1.0f - (static_cast<float>(y) + 0.5f) / kIconSize * 2.0f;
-      const float r = std::sqrt(u * u + v * v);
-      glm::vec4 c(0.0f);
-      if (r <= 1.0f) c = r > 0.86f ? glm::vec4(0.08f, 0.09f, 0.12f, 1.0f) : color;
-      if (r <= 0.86f && mark(u, v)) c = glm::vec4(1.0f);
-      tex->SetPixel(x, y, Rgba(c));
-    }
-  }
-  return Sprite::FromTexture(tex, name);
-}
-
 struct HudArt {
   std::shared_ptr<Sprite> scare;
-  std::vector<std::shared_ptr<Sprite>> work;
+  std::vector<std::shared_ptr<Sprite>> work;  // "work-{0}" by WorkType number
+  std::shared_ptr<Sprite> badge;
   std::shared_ptr<Sprite> attack;
   std::shared_ptr<Sprite> bar;
 };
 
-// Drawn once, shared by every HUD.
+// Cut from the interface atlas once, shared by every HUD.
 const HudArt& Art() {
   static const HudArt art = [] {
     HudArt a;
-    a.scare = Badge("scare", {0.95f, 0.25f, 0.2f, 1.0f}, [](float u, float v) {
-      return (std::abs(u) < 0.12f && v > -0.15f && v < 0.6f) || (u * u + (v + 0.42f) * (v + 0.42f) < 0.02f);
-    });
-    const glm::vec4 colors[] = {{0.9f, 0.55f, 0.1f, 1.0f},   {0.55f, 0.35f, 0.2f, 1.0f},
-                                {0.45f, 0.45f, 0.55f, 1.0f}, {0.2f, 0.55f, 0.95f, 1.0f},
-                                {0.95f, 0.8f, 0.15f, 1.0f},  {0.3f, 0.75f, 0.4f, 1.0f}};
+    a.scare = ProceduralSprites::Icon("scare", 64);
     for (int i = 0; i <= static_cast<int>(WorkType::CODE); ++i) {
-      const int kind = i;
-      a.work.push_back(Badge("work-" + std::to_string(i), colors[i], [kind](float u, float v) {
-        switch (kind) {
-          case 0: return std::abs(u + v) < 0.16f && std::abs(u - v) < 1.0f;  // a spanner bar
-          case 1: return u > -0.45f && u < 0.3f && v > -0.45f && v < 0.25f;  // a cup
-          case 2: return std::abs(std::sqrt(u * u + v * v) - 0.4f) < 0.12f;  // a dial
-          case 3:
-            return u * u + (v + 0.1f) * (v + 0.1f) < 0.16f ||
-                   (std::abs(u) < 0.5f * (0.6f - v) && v > 0.2f && v < 0.6f);                     // a drop
-          case 4: return std::abs(u) < 0.3f - 0.5f * std::abs(v) + 0.15f && std::abs(v) < 0.55f;  // a bolt
-          default: return std::abs(std::abs(u) - 0.35f) < 0.1f && std::abs(v) < 0.4f;             // < >
-        }
-      }));
+      a.work.push_back(ProceduralSprites::Icon("work-" + std::to_string(i), 64));
     }
-    a.attack = Badge("attack", {0.85f, 0.1f, 0.15f, 1.0f},
-                     [](float u, float v) { return std::abs(u - v) < 0.14f && std::abs(u + v) < 1.1f; });
-    auto white = Sprite::FromTexture(Texture::White(), "bar");
-    a.bar = white;
+    a.badge = ProceduralSprites::Disc(64);
+    a.attack = ProceduralSprites::Icon("attack", 64);
+    a.bar = ProceduralSprites::Icon("white", 16);  // plain white from the same texture, so the HUD batches
     return a;
   }();
   return art;
@@ -149,7 +107,7 @@ void BuildHud(Scene& scene, GameObject* root, EnemyController* owner) {
   const HudArt& art = Art();
   GameObject* hud = scene.CreateGameObject("HUD", &root->transform());
   hud->transform().localPosition = {0.0f, 1.75f, 0.0f};
-  hud->transform().localScale = glm::vec3(0.007f);  // a panel about a metre wide over the head
+  hud->transform().localScale = glm::vec3(0.0095f);  // a panel about a metre and a half wide over the head
   Canvas* canvas = hud->AddComponent<Canvas>();
   canvas->renderMode = CanvasRenderMode::WorldSpace;
   Rect(hud, {160, 110});
@@ -157,18 +115,25 @@ void BuildHud(Scene& scene, GameObject* root, EnemyController* owner) {
 
   GameObject* gfx = scene.CreateGameObject("Gfx", &hud->transform());
   Rect(gfx, {160, 44}, {0, 22});
+  // The task icon: a white mark on a dark badge.
+  GameObject* badge = scene.CreateGameObject("IconBack", &gfx->transform());
+  Rect(badge, {44, 44}, {-58, 0});
+  Image* badgeImage = badge->AddComponent<Image>();
+  badgeImage->sprite = art.badge;
+  badgeImage->color = {0.08f, 0.09f, 0.12f, 0.92f};
+  badgeImage->raycastTarget = false;
   GameObject* icon = scene.CreateGameObject("Icon", &gfx->transform());
-  Rect(icon, {44, 44}, {-58, 0});
+  Rect(icon, {32, 32}, {-58, 0});
   Image* imgIcon = icon->AddComponent<Image>();
   imgIcon->sprite = art.work[0];
   imgIcon->raycastTarget = false;
   GameObject* back = scene.CreateGameObject("BarBack", &gfx->transform());
-  Rect(back, {104, 18}, {22, 0});
+  Rect(back, {104, 28}, {22, 0});
   Image* backImage = back->AddComponent<Image>();
   backImage->color = {0.08f, 0.09f, 0.12f, 0.85f};
   backImage->raycastTarget = false;
   GameObject* bar = scene.CreateGameObject("Bar", &gfx->transform());
-  Rect(bar, {98, 12}, {22, 0});
+  Rect(bar, {98, 20}, {22, 0});
   Image* imgProcess = bar->AddComponent<Image>();
   imgProcess->sprite = art.bar;
   imgProcess->type = ImageType::Filled;
@@ -178,7 +143,14 @@ void BuildHud(Scene& scene, GameObject* root, EnemyController* owner) {
 
   GameObject* btn = scene.CreateGameObject("BtnAttack", &hud->transform());
   Rect(btn, {64, 64}, {0, -24});
-  btn->AddComponent<Image>()->sprite = art.attack;
+  Image* attackDisc = btn->AddComponent<Image>();
+  attackDisc->sprite = art.badge;
+  attackDisc->color = {0.85f, 0.1f, 0.15f, 1.0f};
+  GameObject* mark = scene.CreateGameObject("Mark", &btn->transform());
+  Rect(mark, {42, 42});
+  Image* markImage = mark->AddComponent<Image>();
+  markImage->sprite = art.attack;
+  markImage->raycastTarget = false;
   Button* button = btn->AddComponent<Button>();
 
   HUDCharacter* h = hud->AddComponent<HUDCharacter>();
@@ -301,11 +273,12 @@ GameObject* CrewTemplates::Build(Scene& scene, Transform* parent, const CrewLook
 }
 
 const std::vector<CrewLook>& CrewTemplates::Looks() {
+  // Red, the impostor's own colour, comes last: only the largest crews have a red member.
   static const std::vector<CrewLook> looks = {
-      {"Crew_Red", {0.86f, 0.18f, 0.2f, 1.0f}},    {"Crew_Blue", {0.18f, 0.38f, 0.92f, 1.0f}},
-      {"Crew_Green", {0.16f, 0.68f, 0.3f, 1.0f}},  {"Crew_Yellow", {0.95f, 0.82f, 0.18f, 1.0f}},
-      {"Crew_Purple", {0.55f, 0.25f, 0.8f, 1.0f}}, {"Crew_Orange", {0.96f, 0.5f, 0.12f, 1.0f}},
-      {"Crew_Cyan", {0.2f, 0.82f, 0.85f, 1.0f}},   {"Crew_Pink", {0.95f, 0.45f, 0.7f, 1.0f}},
+      {"Crew_Blue", {0.18f, 0.38f, 0.92f, 1.0f}},  {"Crew_Green", {0.16f, 0.68f, 0.3f, 1.0f}},
+      {"Crew_Yellow", {0.95f, 0.82f, 0.18f, 1.0f}}, {"Crew_Purple", {0.55f, 0.25f, 0.8f, 1.0f}},
+      {"Crew_Orange", {0.96f, 0.5f, 0.12f, 1.0f}}, {"Crew_Cyan", {0.2f, 0.82f, 0.85f, 1.0f}},
+      {"Crew_Pink", {0.95f, 0.45f, 0.7f, 1.0f}},   {"Crew_Red", {0.86f, 0.18f, 0.2f, 1.0f}},
   };
   return looks;
 }

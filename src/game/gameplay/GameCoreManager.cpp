@@ -44,6 +44,12 @@ void GameCoreManager::Start() {
   RegisterListener(this, EventID::OnUIMapClick, EventCallback(this, &GameCoreManager::OnUIMapClickHandle));
 }
 
+// The touch list outlives every scene; a controller takes its listener with it.
+void GameCoreManager::OnDestroy() {
+  TouchPanelEventScript::OnPointerDownHandle.RemoveAllOf(this);
+  GameManagerBase::OnDestroy();
+}
+
 void GameCoreManager::Update() {
   // Debug shortcut: the virtual button "Jump" wins the stage.
   if (TouchInput::Of(world()).GetButtonDown("Jump")) GameStateManager::WaitComplete();

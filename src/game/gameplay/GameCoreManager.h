@@ -39,6 +39,7 @@ class GameCoreManager : public GameManagerBase<GameCoreManager> {
 
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
   // The stage set-up started by Init: the previous stage goes, the template of the current stage
   // is placed, its navigation and routes prepared, the player placed, the crew spawned, then Ready.

@@ -21,6 +21,7 @@
 #include "game/data/DataManager.h"
 #include "game/diagnostics/DebugMode.h"
 #include "game/screens/LoadGameContent.h"
+#include "game/screens/UIGameOver.h"
 #include "game/screens/UILoadGame.h"
 #include "game/screens/UIMainScreen.h"
 #include "game/ui/PopupMessage.h"
@@ -316,6 +317,7 @@ void GameUIManager::WaitingGameComplete(const Payload& /*data*/) {
         offer.title = "Special offer";
         offer.description = "Get it right now!";
         offer.cover = skin->main;
+        offer.coverColor = skin->bodyMat;
         offer.onClaim = [] {};
         Ref<GameUIManager> self(this);
         offer.onHide = [self] {
@@ -331,6 +333,13 @@ void GameUIManager::WaitingGameComplete(const Payload& /*data*/) {
 
 // ---- Back key ----
 
+// The result screen counts as shown once its own status says so (after the win or lose panel
+// has come in and the payout started), not when its backdrop panel has finished showing.
+bool GameUIManager::ResultScreenShown() const {
+  if (UIGameOver::instance != nullptr) return UIGameOver::instance->Status == UIAnimStatus::IsShow;
+  return IsShown(gameOverScreen);
+}
+
 void GameUIManager::LateUpdate() {
   if (TouchInput::Of(world()).BackKeyDown()) HandleBackKey();
 }
@@ -340,7 +349,14 @@ void GameUIManager::HandleBackKey() {
   if (state == GameState::WaitGameOver || state == GameState::WaitComplete) return;
   for (const Ref<UIAnimation>& popup : UIManager::listPopup) {
     if (popup && popup->Status() == UIAnimStatus::IsShow) {
-      popup->Hide();
+      // A shop closes the way its own back button closes it: back to the main screen, with the
+      // equipped item put back. Only hiding its panel would leave the game in the shop state
+      // with no screen up.
+      if ((popup.Get() == popupSkin || popup.Get() == popupWeapon) && state == GameState::InShop) {
+        GameStateManager::Idle(nullptr, false);
+      } else {
+        popup->Hide();
+      }
       return;
     }
   }
@@ -349,7 +365,7 @@ void GameUIManager::HandleBackKey() {
       if (panel && panel->IsAnimation()) return;
     }
   }
-  if (IsShown(gameOverScreen) && (state == GameState::Complete || state == GameState::GameOver)) {
+  if (ResultScreenShown() && (state == GameState::Complete || state == GameState::GameOver)) {
     GameStateManager::Idle(nullptr, false);
   } else if (IsShown(inGameScreen)) {
     if (state == GameState::Play) {

@@ -6,6 +6,8 @@
 // are handed in as panels plus the few operations this controller calls on them.
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +31,7 @@ class GameUIManager : public GameManagerBase<GameUIManager> {
     std::string title;
     std::string description;
     std::string cover;  // resource id of the offered skin's main picture
+    glm::vec4 coverColor{1.0f};  // the skin's body colour, for a figure when there is no picture
     Callback onClaim;
     Callback onHide;
   };
@@ -98,6 +101,7 @@ class GameUIManager : public GameManagerBase<GameUIManager> {
   void OnUIMapClickHandle(const Payload& data);
   void ShowMainScreenThenIdle();
   void HideGameOverScreen();
+  bool ResultScreenShown() const;
   // The end-of-stage delay: after 1 s of game time, `request` if the state is still `expected`.
   void DelayEnd(GameState expected, Callback request);
   Routine FillShopsAndShowMain();

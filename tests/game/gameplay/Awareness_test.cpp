@@ -244,6 +244,32 @@ TEST_F(CrewTest, TheAttackButtonShowsOnlyDuringPlayAndAsksToStrikeItsMember) {
   EXPECT_FALSE(button->activeSelf()) << "a body offers no attack";
 }
 
+TEST_F(CrewTest, AnImpostorAlreadyInReachWhenPlayStartsGetsTheAttackButton) {
+  EnemyController* e = Crew({0, 0, 0});
+  GameObject* button = Hud(e)->btnAttack->gameObject();
+  GameObject* player = world.scene().CreateGameObject("Player");
+  player->layer = PhysicsLayers::Player;
+  player->transform().localPosition = {2, 0, 0};
+  player->AddComponent<Rigidbody>();
+  player->AddComponent<CapsuleCollider>()->radius = 0.45f;
+  GameStateManager::Ready();
+  world.StepFrames(3);
+  ASSERT_EQ(Count(EventID::OnPlayerInSide), 1) << "the impostor walked in before play";
+  EXPECT_FALSE(button->activeSelf());
+
+  GameStateManager::Play();
+  EXPECT_TRUE(button->activeSelf()) << "in reach when play starts";
+
+  // Out of reach at the next start of play: nothing to show.
+  player->transform().SetPosition({9, 0, 0});
+  world.StepFrames(3);
+  EXPECT_FALSE(button->activeSelf());
+  GameStateManager::Ready();
+  GameStateManager::Play();
+  EXPECT_FALSE(button->activeSelf());
+  EXPECT_EQ(Count(EventID::OnPlayerInSide), 2);
+}
+
 TEST_F(CrewTest, AHudWithoutTheGameplayCameraIsRefused) {
   world.scene().Find("Camera")->tag = "Untagged";
   Crew({0, 0, 0});

@@ -49,6 +49,39 @@ TEST_F(CrewTest, RouteWalksWorksAndWaitsInOrderThenFinishes) {
   EXPECT_EQ(posted.back().payload.Get<Ref<GameObject>>()->Get(), e->gameObject());
 }
 
+TEST_F(CrewTest, MembersReachTheirStopsWhileAnotherWorksAMetreAway) {
+  // b's first stop is a metre from a's; it comes from the far side or has to pass a on the way.
+  const struct {
+    const char* name;
+    glm::vec3 bStart, bStop, bAway;
+  } cases[] = {{"from the far side", {5, 0, 0}, {1, 0, 0}, {1, 0, 4}},
+               {"past the worker", {-5, 0, 0.3f}, {1, 0, 0}, {-4, 0, 0}},
+               {"beside the worker", {0, 0, 6}, {0, 0, -1}, {4, 0, -1}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EnemyController* a = Crew({-4, 0, -3});
+    EnemyController* b = Crew(c.bStart, 2);
+    a->InitSchedule({Point({0, 0, 0}, ScheduleType::WORK, 30.0f)});
+    b->InitSchedule({Point(c.bStop, ScheduleType::WORK, 1.0f), Point(c.bAway, ScheduleType::WORK, 0.5f),
+                     Point(c.bStop, ScheduleType::WORK, 0.5f)});
+    posted.clear();
+    StartPlay();
+    ASSERT_TRUE(RunUntil([&] { return CurrentAs<WorkingFiniteState>(a) != nullptr; }, 5.0f))
+        << "a stalled " << HorizontalDistance(a->transform()->position(), {0, 0, 0}) << " m from its stop";
+
+    // b walks up to a working neighbour, away, and back again; every stop is reached.
+    ASSERT_TRUE(RunUntil([&] { return b->isTaskDone; }, 20.0f))
+        << "b stalled " << HorizontalDistance(b->transform()->position(), c.bStop) << " m from its stop";
+    EXPECT_EQ(Count(EventID::OnEnemyScheduleDone), 3);
+    EXPECT_LT(HorizontalDistance(b->transform()->position(), c.bStop), 0.5f + 1e-3f);
+    EXPECT_NE(CurrentAs<WorkingFiniteState>(a), nullptr) << "a kept working at its own stop";
+    EXPECT_LT(HorizontalDistance(a->transform()->position(), {0, 0, 0}), 0.5f + 1e-3f);
+    world.scene().Destroy(a->gameObject());
+    world.scene().Destroy(b->gameObject());
+    world.Step();
+  }
+}
+
 TEST_F(CrewTest, AMemberKilledWhileWorkingNeverFinishesThatTask) {
   EnemyController* e = Crew({0, 0, 0});
   e->InitSchedule({Point({0, 0, 0.2f}, ScheduleType::WORK, 2.0f)});

@@ -245,6 +245,13 @@ TEST_F(GameCoreTest, PauseKeepsTheTimeScaleAndATouchResumes) {
   EXPECT_EQ(crew->enemiesCount(), 0);
 }
 
+TEST_F(GameCoreTest, ADestroyedControllerLeavesNoTouchListenerBehind) {
+  const std::size_t listening = TouchPanelEventScript::OnPointerDownHandle.Count();
+  world.scene().Destroy(core->gameObject());
+  world.Step();
+  EXPECT_EQ(TouchPanelEventScript::OnPointerDownHandle.Count(), listening - 1);
+}
+
 TEST_F(GameCoreTest, JumpWinsTheStage) {
   PlayStage(0);
   TouchInput::Of(world).PressKey(InputKey::Space);

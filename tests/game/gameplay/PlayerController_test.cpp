@@ -191,11 +191,15 @@ TEST_F(PlayerTest, UseItemReturnsToStandingWhileEndingsStayUntilTheNextReset) {
 
   player->transform()->SetLocalEulerAngles({0, 30, 0});
   const glm::vec3 facing = player->transform()->forward();
-  using Ending = void (PlayerController::*)();
-  const std::pair<Ending, FiniteState*> endings[] = {{&PlayerController::Eject, player->ejectState.get()},
-                                                     {&PlayerController::Scare, player->scareState.get()}};
+  // Plain calls rather than member-function pointers: g++ 12 with -fsanitize=vptr loses the
+  // object of `(player->*end)()` when the pointer names a non-virtual function.
+  const struct {
+    void (*end)(PlayerController&);
+    FiniteState* state;
+  } endings[] = {{[](PlayerController& p) { p.Eject(); }, player->ejectState.get()},
+                 {[](PlayerController& p) { p.Scare(); }, player->scareState.get()}};
   for (const auto& [end, state] : endings) {
-    (player->*end)();
+    end(*player);
     s.world.StepSeconds(3.0f);
     EXPECT_EQ(player->CurrentState(), state);
     player->TeleportTo({3.0f, 0.0f, 3.0f});  // no vent trips once it is over

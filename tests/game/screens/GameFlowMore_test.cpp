@@ -13,6 +13,7 @@
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventDispatcher.h"
@@ -85,6 +86,43 @@ TEST(GameFlowMore, TheFifthWinShowsTheSpecialOfferAndCompletesAfterItCloses) {
   EXPECT_EQ(GameStateManager::CurrentState(), GameState::WaitComplete);
   s.Seconds(0.2f);
   EXPECT_EQ(GameStateManager::CurrentState(), GameState::Complete);
+}
+
+// The special offer's gift is the offered skin, drawn in its colour and untinted; the free coins
+// afterwards get their gold coin back.
+TEST(GameFlowMore, TheSpecialOfferShowsTheOfferedSkinAndTheCoinOfferItsCoin) {
+  FlowScene s;
+  s.world->scene().Destroy(s.world->scene().Find("GameCoreManager"));
+  s.Until(GameState::Idle);
+  Image* cover = PopupReward::instance->giftCover;
+  const glm::vec4 gold = cover->color;
+  DataManager::UserData()->rewardStep = 4;
+  GameStateManager::SetCurrentState(GameState::WaitComplete);
+  s.Seconds(0.5f);
+  ASSERT_EQ(PopupReward::instance->anim->Status(), UIAnimStatus::IsShow);
+  ASSERT_NE(cover->sprite, nullptr);
+  EXPECT_NE(cover->sprite, PopupReward::instance->giftSpriteDefault);
+  EXPECT_EQ(cover->color, glm::vec4(1.0f));
+  // The figure's body, left of the visor, is one of the locked skins' colours.
+  const Texture& picture = *cover->sprite->texture;
+  const std::uint32_t body = picture.GetPixel(picture.width() * 2 / 5, picture.height() * 3 / 5);
+  bool known = false;
+  for (const auto& skin : DataManager::SkinsAsset->GetNotUnlockedList(9000)) {
+    const glm::vec4 c = skin->bodyMat;
+    const auto byte = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
+    known = known || (std::abs(static_cast<int>(body >> 24) - byte(c.r)) <= 1 &&
+                      std::abs(static_cast<int>((body >> 16) & 0xFF) - byte(c.g)) <= 1 &&
+                      std::abs(static_cast<int>((body >> 8) & 0xFF) - byte(c.b)) <= 1);
+  }
+  EXPECT_TRUE(known) << std::hex << body;
+  PopupReward::Hide();
+  s.Until(GameState::Complete);
+  GameStateManager::SetCurrentState(GameState::Idle);
+  s.Seconds(0.5f);
+  GameUIManager::MainScreen()->adsBtn->onClick.Invoke();
+  s.Seconds(0.5f);
+  EXPECT_EQ(cover->sprite, PopupReward::instance->coinSpriteDefault);
+  EXPECT_EQ(cover->color, gold);
 }
 
 TEST(GameFlowMore, AnOlderBuildThanSuggestedAsksForAnUpdateAndUpdateStaysOnTheSplash) {

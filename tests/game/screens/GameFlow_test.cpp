@@ -9,10 +9,13 @@
 #include "engine/input/TouchInput.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIPath.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "game/screens/GameUIManager.h"
+#include "game/screens/UIGameOver.h"
 #include "game/screens/UILoadGame.h"
 #include "game/screens/UIMainScreen.h"
 #include "game/ui/PopupMessage.h"
@@ -117,6 +120,44 @@ TEST(GameFlow, BackKeyFollowsTheScreenShown) {
   s.Back();
   EXPECT_EQ(GameStateManager::CurrentState(), GameState::Ready);
   EXPECT_NE(popup->Status(), UIAnimStatus::IsAnimationShow);
+}
+
+// The back key in a shop leaves it for the main screen, as the shop's own back button does.
+TEST(GameFlow, BackInAShopReturnsToTheMainScreen) {
+  for (const char* button : {"Canvas/MainScreen/SkinButton", "Canvas/MainScreen/WeaponButton"}) {
+    FlowScene s;
+    s.Until(GameState::Idle);
+    s.Seconds(0.5f);
+    UIPath::Find(s.world->scene(), button)->GetComponent<Button>()->onClick.Invoke();
+    s.Seconds(0.6f);
+    ASSERT_EQ(GameStateManager::CurrentState(), GameState::InShop) << button;
+    s.Back();
+    s.Seconds(0.6f);
+    EXPECT_EQ(GameStateManager::CurrentState(), GameState::Idle) << button;
+    EXPECT_EQ(GameUIManager::MainScreen()->Status(), UIAnimStatus::IsShow) << button;
+    EXPECT_EQ(GameUIManager::instance->popupSkin->Status(), UIAnimStatus::IsHide) << button;
+    EXPECT_EQ(GameUIManager::instance->popupWeapon->Status(), UIAnimStatus::IsHide) << button;
+  }
+}
+
+// The result screen's backdrop is up well before its win panel has come in; the back key waits
+// for the screen itself, so a quick press cannot skip the payout.
+TEST(GameFlow, BackOnTheResultScreenWaitsUntilTheResultIsShown) {
+  FlowScene s;
+  s.Until(GameState::Idle);
+  UIGameOver* result = UIGameOver::instance;
+  ASSERT_NE(result, nullptr);
+  result->animWin->timeAnimationIn = 1.0f;
+  GameStateManager::SetCurrentState(GameState::Complete);
+  s.Seconds(0.5f);
+  ASSERT_EQ(GameUIManager::GameOverScreen()->Status(), UIAnimStatus::IsShow);
+  ASSERT_EQ(result->Status, UIAnimStatus::IsAnimationShow);
+  s.Back();
+  EXPECT_EQ(GameStateManager::CurrentState(), GameState::Complete) << "back while the result is coming in";
+  s.Seconds(1.0f);
+  ASSERT_EQ(result->Status, UIAnimStatus::IsShow);
+  s.Back();
+  EXPECT_EQ(GameStateManager::CurrentState(), GameState::Idle);
 }
 
 TEST(GameFlow, LoadingBarClimbsAPointPerFrameAndTheLabelStopsAt99) {

@@ -10,6 +10,8 @@
 #include "game/screens/CoinManager.h"
 #include "game/screens/ScreenBuilders.h"
 #include "game/screens/UIGameOver.h"
+#include "game/screens/UIScore.h"
+#include "game/ui/ToastCenter.h"
 
 namespace lurk {
 namespace {
@@ -213,6 +215,65 @@ TEST_F(GameOverTest, ACoinRebornNeedsTheCoinsAndThenContinuesTheStage) {
   EXPECT_EQ(GameStateManager::CurrentState(), GameState::RebornContinue);
   EXPECT_EQ(screen->rebornCount, 1);
   EXPECT_FALSE(screen->IsShowContinue());
+}
+
+}  // namespace
+}  // namespace lurk
+
+namespace lurk {
+namespace {
+
+// The running score: its text on every change, the one "HIGH SCORE" cheer above 50 and the stage's
+// best, and the combo counted by the display in its two animation types.
+TEST(UIScoreDisplay, ScoreCheersOnceAndCombosCountOrZoom) {
+  ScreensWorld w;
+  w.Step();
+  GameObject* root = w.canvas->scene().CreateGameObject("Score", &w.canvas->transform());
+  GameObject* scoreGo = w.canvas->scene().CreateGameObject("Value", &root->transform());
+  GameObject* comboGo = w.canvas->scene().CreateGameObject("Combo", &root->transform());
+  auto* score = root->AddComponent<UIScore>();
+  score->scoreText = scoreGo->AddComponent<Text>();
+  score->comboText = comboGo->AddComponent<Text>();
+  ASSERT_EQ(UIScore::instance, score);
+  DataManager::CurrentStage()->score = 80;
+  ASSERT_NE(ToastCenter::instance, nullptr);
+
+  GameStatisticsManager::Score(0);
+  EXPECT_EQ(score->scoreText->text(), "0");
+  GameStatisticsManager::Score(70);  // above 50 but not above the stage's best
+  EXPECT_EQ(score->scoreText->text(), "70");
+  EXPECT_FALSE(ToastCenter::instance->isShowing());
+  GameStatisticsManager::Score(90);
+  w.Step();
+  EXPECT_TRUE(ToastCenter::instance->isShowing());
+  EXPECT_EQ(ToastCenter::instance->message->text(), "HIGH SCORE");
+  w.Run(2.5f);
+  ASSERT_FALSE(ToastCenter::instance->isShowing());
+  GameStatisticsManager::Score(120);
+  w.Step();
+  EXPECT_FALSE(ToastCenter::instance->isShowing()) << "once per lifetime";
+
+  GameStatisticsManager::Combo(0);
+  for (int count : {1, 2, 3}) GameStatisticsManager::Perfect(count);
+  EXPECT_EQ(score->combo, 3);
+  EXPECT_EQ(GameStatisticsManager::Combo(), 3);
+  EXPECT_TRUE(ScreensWorld::Shown(score->comboText));
+  EXPECT_EQ(score->comboText->text(), "3");
+  GameStatisticsManager::Perfect(0);
+  EXPECT_EQ(score->combo, 0);
+  EXPECT_FALSE(ScreensWorld::Shown(score->comboText));
+  EXPECT_EQ(score->comboText->text(), "1");
+  GameStatisticsManager::Perfect(1);
+  EXPECT_EQ(GameStatisticsManager::Combo(), 3) << "the best combo only grows";
+
+  score->type = UIAnimType::Zoom;
+  GameStatisticsManager::Perfect(4);
+  EXPECT_EQ(score->comboText->text(), "4");
+  EXPECT_TRUE(ScreensWorld::Shown(score->comboText));
+  GameStatisticsManager::Perfect(0);
+  EXPECT_EQ(score->comboText->text(), "-");
+  EXPECT_FALSE(ScreensWorld::Shown(score->comboText));
+  GameStatisticsManager::ResetFigures();
 }
 
 }  // namespace

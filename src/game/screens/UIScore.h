@@ -1,0 +1,30 @@
+// The running score and combo of an attempt: the score text punches on every change and a new
+// best above 50 cheers "HIGH SCORE" once per lifetime; the combo text counts perfect moves up
+// (scaling in) or shows their count zooming in from the front, by its animation type.
+#pragma once
+
+#include "engine/object/Component.h"
+#include "game/ui/UIAnimation.h"
+
+namespace lurk {
+
+class Text;
+
+class UIScore : public Component {
+ public:
+  Text* scoreText = nullptr;
+  Text* comboText = nullptr;
+  UIAnimType type = UIAnimType::Scale;
+  bool isShowHighScore = false;
+  int combo = 0;  // perfect moves in a row, as this display counts them
+
+  static UIScore* instance;
+
+  void OnScoreChanged(int value);
+  void OnPerfectChanged(int count);
+
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+}  // namespace lurk

@@ -1,0 +1,34 @@
+// Packs the pictures into one RGBA atlas (rows of pictures, tallest first, each with a gutter
+// that repeats its edge pixels so filtering and mipmaps never pull in a neighbour) and writes it
+// as a PNG with a JSON index: name -> pixel rectangle and nine-slice border.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Pictures.h"
+
+namespace icons {
+
+struct Placed {
+  std::string name;
+  int x = 0, y = 0, w = 0, h = 0;
+  int border = 0;
+};
+
+struct Atlas {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // top row first
+  std::vector<Placed> placed;      // in name order
+};
+
+// White pixels whose alpha is the shape's coverage, `size` × `size`.
+std::vector<std::uint8_t> Rasterise(const Picture& picture);
+Atlas Pack(const std::vector<Picture>& pictures, int width = 1024, int gutter = 6);
+std::string IndexJson(const Atlas& atlas, const std::string& imageName);
+// False with a message on stderr when a file cannot be written.
+bool WriteAtlas(const Atlas& atlas, const std::string& pngPath, const std::string& jsonPath);
+
+}  // namespace icons
