@@ -1,6 +1,6 @@
 // The interface flow around a real stage on the main scene: the back key while the stage gets
 // ready, during play, while paused and while the stage is being lost; and the loading bar fed by
-// a download's progress.
+// a download's progress; the next stage after a win.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,13 +8,16 @@
 #include "app/MainScene.h"
 #include "engine/app/World.h"
 #include "engine/input/TouchInput.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventID.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/FileExtend.h"
 #include "game/screens/GameUIManager.h"
+#include "game/screens/UIGameOver.h"
 #include "game/screens/UILoadGame.h"
 #include "game/ui/PopupMessage.h"
 #include "game/ui/UIAnimation.h"
@@ -120,6 +123,33 @@ TEST(StageFlow, ADownloadsProgressMovesTheLoadingBarBetweenTenAndSeventyPercent)
     EXPECT_NEAR(UILoadGame::currentProcess, c.bar, 1e-4f) << c.progress;
     EXPECT_EQ(UILoadGame::instance->percentLabel->text(), c.label) << c.progress;
   }
+}
+
+// After a win the result screen unlocks a stage for its next button, and entering the next stage
+// draws again: both stages end unlocked, and the one drawn last is the one played.
+TEST(StageFlow, TheNextButtonPlaysTheStageDrawnOnTheWayInAndBothDrawsStayUnlocked) {
+  StageScene s;
+  ASSERT_TRUE(s.Until(GameState::Idle));
+  s.Seconds(0.5f);
+  GameStateManager::SetCurrentState(GameState::Complete);
+  UIGameOver* result = UIGameOver::instance;
+  ASSERT_NE(result, nullptr);
+  for (int frame = 0; frame < 300 && !result->nextButton->gameObject()->activeInHierarchy(); ++frame) s.world->Step();
+  ASSERT_TRUE(result->nextButton->gameObject()->activeInHierarchy());
+  const std::shared_ptr<StageData> offered = DataManager::CurrentStage();
+  ASSERT_NE(offered, nullptr);
+  EXPECT_TRUE(offered->isUnlocked);
+  s.Seconds(0.5f);
+  LogCapture log;
+  result->nextButton->onClick.Invoke();
+  ASSERT_TRUE(s.Until(GameState::Init, 3.0f));
+  EXPECT_TRUE(log.Contains("GetRandom:")) << "entering the next stage draws a stage of its own";
+  const std::shared_ptr<StageData> drawn = DataManager::CurrentStage();
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_TRUE(drawn->isUnlocked);
+  EXPECT_TRUE(offered->isUnlocked);
+  ASSERT_TRUE(s.Until(GameState::Ready, 15.0f));
+  EXPECT_EQ(DataManager::CurrentStage(), drawn) << "the stage drawn on the way in is played";
 }
 
 }  // namespace
