@@ -1,4 +1,4 @@
-// The interface flow around a real stage on the main scene: the back key while the stage gets
+// The interface flow on the real main scene: the free coins that a failed video does not pay; the back key while the stage gets
 // ready, during play, while paused and while the stage is being lost; and the loading bar fed by
 // a download's progress; the next stage after a win.
 #include <gtest/gtest.h>
@@ -16,7 +16,10 @@
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/FileExtend.h"
+#include "engine/platform/Reachability.h"
 #include "game/screens/GameUIManager.h"
+#include "game/screens/PopupReward.h"
+#include "game/screens/UIMainScreen.h"
 #include "game/screens/UIGameOver.h"
 #include "game/screens/UILoadGame.h"
 #include "game/ui/PopupMessage.h"
@@ -150,6 +153,29 @@ TEST(StageFlow, TheNextButtonPlaysTheStageDrawnOnTheWayInAndBothDrawsStayUnlocke
   EXPECT_TRUE(offered->isUnlocked);
   ASSERT_TRUE(s.Until(GameState::Ready, 15.0f));
   EXPECT_EQ(DataManager::CurrentStage(), drawn) << "the stage drawn on the way in is played";
+}
+
+// The free coins' video failing (no network) leaves the offer open with its claim button, and pays
+// nothing; a second try once online pays the coins and opens the gift.
+TEST(StageFlow, AFailedFreeCoinsVideoKeepsTheOfferOpenForAnotherTry) {
+  StageScene s;
+  ASSERT_TRUE(s.Until(GameState::Idle));
+  s.Seconds(0.5f);
+  const int before = DataManager::UserData()->totalCoin();
+  GameUIManager::MainScreen()->adsBtn->onClick.Invoke();
+  s.Seconds(0.5f);
+  UIAnimation* offer = PopupReward::instance->anim;
+  ASSERT_EQ(offer->Status(), UIAnimStatus::IsShow);
+  Reachability::SetOffline(true);
+  PopupReward::instance->claimByAdsButton->onClick.Invoke();
+  s.Seconds(1.0f);
+  Reachability::SetOffline(false);
+  EXPECT_EQ(DataManager::UserData()->totalCoin(), before);
+  EXPECT_EQ(offer->Status(), UIAnimStatus::IsShow) << "the offer stays up";
+  EXPECT_TRUE(PopupReward::instance->claimByAdsButton->gameObject()->activeInHierarchy());
+  PopupReward::instance->claimByAdsButton->onClick.Invoke();
+  s.Seconds(0.1f);
+  EXPECT_EQ(DataManager::UserData()->totalCoin(), before + 150);
 }
 
 }  // namespace
