@@ -201,7 +201,8 @@ void BM_StageFrameGl12Crew(benchmark::State& state) {
     BuildStage(world);
     if (state.range(0) != 0) BuildShop(world);  // the shop over the stage: a worst case for draw calls
     world.StepFrames(2);
-    renderer.RenderNow(world, window.DrawableWidth(), window.DrawableHeight());
+    // The driver compiles its shader variants during the first frames.
+    for (int i = 0; i < 5; ++i) renderer.RenderNow(world, window.DrawableWidth(), window.DrawableHeight());
     const bench::AllocationScope allocations;
     for (auto _ : state) {
       world.Step();

@@ -83,6 +83,9 @@ class Scene {
   std::vector<Component*> pendingComponents_;
   int traversalDepth_ = 0;
   bool componentsDirty_ = false;
+  // Snapshots of child lists taken while activation spreads down a hierarchy, one stretch per
+  // level of the walk; kept between walks so showing and hiding panels allocates nothing.
+  std::vector<Transform*> childWalk_;
 };
 
 }  // namespace lurk

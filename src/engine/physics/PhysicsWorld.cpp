@@ -251,6 +251,10 @@ void PhysicsWorld::BuildFixtures(Collider& c) {
   c.builtShape_ = shape;
   c.builtScale_ = scale;
   c.builtTrigger_ = c.isTrigger;
+  if (c.isTrigger) {  // room for the usual crowd, so a trigger meeting more colliders allocates rarely
+    c.now_.reserve(16);
+    c.inside_.reserve(16);
+  }
   c.builtLayer_ = PhysicsLayers::Clamp(layer);
   c.builtFilterRevision_ = layers_.revision();
 

@@ -48,11 +48,18 @@ std::uint64_t Fnv1a(std::string_view s) {
   return (h & ~(3ull << 62)) | (1ull << 63);  // keep clear of int ids and of zero
 }
 
-void Call(const std::function<void()>& fn) {
-  if (fn) {
-    auto copy = fn;  // the callback may reconfigure or recycle its own tween
-    copy();
-  }
+// The callback may reconfigure or recycle its own tween while it runs, so it runs from a local;
+// moved out and back rather than copied, as a copy allocates every frame for an onUpdate.
+void Call(TweenData& t, std::function<void()> TweenData::*slot) {
+  std::function<void()>& fn = t.*slot;
+  if (!fn) return;
+  const std::uint32_t serial = t.serial;
+  std::function<void()> running = std::move(fn);
+  fn = nullptr;
+  running();
+  // Back in its place unless the callback set another one or the record went to another tween.
+  std::function<void()>& now = t.*slot;
+  if (!now && t.alive && t.serial == serial) now = std::move(running);
 }
 }  // namespace
 
@@ -321,27 +328,27 @@ void TweenManager::DriveChild(TweenData& c, float local) {
   c.elapsed = local;
   if (!c.started) {
     c.started = true;
-    Call(c.onStart);
+    Call(c, &TweenData::onStart);
     if (c.killed) return;
   }
   if (c.isSequence) {
     for (std::size_t i = 0; i < c.children.size(); ++i)
       DriveChild(*c.children[i].data, inner - c.children[i].start);
     bool done = inner >= c.duration;
-    Call(c.onUpdate);
+    Call(c, &TweenData::onUpdate);
     if (done && !c.completed && !c.killed) {
       c.completed = true;
-      Call(c.onComplete);
+      Call(c, &TweenData::onComplete);
     }
     return;
   }
   bool done = false;
   float p = LoopProgress(c, inner, done);
   if (c.apply) c.apply(EaseEvaluate(c.ease, p));
-  Call(c.onUpdate);
+  Call(c, &TweenData::onUpdate);
   if (done && !c.completed && !c.killed) {
     c.completed = true;
-    Call(c.onComplete);
+    Call(c, &TweenData::onComplete);
   }
 }
 
@@ -351,7 +358,7 @@ void TweenManager::Advance(TweenData& t, float delta) {
   float inner = t.elapsed - t.delay;
   if (!t.started) {
     t.started = true;
-    Call(t.onStart);
+    Call(t, &TweenData::onStart);
     if (t.killed) return;
   }
   if (t.isSequence) {
@@ -359,10 +366,10 @@ void TweenManager::Advance(TweenData& t, float delta) {
       DriveChild(*t.children[i].data, inner - t.children[i].start);
     }
     if (t.killed) return;
-    Call(t.onUpdate);
+    Call(t, &TweenData::onUpdate);
     if (!t.killed && inner >= t.duration) {
       t.completed = true;
-      Call(t.onComplete);
+      Call(t, &TweenData::onComplete);
       if (!t.killed) Finish(t, false);
     }
     return;
@@ -371,10 +378,10 @@ void TweenManager::Advance(TweenData& t, float delta) {
   float p = LoopProgress(t, inner, done);
   if (t.apply) t.apply(EaseEvaluate(t.ease, p));
   if (t.killed) return;
-  Call(t.onUpdate);
+  Call(t, &TweenData::onUpdate);
   if (done && !t.killed) {
     t.completed = true;
-    Call(t.onComplete);
+    Call(t, &TweenData::onComplete);
     if (!t.killed) Finish(t, false);
   }
 }
@@ -384,7 +391,7 @@ void TweenManager::Finish(TweenData& t, bool complete) {
   if (complete && !t.completed) {
     if (!t.started) {
       t.started = true;
-      Call(t.onStart);
+      Call(t, &TweenData::onStart);
     }
     if (t.isSequence) {
       for (std::size_t i = 0; i < t.children.size(); ++i) DriveChild(*t.children[i].data, INFINITY);
@@ -394,14 +401,14 @@ void TweenManager::Finish(TweenData& t, bool complete) {
       t.apply(EaseEvaluate(t.ease, p));
     }
     if (t.killed) return;
-    Call(t.onUpdate);
+    Call(t, &TweenData::onUpdate);
     if (t.killed) return;
     t.completed = true;
-    Call(t.onComplete);
+    Call(t, &TweenData::onComplete);
     if (t.killed) return;
   }
   t.killed = true;
-  Call(t.onKill);
+  Call(t, &TweenData::onKill);
   if (updating_ == 0) {
     // Outside an update pass the tween can go straight back to the spare list.
     for (std::size_t i = 0; i < active_.size(); ++i) {

@@ -19,6 +19,9 @@
 namespace lurk {
 
 UISystem::UISystem(World& world) : world_(&world) {
+  // Refilled every frame; room for a busy screen and a crowd of world-space HUD buttons.
+  hits_.reserve(256);
+  worldHits_.reserve(64);
   eventsSystem_ = world.AddSystem(FramePhase::Events, [this](World&) { DeliverQueued(); }, 50);
   passSystem_ = world.AddSystem(FramePhase::Render, [this](World&) { Refresh(); }, -100);
   // Fingers are handled as the touch layer reports them, before any Update of the frame.
