@@ -1,6 +1,6 @@
 // The interface flow on the real main scene: the free coins that a failed video does not pay; the back key while the stage gets
 // ready, during play, while paused and while the stage is being lost; and the loading bar fed by
-// a download's progress; the next stage after a win.
+// a download's progress; the next stage after a win; the fifth win with nothing left to offer.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -176,6 +176,24 @@ TEST(StageFlow, AFailedFreeCoinsVideoKeepsTheOfferOpenForAnotherTry) {
   PopupReward::instance->claimByAdsButton->onClick.Invoke();
   s.Seconds(0.1f);
   EXPECT_EQ(DataManager::UserData()->totalCoin(), before + 150);
+}
+
+// With every skin already owned the fifth win has nothing to offer: the count starts again and the
+// result follows after the usual second, with no offer in the way.
+TEST(StageFlow, TheFifthWinWithEverySkinOwnedGoesStraightToTheResult) {
+  StageScene s;
+  s.world->scene().Destroy(s.world->scene().Find("GameCoreManager"));
+  ASSERT_TRUE(s.Until(GameState::Idle));
+  for (const auto& skin : DataManager::SkinsAsset->list) skin->isUnlocked = true;
+  ASSERT_TRUE(DataManager::SkinsAsset->GetNotUnlockedList(9000).empty());
+  DataManager::UserData()->rewardStep = 4;
+  GameStateManager::SetCurrentState(GameState::WaitComplete);
+  EXPECT_EQ(DataManager::UserData()->rewardStep, 0);
+  s.Seconds(0.9f);
+  EXPECT_EQ(GameStateManager::CurrentState(), GameState::WaitComplete);
+  EXPECT_EQ(PopupReward::instance->anim->Status(), UIAnimStatus::IsHide) << "no offer without a locked skin";
+  s.Seconds(0.2f);
+  EXPECT_EQ(GameStateManager::CurrentState(), GameState::Complete);
 }
 
 }  // namespace
