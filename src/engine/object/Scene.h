@@ -75,6 +75,8 @@ class Scene {
   void DestroyNow(GameObject* object);
   template <typename Fn>
   void ForEachLiveComponent(Fn&& fn);
+  template <typename Wanted, typename Fn>
+  void ForEachLiveComponent(Wanted&& wanted, Fn&& fn);
 
   World* world_;
   std::vector<std::unique_ptr<GameObject>> objects_;
