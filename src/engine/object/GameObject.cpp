@@ -20,6 +20,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   c->gameObject_ = this;
   c->RegisterIn(scene_->registry());
   components_.push_back(std::move(component));
+  ++componentsRevision_;
   scene_->RegisterComponent(c);
   if (activeInHierarchy_) Activate(*c);
 }

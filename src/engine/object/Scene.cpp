@@ -48,6 +48,7 @@ void Scene::Destroy(Component* component) {
   if (component == nullptr || component->IsDestroying()) return;
   if (component->gameObject_ != nullptr) component->gameObject_->Deactivate(*component);
   component->destroying_ = true;
+  if (component->gameObject_ != nullptr) ++component->gameObject_->componentsRevision_;
   pendingComponents_.push_back(component);
 }
 
@@ -65,6 +66,7 @@ void Scene::FlushDestroyed() {
       if (it != components_.end()) *it = nullptr;
       componentsDirty_ = true;
       std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      ++owner->componentsRevision_;
     }
     std::vector<GameObject*> objs;
     objs.swap(pendingObjects_);
