@@ -36,6 +36,25 @@ TEST(CommandLineTest, GoodArguments) {
   EXPECT_EQ(stage.stageId, "Stage_12");
   EXPECT_EQ(stage.autoplay, "careless");
 
+  // The bot's mode may be left out (win), also before another flag; --stages counts results.
+  struct ModeCase {
+    std::vector<std::string> args;
+    const char* mode;
+    int stages;
+  };
+  const ModeCase modes[] = {
+      {{"--autoplay"}, "win", 0},
+      {{"--autoplay", "--stages", "12"}, "win", 12},
+      {{"--stages=3", "--autoplay", "idle"}, "idle", 3},
+      {{"--autoplay=careless"}, "careless", 0},
+  };
+  for (const ModeCase& m : modes) {
+    AppOptions o;
+    ASSERT_TRUE(ParseCommandLine(m.args, o).ok) << m.args.front();
+    EXPECT_EQ(o.autoplay, m.mode) << m.args.front();
+    EXPECT_EQ(o.stages, m.stages) << m.args.front();
+  }
+
   AppOptions tall;
   ASSERT_TRUE(ParseCommandLine({"--window-size", "1080x2340"}, tall).ok);
   EXPECT_EQ(tall.windowWidth, 1080);
@@ -74,6 +93,10 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
       {{"--stage", "../Stage_1"}, "bad value"},
       {{"--stage", "Stage 1"}, "bad value"},
       {{"--autoplay", "fast"}, "bad value 'fast'"},
+      {{"--stages", "0"}, "bad value '0' for --stages"},
+      {{"--stages", "-2"}, "bad value"},
+      {{"--stages", "two"}, "bad value"},
+      {{"--stages"}, "needs a value"},
       {{"--window-size", "1080"}, "bad value"},
       {{"--window-size", "10x2340"}, "bad value"},
       {{"--window-size", "1080x99999"}, "bad value"},
@@ -91,7 +114,8 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
 TEST(CommandLineTest, UsageListsEveryFlag) {
   const std::string usage = Usage();
   for (const char* flag :
-       {"--headless", "--frames N", "--seed N", "--data-dir DIR", "--realtime", "--log-level", "--help"}) {
+       {"--headless", "--frames N", "--seed N", "--data-dir DIR", "--realtime", "--log-level", "--autoplay [MODE]",
+        "--stages N", "--help"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   }
 }

@@ -1,6 +1,6 @@
 // The in-game screen: the stage's controls and item buttons over the stage. The stage strip
-// (stage, time, kills, tasks) stays out of sight on the menus and in the shops, where the
-// impostor stands without a stage.
+// (stage, time, kills, tasks) stays out of sight on the menus, in the shops (where the impostor
+// stands without a stage) and under the result screen's headline.
 #include "app/scene/SceneScreens.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
@@ -17,7 +17,7 @@ namespace {
 
 bool StripShown(GameState state) {
   return state != GameState::None && state != GameState::LoadMain && state != GameState::Idle &&
-         state != GameState::InShop;
+         state != GameState::InShop && state != GameState::GameOver && state != GameState::Complete;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace ui {
 
 // The palette (see the interface notes: one strong colour per button, gold coins, white icons).
 inline constexpr glm::vec4 kNight{0.07f, 0.08f, 0.15f, 1.0f};
-inline constexpr glm::vec4 kPanel{0.11f, 0.13f, 0.2f, 0.96f};
+inline constexpr glm::vec4 kPanel{0.11f, 0.13f, 0.2f, 1.0f};
 inline constexpr glm::vec4 kPlay{0.2f, 0.72f, 0.36f, 1.0f};
 inline constexpr glm::vec4 kRed{0.86f, 0.27f, 0.27f, 1.0f};
 inline constexpr glm::vec4 kGold{1.0f, 0.82f, 0.25f, 1.0f};

@@ -8,20 +8,35 @@ namespace lurk {
 
 namespace {
 
-// The size of the event's window in pixels, kept in the input layer for later conversions.
-glm::vec2 WindowSize(TouchInput& input, Uint32 windowID) {
+// The event's window in pixels (what the game draws and lays out in) and in SDL's window
+// coordinates (what mouse events count in; smaller on high-density displays). Keeps the pixel
+// size in the input layer for later conversions.
+struct WindowSizes {
+  glm::vec2 points;
+  glm::vec2 pixels;
+};
+WindowSizes SizesOf(TouchInput& input, Uint32 windowID) {
+  WindowSizes sizes{input.screenSize, input.screenSize};
   if (SDL_Window* window = SDL_GetWindowFromID(windowID)) {
-    int w = 0, h = 0;
+    int w = 0, h = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(window, &w, &h);
-    if (w > 0 && h > 0) input.screenSize = glm::vec2(static_cast<float>(w), static_cast<float>(h));
+    SDL_GetWindowSizeInPixels(window, &pw, &ph);
+    if (pw <= 0 || ph <= 0) {
+      pw = w;
+      ph = h;
+    }
+    if (w > 0 && h > 0) {
+      sizes.points = glm::vec2(static_cast<float>(w), static_cast<float>(h));
+      sizes.pixels = glm::vec2(static_cast<float>(pw), static_cast<float>(ph));
+      input.screenSize = sizes.pixels;
+    }
   }
-  return input.screenSize;
+  return sizes;
 }
 
-// SDL counts y from the top; the game counts it from the bottom.
 glm::vec2 FromTop(TouchInput& input, Uint32 windowID, int x, int y) {
-  const glm::vec2 size = WindowSize(input, windowID);
-  return {static_cast<float>(x), size.y - static_cast<float>(y)};
+  const WindowSizes sizes = SizesOf(input, windowID);
+  return WindowPointToScreen(glm::vec2(static_cast<float>(x), static_cast<float>(y)), sizes.points, sizes.pixels);
 }
 
 bool KeyOf(SDL_Keycode code, InputKey& out) {
@@ -42,6 +57,12 @@ bool KeyOf(SDL_Keycode code, InputKey& out) {
 
 }  // namespace
 
+glm::vec2 WindowPointToScreen(glm::vec2 point, glm::vec2 windowSize, glm::vec2 pixelSize) {
+  const glm::vec2 scale(windowSize.x > 0 ? pixelSize.x / windowSize.x : 1.0f,
+                        windowSize.y > 0 ? pixelSize.y / windowSize.y : 1.0f);
+  return {point.x * scale.x, pixelSize.y - point.y * scale.y};
+}
+
 void FeedSdlEvent(TouchInput& input, const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -60,7 +81,7 @@ void FeedSdlEvent(TouchInput& input, const SDL_Event& event) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       // Touch positions are fractions of the window, y from the top.
-      const glm::vec2 size = WindowSize(input, event.tfinger.windowID);
+      const glm::vec2 size = SizesOf(input, event.tfinger.windowID).pixels;
       const glm::vec2 pos(event.tfinger.x * size.x, (1.0f - event.tfinger.y) * size.y);
       // Never the mouse's index, whatever id the device gives the touch.
       const std::int64_t index = event.tfinger.fingerId < 0 ? event.tfinger.fingerId - 1 : event.tfinger.fingerId;
@@ -80,8 +101,11 @@ void FeedSdlEvent(TouchInput& input, const SDL_Event& event) {
       break;
     }
     case SDL_WINDOWEVENT:
+      // The event gives window coordinates; the game counts in pixels.
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && event.window.data1 > 0 && event.window.data2 > 0) {
-        input.screenSize = glm::vec2(static_cast<float>(event.window.data1), static_cast<float>(event.window.data2));
+        const glm::vec2 points(static_cast<float>(event.window.data1), static_cast<float>(event.window.data2));
+        input.screenSize = points;
+        if (SDL_GetWindowFromID(event.window.windowID) != nullptr) SizesOf(input, event.window.windowID);
       }
       break;
     default:

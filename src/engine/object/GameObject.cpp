@@ -69,9 +69,19 @@ void GameObject::RefreshActive() {
       if (activeInHierarchy_ != now) return;  // a callback flipped us again; that call finished the work
     }
   }
-  // Children follow even when our own state did not change (a re-parent may change theirs).
-  std::vector<Transform*> children = transform_.children();
-  for (Transform* child : children) child->gameObject().RefreshActive();
+  // Children follow even when our own state did not change (a re-parent may change theirs). The
+  // walk goes over the children as they were now, whatever the callbacks below do to the list;
+  // the snapshot lives in the scene's reusable buffer (indices, as nested walks may grow it).
+  std::vector<Transform*>& walk = scene_->childWalk_;
+  const std::size_t begin = walk.size();
+  struct Trim {  // also when a callback throws
+    std::vector<Transform*>& v;
+    std::size_t n;
+    ~Trim() { v.resize(n); }
+  } trim{walk, begin};
+  walk.insert(walk.end(), transform_.children().begin(), transform_.children().end());
+  const std::size_t end = walk.size();
+  for (std::size_t i = begin; i < end; ++i) walk[i]->gameObject().RefreshActive();
 }
 
 }  // namespace lurk

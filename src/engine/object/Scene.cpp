@@ -1,6 +1,7 @@
 #include "engine/object/Scene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
@@ -138,40 +139,43 @@ void Scene::RootObjects(std::vector<GameObject*>& out) const {
 
 template <typename Fn>
 void Scene::ForEachLiveComponent(Fn&& fn) {
+  ForEachLiveComponent([](const Component&) { return true; }, std::forward<Fn>(fn));
+}
+
+// `wanted` is a cheap test on the component's own flags, asked before the activity check so that
+// the passes over every component cost little for those with nothing to do.
+template <typename Wanted, typename Fn>
+void Scene::ForEachLiveComponent(Wanted&& wanted, Fn&& fn) {
   ++traversalDepth_;
   const std::size_t count = components_.size();  // components added during the pass wait for the next
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c != nullptr && c->isActiveAndEnabled()) fn(*c);
+    if (c != nullptr && wanted(*c) && c->isActiveAndEnabled()) fn(*c);
   }
   --traversalDepth_;
 }
 
 void Scene::RunStartPass() {
-  ForEachLiveComponent([](Component& c) {
-    if (!c.started_) {
-      c.started_ = true;
-      c.Start();
-    }
-  });
+  ForEachLiveComponent([](const Component& c) { return !c.started_; },
+                       [](Component& c) {
+                         c.started_ = true;
+                         c.Start();
+                       });
 }
 
 void Scene::RunFixedUpdate() {
-  ForEachLiveComponent([](Component& c) {
-    if (c.started_) c.FixedUpdate();
-  });
+  ForEachLiveComponent([](const Component& c) { return c.started_ && !c.noFixedUpdate_; },
+                       [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::RunUpdate() {
-  ForEachLiveComponent([](Component& c) {
-    if (c.started_) c.Update();
-  });
+  ForEachLiveComponent([](const Component& c) { return c.started_ && !c.noUpdate_; },
+                       [](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdate() {
-  ForEachLiveComponent([](Component& c) {
-    if (c.started_) c.LateUpdate();
-  });
+  ForEachLiveComponent([](const Component& c) { return c.started_ && !c.noLateUpdate_; },
+                       [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::SendApplicationPause(bool paused) {

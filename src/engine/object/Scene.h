@@ -75,6 +75,8 @@ class Scene {
   void DestroyNow(GameObject* object);
   template <typename Fn>
   void ForEachLiveComponent(Fn&& fn);
+  template <typename Wanted, typename Fn>
+  void ForEachLiveComponent(Wanted&& wanted, Fn&& fn);
 
   World* world_;
   std::vector<std::unique_ptr<GameObject>> objects_;
@@ -83,6 +85,9 @@ class Scene {
   std::vector<Component*> pendingComponents_;
   int traversalDepth_ = 0;
   bool componentsDirty_ = false;
+  // Snapshots of child lists taken while activation spreads down a hierarchy, one stretch per
+  // level of the walk; kept between walks so showing and hiding panels allocates nothing.
+  std::vector<Transform*> childWalk_;
 };
 
 }  // namespace lurk

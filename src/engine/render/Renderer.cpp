@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/app/World.h"
+#include "engine/input/TouchInput.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/DeviceServices.h"
@@ -26,6 +27,9 @@
 namespace lurk {
 
 namespace {
+
+// The texture unit uploads bind on; the interface samples units 0-7, meshes unit 0.
+constexpr GLenum kUploadUnit = UIBatch::kTextureUnits;
 
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
@@ -103,23 +107,40 @@ const char* kUiVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aUnit;
 uniform mat4 uMvp;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vUnit;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vUnit = int(aUnit + 0.5);
   gl_Position = uMvp * vec4(aPos, 1.0);
 }
 )";
 
+// One draw call samples up to eight textures; each triangle says which (flat, so every pixel of a
+// triangle takes the same branch and implicit gradients stay well defined).
 const char* kUiFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTex;
+flat in int vUnit;
+uniform sampler2D uTex[8];
 out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv) * vColor; }
+void main() {
+  vec4 t;
+  if (vUnit == 0) t = texture(uTex[0], vUv);
+  else if (vUnit == 1) t = texture(uTex[1], vUv);
+  else if (vUnit == 2) t = texture(uTex[2], vUv);
+  else if (vUnit == 3) t = texture(uTex[3], vUv);
+  else if (vUnit == 4) t = texture(uTex[4], vUv);
+  else if (vUnit == 5) t = texture(uTex[5], vUv);
+  else if (vUnit == 6) t = texture(uTex[6], vUv);
+  else t = texture(uTex[7], vUv);
+  fragColor = t * vColor;
+}
 )";
 
 unsigned Compile(GLenum type, const char* source) {
@@ -212,6 +233,13 @@ bool Renderer::Init() {
           loc("uTex"),      loc("uUnlit"),      loc("uAmbient"),   loc("uDirDir"),   loc("uDirColor"),
           loc("uLightCount"), loc("uLightPos"), loc("uLightColor"), loc("uLightSpot")};
   ui_ = {glGetUniformLocation(uiProgram_, "uMvp"), glGetUniformLocation(uiProgram_, "uTex")};
+  GLint units[UIBatch::kTextureUnits];
+  for (int i = 0; i < UIBatch::kTextureUnits; ++i) units[i] = i;
+  glUseProgram(uiProgram_);
+  glUniform1iv(ui_.tex, UIBatch::kTextureUnits, units);
+  glUseProgram(0);
+  // Room for a busy frame of interface; grows (once) only past it.
+  batch_.Reserve(16384, 24576, 256);
   glGenVertexArrays(1, &uiVao_);
   glGenBuffers(1, &uiVbo_);
   glGenBuffers(1, &uiIbo_);
@@ -219,11 +247,14 @@ bool Renderer::Init() {
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, position)));
+  using V = UIBatch::Vertex;
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, color)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), reinterpret_cast<void*>(offsetof(V, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, unit)));
   glBindVertexArray(0);
   blob_ = MakeBlob();
   ready_ = true;
@@ -246,6 +277,10 @@ unsigned Renderer::TextureFor(const Texture* texture) {
   GpuTexture& g = textures_[texture->id()];
   if (g.tex != 0 && g.version == texture->version()) return g.tex;
   if (g.tex == 0) glGenTextures(1, &g.tex);
+  // Uploads go through a unit no draw samples, so what the draws have bound stays bound.
+  GLint activeUnit = GL_TEXTURE0;
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+  glActiveTexture(GL_TEXTURE0 + kUploadUnit);
   glBindTexture(GL_TEXTURE_2D, g.tex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -257,6 +292,7 @@ unsigned Renderer::TextureFor(const Texture* texture) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   g.version = texture->version();
+  glActiveTexture(static_cast<GLenum>(activeUnit));
   return g.tex;
 }
 
@@ -318,6 +354,10 @@ Renderer::GpuMesh& Renderer::MeshFor(const Mesh& mesh) {
 }
 
 void Renderer::Prepare(World& world, int width, int height) {
+  // Fingers, the interface and the cameras all count in the pixels drawn.
+  if (TouchInput* input = world.GetService<TouchInput>(); input != nullptr && width > 0 && height > 0) {
+    input->screenSize = glm::vec2(static_cast<float>(width), static_cast<float>(height));
+  }
   UISystem* ui = UISystem::Find(world);
   if (ui != nullptr) {
     ui->SetScreenSize(glm::vec2(static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height))));
@@ -387,10 +427,12 @@ void Renderer::Render(World& world, int width, int height) {
   // Screen canvases over everything, in sorting order.
   if (UISystem* ui = UISystem::Find(world)) {
     const glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f);
+    batch_.Clear();
     for (Canvas* canvas : ui->canvases()) {
       if (!canvas->isActiveAndEnabled() || canvas->renderMode != CanvasRenderMode::ScreenSpaceOverlay) continue;
-      DrawUIList(canvas->drawList, ortho, false, height);
+      batch_.Add(canvas->drawList);
     }
+    DrawBatch(ortho, false);
   }
   scene.lastStats = stats_;
 
@@ -533,7 +575,11 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
       effects_.AddQuad(first);
     }
   }
-  if (!effects_.indices.empty()) DrawUIList(effects_, viewProj, true, height);
+  if (!effects_.indices.empty()) {
+    batch_.Clear();
+    batch_.Add(effects_);
+    DrawBatch(viewProj, true);
+  }
 
   // See-through meshes, farthest first.
   sortScratch_.clear();
@@ -557,37 +603,36 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
   // World-space canvases (HUDs above the crew).
   if (camera.drawWorldCanvases) {
     if (UISystem* ui = UISystem::Find(world)) {
+      batch_.Clear();
       for (Canvas* canvas : ui->canvases()) {
         if (!canvas->isActiveAndEnabled() || canvas->renderMode != CanvasRenderMode::WorldSpace) continue;
         if ((camera.cullingMask & (1u << (static_cast<unsigned>(canvas->gameObject()->layer) & 31u))) == 0) continue;
-        DrawUIList(canvas->drawList, viewProj, true, height);
+        batch_.Add(canvas->drawList);
       }
+      DrawBatch(viewProj, true);
     }
   }
 }
 
-void Renderer::DrawUIList(const UIDrawList& list, const glm::mat4& mvp, bool depthTest, int viewportHeight) {
-  (void)viewportHeight;
-  if (list.indices.empty()) return;
+void Renderer::DrawBatch(const glm::mat4& mvp, bool depthTest) {
+  if (batch_.empty()) return;
   glUseProgram(uiProgram_);
   glUniformMatrix4fv(ui_.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-  glUniform1i(ui_.tex, 0);
-  glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  const std::size_t vbytes = list.vertices.size() * sizeof(UIVertex);
+  const std::size_t vbytes = batch_.vertices.size() * sizeof(UIBatch::Vertex);
   if (vbytes > uiVboSize_) {
     uiVboSize_ = std::max(vbytes, uiVboSize_ * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVboSize_), nullptr, GL_DYNAMIC_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), list.vertices.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), batch_.vertices.data());
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
-  const std::size_t ibytes = list.indices.size() * sizeof(std::uint32_t);
+  const std::size_t ibytes = batch_.indices.size() * sizeof(std::uint32_t);
   if (ibytes > uiIboSize_) {
     uiIboSize_ = std::max(ibytes, uiIboSize_ * 2);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiIboSize_), nullptr, GL_DYNAMIC_DRAW);
   }
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), list.indices.data());
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), batch_.indices.data());
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   if (depthTest) {
@@ -596,21 +641,29 @@ void Renderer::DrawUIList(const UIDrawList& list, const glm::mat4& mvp, bool dep
     glDisable(GL_DEPTH_TEST);
   }
   glDepthMask(GL_FALSE);
-  for (const UIDrawCommand& cmd : list.commands) {
-    if (cmd.indexCount == 0) continue;
-    if (cmd.clipped) {
+  unsigned bound[UIBatch::kTextureUnits] = {};
+  for (const UIBatch::Call& call : batch_.calls) {
+    if (call.indexCount == 0) continue;
+    if (call.clipped) {
       glEnable(GL_SCISSOR_TEST);
-      glScissor(static_cast<GLint>(std::floor(cmd.clip.x)), static_cast<GLint>(std::floor(cmd.clip.y)),
-                static_cast<GLsizei>(std::ceil(cmd.clip.z)), static_cast<GLsizei>(std::ceil(cmd.clip.w)));
+      glScissor(static_cast<GLint>(std::floor(call.clip.x)), static_cast<GLint>(std::floor(call.clip.y)),
+                static_cast<GLsizei>(std::ceil(call.clip.z)), static_cast<GLsizei>(std::ceil(call.clip.w)));
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glBindTexture(GL_TEXTURE_2D, TextureFor(cmd.texture));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(cmd.firstIndex) * sizeof(std::uint32_t)));
+    for (int unit = 0; unit < call.textureCount; ++unit) {
+      const unsigned tex = TextureFor(call.textures[static_cast<std::size_t>(unit)]);
+      if (bound[unit] == tex) continue;
+      bound[unit] = tex;
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+      glBindTexture(GL_TEXTURE_2D, tex);
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(call.firstIndex) * sizeof(std::uint32_t)));
     ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(cmd.indexCount / 3);
+    stats_.triangles += static_cast<int>(call.indexCount / 3);
   }
+  glActiveTexture(GL_TEXTURE0);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

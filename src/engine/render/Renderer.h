@@ -15,6 +15,7 @@
 
 #include "engine/render/RenderScene.h"
 #include "engine/render/Texture.h"
+#include "engine/render/UIBatch.h"
 #include "engine/ui/UIDrawList.h"
 
 namespace lurk {
@@ -36,7 +37,7 @@ class Renderer {
   bool Init();
   bool ready() const { return ready_; }
 
-  // Before the UI pass: tells the UI the drawable size and asks for draw lists.
+  // Before the UI pass: tells the UI and the touch layer the drawable size and asks for draw lists.
   void Prepare(World& world, int width, int height);
   // Draws the frame into the window's framebuffer.
   void Render(World& world, int width, int height);
@@ -73,7 +74,8 @@ class Renderer {
   };
 
   void DrawCamera(World& world, RenderScene& scene, Camera& camera, int width, int height, bool toTarget);
-  void DrawUIList(const UIDrawList& list, const glm::mat4& mvp, bool depthTest, int viewportHeight);
+  // Draws what batch_ holds.
+  void DrawBatch(const glm::mat4& mvp, bool depthTest);
   unsigned TextureFor(const Texture* texture);
   GpuTarget& TargetFor(Texture& texture);
   GpuMesh& MeshFor(const Mesh& mesh);
@@ -88,6 +90,7 @@ class Renderer {
   std::unordered_map<std::uint64_t, GpuTarget> targets_;
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;
   UIDrawList effects_;  // blob shadows and particles, rebuilt per camera
+  UIBatch batch_;       // the interface (or effect) triangles of the pass being drawn
   std::vector<Camera*> cameraOrder_;
   std::vector<std::pair<float, const void*>> sortScratch_;
   std::vector<std::string> pendingShots_;

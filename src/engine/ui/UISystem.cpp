@@ -19,6 +19,9 @@
 namespace lurk {
 
 UISystem::UISystem(World& world) : world_(&world) {
+  // Refilled every frame; room for a busy screen and a crowd of world-space HUD buttons.
+  hits_.reserve(256);
+  worldHits_.reserve(64);
   eventsSystem_ = world.AddSystem(FramePhase::Events, [this](World&) { DeliverQueued(); }, 50);
   passSystem_ = world.AddSystem(FramePhase::Render, [this](World&) { Refresh(); }, -100);
   // Fingers are handled as the touch layer reports them, before any Update of the frame.
@@ -122,9 +125,12 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
     fitter->Fit(rt);
 
   Visit v = parent;
+  // The parent's rectangle comes down with the visit: asking each element for its own would climb
+  // (and look up) the whole chain of parents again.
+  const UIRect r = isRoot ? rt.rect() : rt.RectFor(parent.rect.size());
   if (!isRoot) {
     Transform& t = go.transform();
-    const glm::vec2 p = rt.LocalPivotPosition();
+    const glm::vec2 p = rt.PivotPositionIn(parent.rect);
     t.localPosition.x = p.x;
     t.localPosition.y = p.y;
     // Screen canvases are flat: depth moves change nothing on screen.
@@ -142,11 +148,16 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
     v.blocks = group->ignoreParentGroups ? group->blocksRaycasts : v.blocks && group->blocksRaycasts;
   }
   rt.placedAlpha = v.alpha;
-  const UIRect r = rt.rect();
+  v.rect = r;
+  auto corners = [&] {
+    auto at = [&](float x, float y) { return glm::vec3(v.matrix * glm::vec4(x, y, 0.0f, 1.0f)); };
+    return std::array<glm::vec3, 4>{at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height),
+                                    at(r.x + r.width, r.y)};
+  };
   if (v.overlay && go.GetComponent<RectMask2D>() != nullptr) {
-    const auto corners = rt.CanvasCorners();
-    glm::vec2 lo(corners[0]), hi(corners[0]);
-    for (const glm::vec3& c : corners) {
+    const auto box = corners();
+    glm::vec2 lo(box[0]), hi(box[0]);
+    for (const glm::vec3& c : box) {
       lo = glm::min(lo, glm::vec2(c));
       hi = glm::max(hi, glm::vec2(c));
     }
@@ -174,10 +185,10 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
     if (v.overlay && graphic->raycastTarget && v.blocks) hits_.push_back({graphic, order_++, v.clipped, v.clip});
     if (!v.overlay && haveCamera_ && graphic->raycastTarget && v.blocks) {
       WorldHit hit{graphic, {}};
-      const auto corners = rt.CanvasCorners();
+      const auto box = corners();
       bool inFront = true;
       for (int i = 0; i < 4; ++i) {
-        const glm::vec4 c = worldToScreen_ * glm::vec4(corners[static_cast<std::size_t>(i)], 1.0f);
+        const glm::vec4 c = worldToScreen_ * glm::vec4(box[static_cast<std::size_t>(i)], 1.0f);
         if (c.w <= 1e-4f) inFront = false;
         hit.corners[i] = inFront ? glm::vec2(c) / c.w : glm::vec2(0.0f);
       }

@@ -13,12 +13,19 @@ namespace lurk {
 
 namespace {
 
+// The follow camera: about 60° down from behind the impostor, far enough that a 15 m room about
+// fits the width of a portrait phone (crew working at its far side stay in view), looking a
+// little ahead so the impostor stands just below the centre of the screen.
+constexpr glm::vec3 kFollowAt{0.0f, 21.2f, -10.75f};
+constexpr glm::vec3 kFollowLookAt{0.0f, 0.0f, 1.5f};
+constexpr float kFieldOfView = 60.0f;
+
 Camera* AddCamera(Scene& scene, GameObject* parent, const char* name, glm::vec3 at, glm::vec3 lookAt, float depth) {
   GameObject* go = scene.CreateGameObject(name, &parent->transform());
   go->transform().localPosition = at;
   go->transform().LookAt(parent->transform().TransformPoint(lookAt));
   auto* camera = go->AddComponent<Camera>();
-  camera->fieldOfView = 55.0f;
+  camera->fieldOfView = kFieldOfView;
   camera->depth = depth;
   return camera;
 }
@@ -45,19 +52,21 @@ CameraController* CameraRigTemplate::Build(Scene& scene, GameObject* player) {
   rig->SetActive(false);
   auto* follow = rig->AddComponent<PositionConstraint>();
 
-  Camera* main = AddCamera(scene, rig, "Main Camera", {0.0f, 11.0f, -7.0f}, {0.0f, 0.0f, 0.5f}, 0.0f);
+  Camera* main = AddCamera(scene, rig, "Main Camera", kFollowAt, kFollowLookAt, 0.0f);
   main->gameObject()->tag = "MainCamera";
 
   // Found out: the camera drops in towards the impostor and circles to face it.
   PathAnimation* found = AddFlight(scene, rig, "GameOverCamera",
-                                   {{0.0f, {0.0f, 11.0f, -7.0f}}, {1.2f, {2.5f, 5.0f, -4.0f}}, {2.5f, {3.0f, 2.2f, 1.5f}}},
+                                   {{0.0f, kFollowAt}, {1.2f, {2.5f, 5.0f, -4.0f}}, {2.5f, {3.0f, 2.2f, 1.5f}}},
                                    {0.0f, 0.8f, 0.0f});
   // Out of time: the camera rises and pulls back over the whole room.
   PathAnimation* late = AddFlight(scene, rig, "GameOverCamera2",
-                                  {{0.0f, {0.0f, 11.0f, -7.0f}}, {2.5f, {0.0f, 20.0f, -9.0f}}}, {0.0f, 0.0f, 1.0f});
+                                  {{0.0f, kFollowAt}, {2.5f, {0.0f, 22.0f, -10.0f}}}, {0.0f, 0.0f, 1.0f});
 
-  // Looks below the impostor so it stands in the upper half, above the shop's item sheet.
-  Camera* shop = AddCamera(scene, rig, "ShopCamera", {0.0f, 1.6f, 4.2f}, {0.0f, -0.6f, 0.0f}, 1.0f);
+  // Looks below the impostor so it stands in the upper half, above the shop's item sheet; on the
+  // same side as the gameplay camera, which the impostor turns to face when it is reset.
+  Camera* shop = AddCamera(scene, rig, "ShopCamera", {0.0f, 1.6f, -4.2f}, {0.0f, -0.6f, 0.0f}, 1.0f);
+  shop->fieldOfView = 55.0f;
   shop->backgroundColor = {0.16f, 0.12f, 0.26f, 1.0f};
   shop->gameObject()->SetActive(false);
 

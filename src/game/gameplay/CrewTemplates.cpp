@@ -107,7 +107,7 @@ void BuildHud(Scene& scene, GameObject* root, EnemyController* owner) {
   const HudArt& art = Art();
   GameObject* hud = scene.CreateGameObject("HUD", &root->transform());
   hud->transform().localPosition = {0.0f, 1.75f, 0.0f};
-  hud->transform().localScale = glm::vec3(0.007f);  // a panel about a metre wide over the head
+  hud->transform().localScale = glm::vec3(0.0095f);  // a panel about a metre and a half wide over the head
   Canvas* canvas = hud->AddComponent<Canvas>();
   canvas->renderMode = CanvasRenderMode::WorldSpace;
   Rect(hud, {160, 110});
@@ -128,12 +128,12 @@ void BuildHud(Scene& scene, GameObject* root, EnemyController* owner) {
   imgIcon->sprite = art.work[0];
   imgIcon->raycastTarget = false;
   GameObject* back = scene.CreateGameObject("BarBack", &gfx->transform());
-  Rect(back, {104, 18}, {22, 0});
+  Rect(back, {104, 28}, {22, 0});
   Image* backImage = back->AddComponent<Image>();
   backImage->color = {0.08f, 0.09f, 0.12f, 0.85f};
   backImage->raycastTarget = false;
   GameObject* bar = scene.CreateGameObject("Bar", &gfx->transform());
-  Rect(bar, {98, 12}, {22, 0});
+  Rect(bar, {98, 20}, {22, 0});
   Image* imgProcess = bar->AddComponent<Image>();
   imgProcess->sprite = art.bar;
   imgProcess->type = ImageType::Filled;
@@ -142,7 +142,7 @@ void BuildHud(Scene& scene, GameObject* root, EnemyController* owner) {
   imgProcess->raycastTarget = false;
 
   GameObject* btn = scene.CreateGameObject("BtnAttack", &hud->transform());
-  Rect(btn, {64, 64}, {0, -24});
+  Rect(btn, {120, 120}, {0, 100});  // over the bar, large enough for a thumb from the follow camera
   Image* attackDisc = btn->AddComponent<Image>();
   attackDisc->sprite = art.badge;
   attackDisc->color = {0.85f, 0.1f, 0.15f, 1.0f};
@@ -273,11 +273,12 @@ GameObject* CrewTemplates::Build(Scene& scene, Transform* parent, const CrewLook
 }
 
 const std::vector<CrewLook>& CrewTemplates::Looks() {
+  // Red, the impostor's own colour, comes last: only the largest crews have a red member.
   static const std::vector<CrewLook> looks = {
-      {"Crew_Red", {0.86f, 0.18f, 0.2f, 1.0f}},    {"Crew_Blue", {0.18f, 0.38f, 0.92f, 1.0f}},
-      {"Crew_Green", {0.16f, 0.68f, 0.3f, 1.0f}},  {"Crew_Yellow", {0.95f, 0.82f, 0.18f, 1.0f}},
-      {"Crew_Purple", {0.55f, 0.25f, 0.8f, 1.0f}}, {"Crew_Orange", {0.96f, 0.5f, 0.12f, 1.0f}},
-      {"Crew_Cyan", {0.2f, 0.82f, 0.85f, 1.0f}},   {"Crew_Pink", {0.95f, 0.45f, 0.7f, 1.0f}},
+      {"Crew_Blue", {0.18f, 0.38f, 0.92f, 1.0f}},  {"Crew_Green", {0.16f, 0.68f, 0.3f, 1.0f}},
+      {"Crew_Yellow", {0.95f, 0.82f, 0.18f, 1.0f}}, {"Crew_Purple", {0.55f, 0.25f, 0.8f, 1.0f}},
+      {"Crew_Orange", {0.96f, 0.5f, 0.12f, 1.0f}}, {"Crew_Cyan", {0.2f, 0.82f, 0.85f, 1.0f}},
+      {"Crew_Pink", {0.95f, 0.45f, 0.7f, 1.0f}},   {"Crew_Red", {0.86f, 0.18f, 0.2f, 1.0f}},
   };
   return looks;
 }

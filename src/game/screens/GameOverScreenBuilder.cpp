@@ -179,7 +179,9 @@ UIGameOver* MakeGameOverScreen(GameObject* canvas) {
   screen->animLose = SubPanel(root, "LosePanel");
   Ribbon(screen->animLose->gameObject(), "DEFEAT", kRed);
 
-  GameObject* headline = Node(root, "StageName", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 700}, {1000, 160});
+  // The headline says how a stage was lost: it belongs to the lose panel.
+  GameObject* headline =
+      Node(screen->animLose->gameObject(), "StageName", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 700}, {940, 160});
   screen->stageName = Label(headline, 64, kWhite, 5.0f);
 
   BuildPayout(root, screen);

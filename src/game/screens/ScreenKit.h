@@ -15,7 +15,7 @@ class Text;
 
 namespace kit {
 
-constexpr glm::vec4 kPanel{0.11f, 0.13f, 0.2f, 0.96f};
+constexpr glm::vec4 kPanel{0.11f, 0.13f, 0.2f, 1.0f};
 constexpr glm::vec4 kDim{0.02f, 0.03f, 0.08f, 0.72f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.8f, 0.22f, 1.0f};

@@ -22,7 +22,7 @@ namespace lurk {
 namespace {
 
 // The palette of the interface.
-constexpr glm::vec4 kPanel{0.11f, 0.13f, 0.2f, 0.96f};
+constexpr glm::vec4 kPanel{0.11f, 0.13f, 0.2f, 1.0f};
 constexpr glm::vec4 kConfirm{0.2f, 0.72f, 0.36f, 1.0f};
 constexpr glm::vec4 kCancel{0.86f, 0.27f, 0.27f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};

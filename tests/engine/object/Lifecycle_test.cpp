@@ -205,6 +205,29 @@ const Case kCases[] = {
        o->SetActive(true);
      },
      {"a.Awake", "--", "a.OnEnable"}},
+    {"activation walks the children as they were, while a callback moves one away and deep levels nest",
+     [](Fixture& f) {
+       GameObject* parent = f.Object("parent");
+       f.Add(parent, "p");
+       GameObject* first = f.Object("first", &parent->transform());
+       Recorder* a = f.Add(first, "a");
+       for (int i = 0; i < 40; ++i) f.Object("filler", &first->transform());  // a wide level below
+       f.Add(f.Object("grandchild", &first->transform()), "g");
+       GameObject* second = f.Object("second", &parent->transform());
+       f.Add(second, "b");
+       f.Add(f.Object("third", &parent->transform()), "c");
+       GameObject* elsewhere = f.Object("elsewhere");
+       elsewhere->SetActive(false);
+       f.calls.clear();
+       parent->SetActive(false);
+       f.calls.push_back("--");
+       a->hooks["OnEnable"] = [second, elsewhere](Recorder&) {
+         second->transform().SetParent(&elsewhere->transform(), false);
+       };
+       parent->SetActive(true);
+     },
+     {"p.OnDisable", "a.OnDisable", "g.OnDisable", "b.OnDisable", "c.OnDisable", "--", "p.OnEnable",
+      "a.OnEnable", "g.OnEnable", "c.OnEnable"}},
     {"pause and quit reach active components only",
      [](Fixture& f) {
        f.Add(f.Object("on"), "a");

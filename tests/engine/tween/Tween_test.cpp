@@ -280,6 +280,23 @@ TEST(TweenTest, KillOrCompleteFromInsideCallbacksIsSafe) {
            EXPECT_FLOAT_EQ(*value, 0.5f);
          };
        }},
+      {"an OnUpdate that hands over to another keeps the new one; one left alone runs every frame",
+       [](TweenManager& m) -> std::function<void()> {
+         auto first = std::make_shared<int>(0), second = std::make_shared<int>(0), steady = std::make_shared<int>(0);
+         auto h = std::make_shared<TweenHandle>();
+         float a = 0, b = 0;
+         *h = Linear(m, &a, 1.0f).OnUpdate([h, first, second] {
+           ++*first;
+           h->OnUpdate([second] { ++*second; });
+         });
+         Linear(m, &b, 1.0f).OnUpdate([steady] { ++*steady; });
+         for (int i = 0; i < 3; ++i) m.Update(0.1f, 0.1f);
+         return [first, second, steady] {
+           EXPECT_EQ(*first, 1);
+           EXPECT_EQ(*second, 2);
+           EXPECT_EQ(*steady, 3);
+         };
+       }},
       {"a setter that kills its own tween while it is being completed",
        [](TweenManager& m) -> std::function<void()> {
          auto h = std::make_shared<TweenHandle>();

@@ -30,7 +30,7 @@ TEST(CrewLookTest, TheLivingWearTheirColourAndBodiesLieInTheirStains) {
     e->Init(at);
     return e;
   };
-  EnemyController* alive = make({-3, 0, 2}, 0);  // red
+  EnemyController* alive = make({-3, 0, 2}, 7);  // red
   alive->fsm.Initialize(std::make_shared<WorkingFiniteState>(alive, &alive->fsm, 2.0f, WorkType::FIX));
   EnemyController* cut = make({3, 0, 2}, 1);
   EnemyController* shot = make({-3, 0, -2.5f}, 1);

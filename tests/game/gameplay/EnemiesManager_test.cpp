@@ -57,7 +57,7 @@ TEST_F(EnemiesManagerTest, SpawnsOneMemberPerRouteAFrameApartOnTheFloor) {
   EXPECT_EQ(manager->missionCount(), 8);  // WAIT points count too
 
   const glm::vec3 expected[] = {{-4, 0, 1}, {4, 0, 1}, {-4, 0, 1}, {4, 0, 1}};
-  const char* looks[] = {"Crew_Red", "Crew_Blue", "Crew_Green", "Crew_Red"};
+  const char* looks[] = {"Crew_Blue", "Crew_Green", "Crew_Yellow", "Crew_Blue"};
   for (std::size_t i = 0; i < 4; ++i) {
     EnemyController* e = manager->enemies[i];
     EXPECT_TRUE(e->gameObject()->activeInHierarchy());

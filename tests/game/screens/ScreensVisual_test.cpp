@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "ScreensWorld.h"
 #include "app/MainScene.h"
+#include "app/scene/UIBuilder.h"
 #include "engine/input/TouchInput.h"
 #include "engine/ui/UIPath.h"
 #include "game/diagnostics/DebugMode.h"
@@ -261,13 +263,27 @@ TEST(ScreensVisual, ATourOfEveryScreenOfTheGame) {
     // Play: the loading screen half way, then the stage.
     t.Tap("Canvas/MainScreen/PlayButton");
     ASSERT_TRUE(t.Until(GameState::LoadGame, 1.0f));
-    t.Seconds(0.3f);
+    t.Seconds(0.5f);  // the loading screen has faded in
     t.Draw("loading");
     ASSERT_TRUE(t.Until(GameState::Play));
-    t.Seconds(1.0f);
+    t.Seconds(2.0f);  // past the opening cheer
     auto lit = t.Draw("ingame_lights_on");
     auto* screen = t.world->scene().FindObjectOfType<UIInGame>();
     ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->mapButton->Press());
+    t.Seconds(0.6f);
+    auto map = t.Draw("map");
+    // The stage from above fills the frame: not the frame's flat colour, not the night background.
+    const std::uint32_t centre = Shot::At(*map, 0.5f, 0.52f);
+    EXPECT_FALSE(Near(centre, ui::kPanel, 20)) << std::hex << centre;
+    std::set<std::uint32_t> colours;  // coarse colours over the map's area
+    for (float fy = 0.35f; fy < 0.65f; fy += 0.02f)
+      for (float fx = 0.15f; fx < 0.85f; fx += 0.02f) colours.insert((Shot::At(*map, fx, fy) >> 8) & 0xE0E0E0u);
+    EXPECT_GE(colours.size(), 3u) << "a picture of the stage, not a flat panel";
+    t.Back();
+    t.Seconds(0.6f);
+    ASSERT_EQ(GameStateManager::CurrentState(), GameState::Play) << "back only closes the map";
+
     ASSERT_TRUE(screen->lightButton->Press());
     t.Seconds(1.5f);
     auto dark = t.Draw("ingame_lights_off");
@@ -279,32 +295,19 @@ TEST(ScreensVisual, ATourOfEveryScreenOfTheGame) {
     };
     EXPECT_LT(mean(*dark), mean(*lit) * 0.85f) << "the stage darkens with the lights off";
 
-    ASSERT_TRUE(screen->mapButton->Press());
-    t.Seconds(0.6f);
-    auto map = t.Draw("map");
-    // The stage from above fills the frame: not the frame's flat colour, not the night background.
-    const std::uint32_t centre = Shot::At(*map, 0.5f, 0.52f);
-    EXPECT_FALSE(Near(centre, {0.11f, 0.12f, 0.17f, 1.0f}, 20)) << std::hex << centre;
-    int distinct = 0;
-    std::uint32_t last = 0;
-    for (float fx = 0.15f; fx < 0.85f; fx += 0.05f) {
-      const std::uint32_t c = Shot::At(*map, fx, 0.52f) >> 8;
-      if (c != last) ++distinct;
-      last = c;
-    }
-    EXPECT_GT(distinct, 4) << "a picture, not a flat panel";
-    t.Back();
-    t.Seconds(0.6f);
-    ASSERT_EQ(GameStateManager::CurrentState(), GameState::Play) << "back only closes the map";
-
     GameStateManager::WaitGameOver(Payload(EventID::OnEnemyScanDie));
     ASSERT_TRUE(t.Until(GameState::GameOver));
     t.Seconds(1.5f);
     t.Draw("result_lose");
     ASSERT_TRUE(UIGameOver::instance->restartButton->Press());
     ASSERT_TRUE(t.Until(GameState::Play));
-    DataManager::UserData()->rewardStep = 0;
+    t.Seconds(2.0f);
+    // The fifth win: the special offer with the offered skin comes first.
+    DataManager::UserData()->rewardStep = 4;
     GameStateManager::WaitComplete(nullptr);
+    t.Seconds(0.6f);
+    t.Draw("special_offer");
+    PopupReward::Hide();
     ASSERT_TRUE(t.Until(GameState::Complete));
     t.Seconds(1.5f);
     t.Draw("result_win");
