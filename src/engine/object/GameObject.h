@@ -40,6 +40,7 @@ class GameObject : public Object {
   T* AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
+    raw->passes_ = Component::PassesOf<T>();
     AttachComponent(std::move(owned));
     return raw;
   }
