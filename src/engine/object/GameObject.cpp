@@ -21,6 +21,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   c->RegisterIn(scene_->registry());
   components_.push_back(std::move(component));
   ForgetLookups();
+  ++componentsRevision_;
   scene_->RegisterComponent(c);
   if (activeInHierarchy_) Activate(*c);
 }

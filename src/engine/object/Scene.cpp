@@ -87,6 +87,7 @@ void Scene::Destroy(Component* component) {
   if (component->gameObject_ != nullptr) component->gameObject_->Deactivate(*component);
   component->destroying_ = true;
   if (component->gameObject_ != nullptr) component->gameObject_->ForgetLookups();
+  if (component->gameObject_ != nullptr) ++component->gameObject_->componentsRevision_;
   pendingComponents_.push_back(component);
 }
 
@@ -106,6 +107,7 @@ void Scene::FlushDestroyed() {
       componentsDirty_ = true;
       std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
       owner->ForgetLookups();
+      ++owner->componentsRevision_;
     }
     std::vector<GameObject*> objs;
     objs.swap(pendingObjects_);

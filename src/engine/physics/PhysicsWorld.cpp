@@ -396,14 +396,38 @@ void PhysicsWorld::WriteBackAfterStep() {
 
 void PhysicsWorld::UpdateTriggers() {
   FixtureQuery query(query_);
+  for (auto& list : byLayer_) list.clear();
+  for (Collider* c : colliders_) {
+    if (!c->fixtures_.empty()) byLayer_[static_cast<std::size_t>(c->builtLayer_)].push_back(c);
+  }
+  constexpr std::size_t kDirect = 16;  // up to this many candidates a plain loop beats the tree
   for (Collider* t : colliders_) {
     if (!t->builtTrigger_) continue;
     t->now_.clear();
     const b2Body* tb = t->body_->body;
     const Rigidbody* tAttached = t->attached_.Get();
-    for (b2Fixture* f : t->fixtures_) {
+    const std::uint16_t meets = layers_.MaskOf(t->builtLayer_);
+    std::size_t candidates = 0;
+    for (int l = 0; l < PhysicsLayers::kCount; ++l) {
+      if ((meets & (1u << l)) != 0) candidates += byLayer_[static_cast<std::size_t>(l)].size();
+    }
+    // Nothing on the layers it meets: nothing can be inside (those that were still leave below).
+    for (std::size_t k = 0; candidates > 0 && k < t->fixtures_.size(); ++k) {
+      b2Fixture* f = t->fixtures_[k];
       query_.clear();
-      b2_->QueryAABB(&query, f->GetAABB(0));
+      if (candidates <= kDirect) {
+        const b2AABB& box = f->GetAABB(0);
+        for (int l = 0; l < PhysicsLayers::kCount; ++l) {
+          if ((meets & (1u << l)) == 0) continue;
+          for (Collider* o : byLayer_[static_cast<std::size_t>(l)]) {
+            for (b2Fixture* g : o->fixtures_) {
+              if (b2TestOverlap(box, g->GetAABB(0))) query_.push_back(g);
+            }
+          }
+        }
+      } else {
+        b2_->QueryAABB(&query, f->GetAABB(0));
+      }
       for (b2Fixture* g : query_) {
         Collider* o = ColliderOf(g);
         if (o == nullptr || o == t || o->body_ == nullptr || o->body_ == t->body_) continue;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -106,6 +107,9 @@ class PhysicsWorld {
   std::vector<Event> pending_;     // exits and contacts waiting for the next delivery
   std::vector<Event> delivering_;  // scratch for this delivery
   std::vector<b2Fixture*> query_;  // scratch for trigger queries
+  // Scratch for trigger queries: the colliders with fixtures, by layer, refilled every step. A
+  // trigger whose layers hold only a few colliders tests those directly instead of the tree.
+  std::array<std::vector<Collider*>, 16> byLayer_;
 };
 
 }  // namespace lurk

@@ -29,7 +29,15 @@ struct TweenData {
   bool completed = false;
   bool killed = false;
   bool paused = false;
-  std::function<void(float)> apply;
+  std::function<void(float)> apply;  // takes the eased progress, unless lerpDims says otherwise
+  // A plain from/to tween keeps its ends here and hands the value to the setter of its size, so
+  // making one wraps nothing (a wrapper round the setter would not fit in place and allocate).
+  int lerpDims = 0;
+  glm::vec4 from{0.0f}, to{0.0f};
+  std::function<void(float)> set1;
+  std::function<void(glm::vec2)> set2;
+  std::function<void(glm::vec3)> set3;
+  std::function<void(glm::vec4)> set4;
   std::function<void()> onStart, onUpdate, onComplete, onKill;
   std::vector<Child> children;
   float lastAppendStart = 0.0f;
@@ -211,9 +219,29 @@ TweenHandle TweenManager::Progress(std::function<void(float)> apply, float durat
 }
 
 namespace {
+bool HasApply(const TweenData& t) {
+  switch (t.lerpDims) {
+    case 1: return static_cast<bool>(t.set1);
+    case 2: return static_cast<bool>(t.set2);
+    case 3: return static_cast<bool>(t.set3);
+    case 4: return static_cast<bool>(t.set4);
+    default: return static_cast<bool>(t.apply);
+  }
+}
+
 template <typename T>
-std::function<void(float)> Lerp(T from, T to, std::function<void(T)> setter) {
-  return [from, to, setter = std::move(setter)](float p) { setter(from + (to - from) * p); };
+T Between(T from, T to, float p) {
+  return from + (to - from) * p;
+}
+
+void Apply(TweenData& t, float p) {
+  switch (t.lerpDims) {
+    case 1: t.set1(Between(t.from.x, t.to.x, p)); break;
+    case 2: t.set2(Between(glm::vec2(t.from), glm::vec2(t.to), p)); break;
+    case 3: t.set3(Between(glm::vec3(t.from), glm::vec3(t.to), p)); break;
+    case 4: t.set4(Between(t.from, t.to, p)); break;
+    default: t.apply(p); break;
+  }
 }
 template <typename T>
 std::function<void(float)> LerpFromCurrent(std::function<T()> getter, std::function<void(T)> setter, T end) {
@@ -229,16 +257,36 @@ std::function<void(float)> LerpFromCurrent(std::function<T()> getter, std::funct
 }  // namespace
 
 TweenHandle TweenManager::To(float from, float to, float d, std::function<void(float)> s) {
-  return Progress(Lerp<float>(from, to, std::move(s)), d);
+  TweenHandle h = Create(d);
+  h.data_->lerpDims = 1;
+  h.data_->from.x = from;
+  h.data_->to.x = to;
+  h.data_->set1 = std::move(s);
+  return h;
 }
 TweenHandle TweenManager::To(glm::vec2 from, glm::vec2 to, float d, std::function<void(glm::vec2)> s) {
-  return Progress(Lerp<glm::vec2>(from, to, std::move(s)), d);
+  TweenHandle h = Create(d);
+  h.data_->lerpDims = 2;
+  h.data_->from = glm::vec4(from, 0.0f, 0.0f);
+  h.data_->to = glm::vec4(to, 0.0f, 0.0f);
+  h.data_->set2 = std::move(s);
+  return h;
 }
 TweenHandle TweenManager::To(glm::vec3 from, glm::vec3 to, float d, std::function<void(glm::vec3)> s) {
-  return Progress(Lerp<glm::vec3>(from, to, std::move(s)), d);
+  TweenHandle h = Create(d);
+  h.data_->lerpDims = 3;
+  h.data_->from = glm::vec4(from, 0.0f);
+  h.data_->to = glm::vec4(to, 0.0f);
+  h.data_->set3 = std::move(s);
+  return h;
 }
 TweenHandle TweenManager::To(glm::vec4 from, glm::vec4 to, float d, std::function<void(glm::vec4)> s) {
-  return Progress(Lerp<glm::vec4>(from, to, std::move(s)), d);
+  TweenHandle h = Create(d);
+  h.data_->lerpDims = 4;
+  h.data_->from = from;
+  h.data_->to = to;
+  h.data_->set4 = std::move(s);
+  return h;
 }
 TweenHandle TweenManager::To(std::function<float()> g, std::function<void(float)> s, float end, float d) {
   return Progress(LerpFromCurrent<float>(std::move(g), std::move(s), end), d);
@@ -344,7 +392,7 @@ void TweenManager::DriveChild(TweenData& c, float local) {
   }
   bool done = false;
   float p = LoopProgress(c, inner, done);
-  if (c.apply) c.apply(EaseEvaluate(c.ease, p));
+  if (HasApply(c)) Apply(c, EaseEvaluate(c.ease, p));
   Call(c, &TweenData::onUpdate);
   if (done && !c.completed && !c.killed) {
     c.completed = true;
@@ -376,7 +424,7 @@ void TweenManager::Advance(TweenData& t, float delta) {
   }
   bool done = false;
   float p = LoopProgress(t, inner, done);
-  if (t.apply) t.apply(EaseEvaluate(t.ease, p));
+  if (HasApply(t)) Apply(t, EaseEvaluate(t.ease, p));
   if (t.killed) return;
   Call(t, &TweenData::onUpdate);
   if (done && !t.killed) {
@@ -395,10 +443,10 @@ void TweenManager::Finish(TweenData& t, bool complete) {
     }
     if (t.isSequence) {
       for (std::size_t i = 0; i < t.children.size(); ++i) DriveChild(*t.children[i].data, INFINITY);
-    } else if (t.apply && t.loops >= 0) {
+    } else if (HasApply(t) && t.loops >= 0) {
       bool done = false;
       float p = LoopProgress(t, t.duration * static_cast<float>(t.loops), done);
-      t.apply(EaseEvaluate(t.ease, p));
+      Apply(t, EaseEvaluate(t.ease, p));
     }
     if (t.killed) return;
     Call(t, &TweenData::onUpdate);
@@ -430,6 +478,10 @@ void TweenManager::Recycle(TweenData& t) {
   }
   t.alive = false;
   t.apply = nullptr;
+  t.set1 = nullptr;
+  t.set2 = nullptr;
+  t.set3 = nullptr;
+  t.set4 = nullptr;
   t.onStart = t.onUpdate = t.onComplete = t.onKill = nullptr;
   t.children.clear();
 }

@@ -121,10 +121,14 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
   GameObject& go = *rt.gameObject();
   if (!go.activeInHierarchy()) return;
   ++elements_;
-  if (const ContentSizeFitter* fitter = go.GetComponent<ContentSizeFitter>(); fitter != nullptr && fitter->enabled())
-    fitter->Fit(rt);
+  // What sits beside the rectangle, found once per change of the object's components.
+  const RectTransform::Siblings links = rt.siblings();
+  if (const ContentSizeFitter* fitter = links.fitter; fitter != nullptr && fitter->enabled()) fitter->Fit(rt);
 
   Visit v = parent;
+  // The parent's rectangle comes down with the visit: asking each element for its own would climb
+  // (and look up) the whole chain of parents again.
+  const UIRect r = isRoot ? rt.rect() : rt.RectFor(parent.rect.size());
   if (!isRoot) {
     Transform& t = go.transform();
     const glm::vec2 p = rt.PivotPositionIn(parent.rect);
@@ -140,19 +144,21 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
   rt.placedFrame = refreshes_;
   rt.placedOnScreen = v.overlay;
 
-  if (const CanvasGroup* group = go.GetComponent<CanvasGroup>(); group != nullptr && group->enabled()) {
+  if (const CanvasGroup* group = links.group; group != nullptr && group->enabled()) {
     v.alpha = group->ignoreParentGroups ? group->alpha : v.alpha * group->alpha;
     v.blocks = group->ignoreParentGroups ? group->blocksRaycasts : v.blocks && group->blocksRaycasts;
   }
   rt.placedAlpha = v.alpha;
-  // The parent's rectangle comes down with the visit; asking the parent again would climb to the
-  // root for every element.
-  const UIRect r = isRoot ? rt.rect() : rt.RectFor(parent.rect.size());
   v.rect = r;
-  if (v.overlay && go.GetComponent<RectMask2D>() != nullptr) {
-    const auto corners = rt.CanvasCorners();
-    glm::vec2 lo(corners[0]), hi(corners[0]);
-    for (const glm::vec3& c : corners) {
+  auto corners = [&] {
+    auto at = [&](float x, float y) { return glm::vec3(v.matrix * glm::vec4(x, y, 0.0f, 1.0f)); };
+    return std::array<glm::vec3, 4>{at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height),
+                                    at(r.x + r.width, r.y)};
+  };
+  if (v.overlay && links.mask) {
+    const auto box = corners();
+    glm::vec2 lo(box[0]), hi(box[0]);
+    for (const glm::vec3& c : box) {
       lo = glm::min(lo, glm::vec2(c));
       hi = glm::max(hi, glm::vec2(c));
     }
@@ -165,13 +171,8 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
     v.clip = glm::vec4(lo, hi - lo);
   }
 
-  // Most elements have no graphic or just one; only the rare rest need every component tested.
-  const int graphics = go.CountComponents<Graphic>();
-  Graphic* const only = graphics == 1 ? go.GetComponent<Graphic>() : nullptr;
-  const std::size_t tests = graphics == 0 ? 0 : graphics == 1 ? 1 : go.components().size();
-  for (std::size_t gi = 0; gi < tests; ++gi) {
-    auto* graphic = only != nullptr ? only : dynamic_cast<Graphic*>(go.components()[gi].get());
-    if (graphic == nullptr || !graphic->enabled() || graphic->IsDestroying()) continue;
+  auto visitGraphic = [&](Graphic* graphic) {
+    if (graphic == nullptr || !graphic->enabled() || graphic->IsDestroying()) return;
     if (buildDrawLists && v.alpha > 0.0f) {
       UIMeshBuilder b;
       b.list = &v.canvas->drawList;
@@ -184,18 +185,23 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
     if (v.overlay && graphic->raycastTarget && v.blocks) hits_.push_back({graphic, order_++, v.clipped, v.clip});
     if (!v.overlay && haveCamera_ && graphic->raycastTarget && v.blocks) {
       WorldHit hit{graphic, {}};
-      const auto corners = rt.CanvasCorners();
+      const auto box = corners();
       bool inFront = true;
       for (int i = 0; i < 4; ++i) {
-        const glm::vec4 c = worldToScreen_ * glm::vec4(corners[static_cast<std::size_t>(i)], 1.0f);
+        const glm::vec4 c = worldToScreen_ * glm::vec4(box[static_cast<std::size_t>(i)], 1.0f);
         if (c.w <= 1e-4f) inFront = false;
         hit.corners[i] = inFront ? glm::vec2(c) / c.w : glm::vec2(0.0f);
       }
       if (inFront) worldHits_.push_back(hit);
     }
+  };
+  if (links.moreGraphics) {
+    for (const auto& component : go.components()) visitGraphic(dynamic_cast<Graphic*>(component.get()));
+  } else {
+    for (std::size_t i = 0; i < links.graphicCount; ++i) visitGraphic(links.graphics[i]);
   }
 
-  if (LayoutGroup* group = go.GetComponent<LayoutGroup>(); group != nullptr && group->enabled()) group->Arrange(rt);
+  if (LayoutGroup* group = links.layout; group != nullptr && group->enabled()) group->Arrange(rt);
   for (Transform* child : go.transform().children()) {
     if (RectTransform* crt = child->gameObject().GetComponent<RectTransform>()) Place(*crt, v, false);
   }

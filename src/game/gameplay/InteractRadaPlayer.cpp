@@ -10,6 +10,7 @@
 namespace lurk {
 
 void InteractRadaPlayer::Awake() {
+  inside_.reserve(4);  // the impostor, and room to spare: the first meeting in play allocates nothing
   GameStateManager::OnStateChanged.Add(
       GameStateManager::StateChangedList::Callback(this, &InteractRadaPlayer::GameStateManager_OnStateChanged));
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace lurk {
@@ -37,6 +38,20 @@ struct WavSpec {
   bool extraChunk = false;  // an odd-sized "LIST" chunk before the data
   std::int64_t dataSizeOverride = -1;
 };
+
+// Field by field: g++ 12 at -O3 misreads braced specs inside a table of cases as uninitialised.
+WavSpec Spec(std::uint16_t format, std::uint16_t channels, std::uint16_t bits, std::uint32_t rate, Bytes data,
+             bool extraChunk = false, std::int64_t dataSizeOverride = -1) {
+  WavSpec s;
+  s.format = format;
+  s.channels = channels;
+  s.bits = bits;
+  s.rate = rate;
+  s.data = std::move(data);
+  s.extraChunk = extraChunk;
+  s.dataSizeOverride = dataSizeOverride;
+  return s;
+}
 
 Bytes MakeWav(const WavSpec& s) {
   Bytes b;
@@ -80,13 +95,13 @@ TEST(AudioDecoder, DecodesEverySampleEncodingOfWav) {
   std::memcpy(floats.data(), &half, 4);
   std::memcpy(floats.data() + 4, &over, 4);
   const Case cases[] = {
-      {"16-bit mono", {1, 1, 16, 8000, {0x34, 0x12, 0xFF, 0xFF}}, {0x1234, -1}, 1},
-      {"8-bit is unsigned", {1, 1, 8, 8000, {128, 255, 0}}, {0, 127 * 256, -128 * 256}, 1},
-      {"24-bit keeps the top 16 bits", {1, 1, 24, 8000, {0xAA, 0x34, 0x12}}, {0x1234}, 1},
-      {"float clamps to full scale", {3, 1, 32, 8000, floats}, {16384, 32767}, 1},
-      {"16-bit stereo", {1, 2, 16, 44100, {1, 0, 2, 0, 3, 0, 4, 0}}, {1, 2, 3, 4}, 2},
-      {"odd chunk before data is skipped", {1, 1, 16, 8000, {5, 0}, true}, {5}, 1},
-      {"truncated data keeps whole frames", {1, 1, 16, 8000, {7, 0, 9}, false, 1000}, {7}, 1},
+      {"16-bit mono", Spec(1, 1, 16, 8000, {0x34, 0x12, 0xFF, 0xFF}), {0x1234, -1}, 1},
+      {"8-bit is unsigned", Spec(1, 1, 8, 8000, {128, 255, 0}), {0, 127 * 256, -128 * 256}, 1},
+      {"24-bit keeps the top 16 bits", Spec(1, 1, 24, 8000, {0xAA, 0x34, 0x12}), {0x1234}, 1},
+      {"float clamps to full scale", Spec(3, 1, 32, 8000, floats), {16384, 32767}, 1},
+      {"16-bit stereo", Spec(1, 2, 16, 44100, {1, 0, 2, 0, 3, 0, 4, 0}), {1, 2, 3, 4}, 2},
+      {"odd chunk before data is skipped", Spec(1, 1, 16, 8000, {5, 0}, true), {5}, 1},
+      {"truncated data keeps whole frames", Spec(1, 1, 16, 8000, {7, 0, 9}, false, 1000), {7}, 1},
   };
   for (const Case& c : cases) {
     PcmData pcm;

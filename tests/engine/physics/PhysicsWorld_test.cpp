@@ -87,6 +87,44 @@ TEST_F(PhysicsTest, TriggerStaysEveryStepForEveryColliderInside) {
   (void)b;
 }
 
+// A small crowd is tested collider by collider, a large one through the broad phase; both must
+// see the same: the near half inside, the far half not, a leaver leaving.
+TEST_F(PhysicsTest, TriggersSeeTheSameInASmallAndInALargeCrowd) {
+  for (const int crowd : {4, 40}) {
+    SCOPED_TRACE(crowd);
+    World local(Options());
+    PhysicsWorld::Install(local);
+    auto make = [&](const std::string& name, glm::vec3 at) {
+      GameObject* o = local.scene().CreateGameObject(name);
+      o->transform().SetPosition(at);
+      o->AddComponent<Rigidbody>()->bodyType = RigidbodyType::Kinematic;
+      o->AddComponent<CapsuleCollider>()->radius = 0.45f;
+      return o;
+    };
+    GameObject* zone = local.scene().CreateGameObject("Zone");
+    zone->AddComponent<SphereCollider>()->radius = 5.0f;
+    zone->GetComponent<SphereCollider>()->isTrigger = true;
+    auto* rec = zone->AddComponent<Recorder>();
+    std::vector<GameObject*> members;
+    for (int i = 0; i < crowd; ++i) {
+      const float x = i % 2 == 0 ? 1.0f + 0.05f * static_cast<float>(i) : 8.0f + static_cast<float>(i);
+      members.push_back(make("M" + std::to_string(i), {x, 0, 0.1f * static_cast<float>(i)}));
+    }
+    local.StepFrames(2);
+    std::vector<std::string> expected;
+    for (int i = 0; i < crowd; i += 2) expected.push_back("enter M" + std::to_string(i));
+    std::vector<std::string> seen = rec->log;
+    std::sort(seen.begin(), seen.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(rec->stays, crowd / 2);  // the second step: every one inside stays
+
+    members[0]->transform().SetPosition({30.0f, 0, 0});
+    local.Step();
+    EXPECT_EQ(rec->log.back(), "exit M0");
+  }
+}
+
 TEST_F(PhysicsTest, LayerMatrixDecidesTriggersAndLayerChangesActAtTheNextStep) {
   const int sight = physics.layers().Define("Sight");
   for (int l = 0; l < PhysicsLayers::kCount; ++l) physics.layers().SetMeet(sight, l, l == PhysicsLayers::Die);
