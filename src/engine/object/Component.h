@@ -4,6 +4,8 @@
 // once, when destroyed. Routines a component starts stop when it is disabled, deactivated or destroyed.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 #include "engine/object/Ref.h"
@@ -73,6 +75,7 @@ class Component : public Object {
   bool noFixedUpdate_ = false;
   bool noUpdate_ = false;
   bool noLateUpdate_ = false;
+  std::uint32_t sceneIndex_ = 0;  // place in the scene's component list (kept up by the scene)
 };
 
 }  // namespace lurk

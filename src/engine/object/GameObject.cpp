@@ -33,6 +33,7 @@ void GameObject::Activate(Component& c) {
   }
   if (c.enabled_ && !c.enabledCalled_ && activeInHierarchy_ && !c.IsDestroying()) {
     c.enabledCalled_ = true;
+    scene_->SetPassBit(c, Scene::kLive, true);
     c.OnEnable();
   }
 }
@@ -40,6 +41,7 @@ void GameObject::Activate(Component& c) {
 void GameObject::Deactivate(Component& c) {
   if (c.enabledCalled_) {
     c.enabledCalled_ = false;
+    scene_->SetPassBit(c, Scene::kLive, false);
     world().routines().StopAllFor(&c);
     c.OnDisable();
   }

@@ -82,7 +82,17 @@ void Scene::FlushDestroyed() {
     for (GameObject* o : objs) DestroyNow(o);
   }
   if (componentsDirty_ && traversalDepth_ == 0) {
-    std::erase(components_, nullptr);
+    // The bits go with their components; every index after the first gap moves down.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+      if (components_[i] == nullptr) continue;
+      components_[kept] = components_[i];
+      passBits_[kept] = passBits_[i];
+      components_[kept]->sceneIndex_ = static_cast<std::uint32_t>(kept);
+      ++kept;
+    }
+    components_.resize(kept);
+    passBits_.resize(kept);
     componentsDirty_ = false;
   }
 }
@@ -141,43 +151,71 @@ void Scene::RootObjects(std::vector<GameObject*>& out) const {
 
 template <typename Fn>
 void Scene::ForEachLiveComponent(Fn&& fn) {
-  ForEachLiveComponent([](const Component&) { return true; }, std::forward<Fn>(fn));
-}
-
-// `wanted` is a cheap test on the component's own flags, asked before the activity check so that
-// the passes over every component cost little for those with nothing to do.
-template <typename Wanted, typename Fn>
-void Scene::ForEachLiveComponent(Wanted&& wanted, Fn&& fn) {
   ++traversalDepth_;
   const std::size_t count = components_.size();  // components added during the pass wait for the next
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c != nullptr && wanted(*c) && c->isActiveAndEnabled()) fn(*c);
+    if (c != nullptr && c->isActiveAndEnabled()) fn(*c);
   }
   --traversalDepth_;
 }
 
-void Scene::RunStartPass() {
-  ForEachLiveComponent([](const Component& c) { return !c.started_; },
-                       [](Component& c) {
-                         c.started_ = true;
-                         c.Start();
-                       });
+// Like ForEachLiveComponent, but components whose pass bits rule them out are passed by on the
+// bits alone; `fn` gets the index so it can note what it learnt.
+template <typename Fn>
+void Scene::ForEachPassComponent(std::uint8_t need, std::uint8_t refuse, Fn&& fn) {
+  ++traversalDepth_;
+  const std::size_t count = components_.size();  // components added during the pass wait for the next
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t bits = passBits_[i];
+    if ((bits & need) != need || (bits & refuse) != 0) continue;
+    Component* c = components_[i];
+    if (c != nullptr && c->isActiveAndEnabled()) fn(*c, i);
+  }
+  --traversalDepth_;
 }
 
+void Scene::RegisterComponent(Component* c) {
+  c->sceneIndex_ = static_cast<std::uint32_t>(components_.size());
+  components_.push_back(c);
+  passBits_.push_back(0);
+}
+
+void Scene::SetPassBit(const Component& c, std::uint8_t bit, bool on) {
+  const std::size_t i = c.sceneIndex_;
+  if (i >= components_.size() || components_[i] != &c) return;
+  passBits_[i] = static_cast<std::uint8_t>(on ? passBits_[i] | bit : passBits_[i] & ~bit);
+}
+
+void Scene::RunStartPass() {
+  ForEachPassComponent(kLive, kStarted, [this](Component& c, std::size_t i) {
+    c.started_ = true;
+    passBits_[i] |= kStarted;
+    c.Start();
+  });
+}
+
+// The base FixedUpdate, Update and LateUpdate note that a component has none of its own; the bit
+// keeps the pass from calling again.
 void Scene::RunFixedUpdate() {
-  ForEachLiveComponent([](const Component& c) { return c.started_ && !c.noFixedUpdate_; },
-                       [](Component& c) { c.FixedUpdate(); });
+  ForEachPassComponent(kLive | kStarted, kNoFixedUpdate, [this](Component& c, std::size_t i) {
+    c.FixedUpdate();
+    if (c.noFixedUpdate_) passBits_[i] |= kNoFixedUpdate;
+  });
 }
 
 void Scene::RunUpdate() {
-  ForEachLiveComponent([](const Component& c) { return c.started_ && !c.noUpdate_; },
-                       [](Component& c) { c.Update(); });
+  ForEachPassComponent(kLive | kStarted, kNoUpdate, [this](Component& c, std::size_t i) {
+    c.Update();
+    if (c.noUpdate_) passBits_[i] |= kNoUpdate;
+  });
 }
 
 void Scene::RunLateUpdate() {
-  ForEachLiveComponent([](const Component& c) { return c.started_ && !c.noLateUpdate_; },
-                       [](Component& c) { c.LateUpdate(); });
+  ForEachPassComponent(kLive | kStarted, kNoLateUpdate, [this](Component& c, std::size_t i) {
+    c.LateUpdate();
+    if (c.noLateUpdate_) passBits_[i] |= kNoLateUpdate;
+  });
 }
 
 void Scene::SendApplicationPause(bool paused) {

@@ -4,6 +4,7 @@
 // start on the next pass.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,16 +72,27 @@ class Scene {
  private:
   friend class GameObject;
   friend class Component;
-  void RegisterComponent(Component* c) { components_.push_back(c); }
+  void RegisterComponent(Component* c);
+  // Per component, beside the list: what the frame passes need to know to pass it by without
+  // touching it (a dense byte scan instead of a visit to every component).
+  enum PassBit : std::uint8_t {
+    kLive = 1,      // OnEnable delivered, OnDisable still due
+    kStarted = 2,
+    kNoFixedUpdate = 4,
+    kNoUpdate = 8,
+    kNoLateUpdate = 16,
+  };
+  void SetPassBit(const Component& c, std::uint8_t bit, bool on);
   void DestroyNow(GameObject* object);
   template <typename Fn>
   void ForEachLiveComponent(Fn&& fn);
-  template <typename Wanted, typename Fn>
-  void ForEachLiveComponent(Wanted&& wanted, Fn&& fn);
+  template <typename Fn>
+  void ForEachPassComponent(std::uint8_t need, std::uint8_t refuse, Fn&& fn);
 
   World* world_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // every component, in creation order; null once destroyed
+  std::vector<std::uint8_t> passBits_;  // PassBit flags, index for index with components_
   std::vector<GameObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   int traversalDepth_ = 0;
