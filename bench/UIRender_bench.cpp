@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralMesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UIBatch.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -115,6 +116,10 @@ void BM_UIPassBusiestScreen(benchmark::State& state) {
   }
   state.counters["vertices"] = static_cast<double>(vertices);
   state.counters["batches"] = static_cast<double>(batches);
+  // What the renderer makes of those batches: draw calls of the screen pass.
+  UIBatch merged;
+  for (const Canvas* c : ui.canvases()) merged.Add(c->drawList);
+  state.counters["drawCalls"] = static_cast<double>(merged.calls.size());
 }
 BENCHMARK(BM_UIPassBusiestScreen)->Unit(benchmark::kMicrosecond);
 

@@ -2,7 +2,7 @@
 //
 // Headless: building the main scene and stepping it until the game is Idle with the main screen
 // shown. The mandated second is simulated (the headless clock advances by each frame), so the
-// figure is the CPU cost of the scene and its ~77 frames.
+// figure is the CPU cost of the scene and its ~75 frames.
 //
 // Window: the binary's own loop with a window (SDL's offscreen driver when no display is set),
 // the renderer drawing every frame and the cloud backend as the binary sets it up; wall time from
@@ -73,11 +73,16 @@ void BM_StartUpToMainScreenWindow(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr)
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   const auto folder = FreshFolder("lurk-bench-startup-window");
+  using Clock = std::chrono::steady_clock;
+  const auto ms = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+  };
   std::int64_t frames = 0;
+  double sceneMs = 0, firstFrameMs = 0, loadMainMs = 0, showMs = 0;
   for (auto _ : state) {
     Settings::Main().DeleteAll();
     DataManager::ClearClassState();
-    const auto start = std::chrono::steady_clock::now();
+    const Clock::time_point start = Clock::now();
     WorldOptions options;
     options.headless = false;
     auto world = std::make_unique<World>(options);
@@ -85,19 +90,39 @@ void BM_StartUpToMainScreenWindow(benchmark::State& state) {
     backend.dataFolder = folder.string();
     world->AddOwnedService(std::make_unique<CloudBackend>(std::move(backend)));
     BuildMainScene(*world);
-    world->AddSystem(FramePhase::EndOfFrame, [](World& w) {
-      if (MainScreenShown()) w.RequestQuit();
+    const Clock::time_point built = Clock::now();
+    Clock::time_point firstFrame{}, loadMain{}, end{};
+    world->AddSystem(FramePhase::EndOfFrame, [&](World& w) {
+      const Clock::time_point now = Clock::now();
+      if (firstFrame == Clock::time_point{}) firstFrame = now;
+      if (loadMain == Clock::time_point{} && GameStateManager::CurrentState() != GameState::None) loadMain = now;
+      // The frame that shows the main screen ends the measure (the quit after it does not count).
+      if (MainScreenShown() && end == Clock::time_point{}) {
+        end = now;
+        w.RequestQuit();
+      }
     });
     AppLoop loop(AppLoopOptions{});
     const AppLoopResult result = loop.Run(*world);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(seconds - 1.0);
+    if (end == Clock::time_point{}) end = Clock::now();
+    state.SetIterationTime(ms(start, end) / 1000.0 - 1.0);
+    sceneMs += ms(start, built);
+    firstFrameMs += ms(start, firstFrame);
+    loadMainMs += ms(start, loadMain) - 1000.0;
+    showMs += ms(loadMain, end);
     frames += result.frames;
     if (!MainScreenShown()) state.SkipWithError("the main screen never showed");
     world.reset();
     DataManager::ClearClassState();
   }
-  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+  const auto avg = [&](double v) { return benchmark::Counter(v, benchmark::Counter::kAvgIterations); };
+  state.counters["frames"] = avg(static_cast<double>(frames));
+  // Where the time goes: the scene, the first drawn frame, the second's overshoot, the main
+  // screen's own show animation.
+  state.counters["scene_ms"] = avg(sceneMs);
+  state.counters["first_frame_ms"] = avg(firstFrameMs);
+  state.counters["loadmain_late_ms"] = avg(loadMainMs);
+  state.counters["show_ms"] = avg(showMs);
 }
 BENCHMARK(BM_StartUpToMainScreenWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

@@ -24,8 +24,10 @@ stages=()
 for i in $(seq 1 12); do stages+=("Stage_$i"); done
 # As many runs at a time as the machine has cores.
 jobs=0
-for s in "${stages[@]}"; do
-  for m in win idle careless; do
+# The longest runs first (the crew finishing every task, then the bot clearing a stage), so the
+# last ones to finish are short.
+for m in idle win careless; do
+  for s in "${stages[@]}"; do
     run "$s" "$m" &
     jobs=$((jobs + 1))
     if [ "$jobs" -ge "$(nproc)" ]; then

@@ -78,8 +78,9 @@ void SessionPilot::Update() {
     }
     return;
   }
-  // Offers and prompts in the way close in every run, or the stage could not end.
-  if (ClosePopup()) return;
+  // Offers and prompts in the way close, or a headless stage could not end; in a window a person
+  // at a --stage run answers them.
+  if ((playMenus || world().headless()) && ClosePopup()) return;
   if (!playMenus) return;
   switch (state) {
     case GameState::Idle:

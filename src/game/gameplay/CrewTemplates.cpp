@@ -142,7 +142,7 @@ void BuildHud(Scene& scene, GameObject* root, EnemyController* owner) {
   imgProcess->raycastTarget = false;
 
   GameObject* btn = scene.CreateGameObject("BtnAttack", &hud->transform());
-  Rect(btn, {64, 64}, {0, -24});
+  Rect(btn, {120, 120}, {0, 100});  // over the bar, large enough for a thumb from the follow camera
   Image* attackDisc = btn->AddComponent<Image>();
   attackDisc->sprite = art.badge;
   attackDisc->color = {0.85f, 0.1f, 0.15f, 1.0f};

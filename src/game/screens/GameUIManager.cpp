@@ -112,21 +112,35 @@ Routine GameUIManager::LoadGameData() {
     DebugMode::Log(SaveNodeJson::ToText(SaveNode::FromRecord(*config), -1));
   }
 
+  // The shops fill one button a frame; on the way to the main screen they fill while the start-up
+  // waits out its second, so the main screen follows the wait at once.
+  const auto mainPath = [] {
+    const UserData* user = DataManager::UserData();
+    const GameConfig* config = DataManager::GameConfig();
+    return user == nullptr || config == nullptr || user->versionCurrent >= config->suggestUpdateVersion;
+  };
+  shopsFilled_ = false;
+  const bool filling = mainPath();
+  if (filling) StartRoutine(FillShops());
   while (waitTimeForLoadAd > static_cast<float>(SecondsSinceStart())) co_await NextFrame{};
   GameStateManager::LoadMain();
 
-  const UserData* user = DataManager::UserData();
-  const GameConfig* config = DataManager::GameConfig();
-  if (user == nullptr || config == nullptr || user->versionCurrent >= config->suggestUpdateVersion) {
-    Routine main = FillShopsAndShowMain();
-    co_await main;
+  if (mainPath()) {
+    if (filling) {
+      Until filled{[this] { return shopsFilled_; }};
+      co_await filled;
+    } else {
+      Routine fill = FillShops();
+      co_await fill;
+    }
+    ShowMainScreenThenIdle();
   } else {
     ForeUpdate();
   }
   Log::Infof("loadGameIn: {}s", SecondsSinceStart());
 }
 
-Routine GameUIManager::FillShopsAndShowMain() {
+Routine GameUIManager::FillShops() {
   if (fillPopupSkin) {
     Routine skins = fillPopupSkin();
     co_await skins;
@@ -135,7 +149,7 @@ Routine GameUIManager::FillShopsAndShowMain() {
     Routine weapons = fillPopupWeapon();
     co_await weapons;
   }
-  ShowMainScreenThenIdle();
+  shopsFilled_ = true;
 }
 
 void GameUIManager::ShowMainScreenThenIdle() {

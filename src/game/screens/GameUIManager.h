@@ -104,7 +104,9 @@ class GameUIManager : public GameManagerBase<GameUIManager> {
   bool ResultScreenShown() const;
   // The end-of-stage delay: after 1 s of game time, `request` if the state is still `expected`.
   void DelayEnd(GameState expected, Callback request);
-  Routine FillShopsAndShowMain();
+  // The skin shop, then the weapon shop; sets shopsFilled_ at the end.
+  Routine FillShops();
+  bool shopsFilled_ = false;
   double Now() const;
   int SecondsSinceStart() const;
 };

@@ -60,11 +60,11 @@ UIInGame* MakeInGameScreen(GameObject* canvas) {
   float y = 700;
   for (const Item& item : items) {
     Button* b = RoundButton(root, item.name, {1, 0}, {-130, y}, 190, item.color, item.text, 40);
-    GameObject* badge = Node(b->gameObject(), "Video", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 8}, {110, 46});
+    GameObject* badge = Node(b->gameObject(), "Video", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 14}, {110, 46});
     Panel(badge, {0.05f, 0.06f, 0.1f, 0.9f}, 18);
     LabelIn(badge, "AD", 34, kGold);
     *item.slot = b;
-    y += 215;
+    y += 240;  // room for the badge under each button
   }
   // Hidden until a stage is ready.
   for (Button* b : {screen->pauseButton, screen->resumeButton, screen->backButton, screen->atkButton,

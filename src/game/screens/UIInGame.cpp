@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
+#include "game/analytics/GameStatisticsManager.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
@@ -160,9 +161,25 @@ void UIInGame::OnMapClick() {
   UseItem(mapButton, "MapBtnClick", [this] { PostEvent(this, EventID::OnUIMapClick); });
 }
 
-void UIInGame::Ins_BtnGameOver() { GameStateManager::WaitGameOver(nullptr); }
+// The debug endings fill the stage figures the result screen and statistics read, as a real
+// attempt would have left them.
+void UIInGame::Ins_BtnGameOver() {
+  Random& random = world().random();
+  GameStatisticsManager::Score(random.Range(1000, 10000));
+  GameStatisticsManager::Stars(random.Range(1, 3));
+  GameStatisticsManager::Combo(random.Range(50, 100));
+  GameStatisticsManager::Perfect(99);
+  GameStateManager::WaitGameOver(nullptr);
+}
 
-void UIInGame::Ins_BtnGameComplete() { GameStateManager::WaitComplete(nullptr); }
+void UIInGame::Ins_BtnGameComplete() {
+  Random& random = world().random();
+  GameStatisticsManager::Score(random.Range(1000, 10000));
+  GameStatisticsManager::Stars(3);
+  GameStatisticsManager::Combo(random.Range(50, 100));
+  GameStatisticsManager::Perfect(99);
+  GameStateManager::WaitComplete(nullptr);
+}
 
 void UIInGame::Ins_BtnBack() { GameStateManager::Idle(nullptr, false); }
 

@@ -50,13 +50,15 @@ TEST_F(CrewTest, RouteWalksWorksAndWaitsInOrderThenFinishes) {
 }
 
 TEST_F(CrewTest, MembersReachTheirStopsWhileAnotherWorksAMetreAway) {
-  // b's first stop is a metre from a's; it comes from the far side or has to pass a on the way.
+  // b's first stop is a metre from a's (or closer, as on some shipped stages); it comes from the
+  // far side or has to pass a on the way.
   const struct {
     const char* name;
     glm::vec3 bStart, bStop, bAway;
   } cases[] = {{"from the far side", {5, 0, 0}, {1, 0, 0}, {1, 0, 4}},
                {"past the worker", {-5, 0, 0.3f}, {1, 0, 0}, {-4, 0, 0}},
-               {"beside the worker", {0, 0, 6}, {0, 0, -1}, {4, 0, -1}}};
+               {"beside the worker", {0, 0, 6}, {0, 0, -1}, {4, 0, -1}},
+               {"almost on the worker's stop", {5, 0, 2}, {0.4f, 0, 0}, {4, 0, 3}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EnemyController* a = Crew({-4, 0, -3});

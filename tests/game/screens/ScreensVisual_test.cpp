@@ -263,7 +263,7 @@ TEST(ScreensVisual, ATourOfEveryScreenOfTheGame) {
     // Play: the loading screen half way, then the stage.
     t.Tap("Canvas/MainScreen/PlayButton");
     ASSERT_TRUE(t.Until(GameState::LoadGame, 1.0f));
-    t.Seconds(0.3f);
+    t.Seconds(0.5f);  // the loading screen has faded in
     t.Draw("loading");
     ASSERT_TRUE(t.Until(GameState::Play));
     t.Seconds(2.0f);  // past the opening cheer
