@@ -73,8 +73,11 @@ TEST(StageLookTest, DressedStageShowsRoomCrewAndLightsOff) {
   const float wall = RenderFixture::AreaLuma(*lit, f.Project({0, 2.9f, 5.2f}), 1);
   EXPECT_GT(floor, 100.0f);
   EXPECT_LT(wall, floor * 0.6f) << "walls clearly darker than the floor";
-  const std::uint32_t mark = RenderFixture::At(*lit, f.Project({1.5f, 0.02f, 3.5f}));
-  EXPECT_GT((mark >> 24) & 0xFF, 200u) << "work points marked in yellow";
+  // A work point: a yellow disc with the task's dark icon in its middle.
+  const std::uint32_t rim = RenderFixture::At(*lit, f.Project({1.5f + 0.44f, 0.02f, 3.5f}));
+  EXPECT_GT((rim >> 24) & 0xFF, 200u) << "work points marked in yellow";
+  EXPECT_LT(RenderFixture::AreaLuma(*lit, f.Project({1.5f, 0.02f, 3.5f}), 2), Luma(rim) * 0.8f)
+      << "the task's icon on the mark";
   f.SetLightsOff(true);
   auto dark = f.Draw();
   EXPECT_LT(RenderFixture::AreaLuma(*dark, f.Project({-2.5f, 0, -1.0f})), floor * 0.25f);
