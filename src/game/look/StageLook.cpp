@@ -49,6 +49,7 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 int StageLook::Dress(GameObject& root, const StagePalette& p) {
   int added = 0;
+  glm::vec3 lo(1e9f), hi(-1e9f);  // the floors' extent
   Transform* geometry = root.transform().Find("Geometry");
   if (geometry != nullptr) {
     for (Transform* t : std::vector<Transform*>(geometry->children())) {
@@ -59,6 +60,10 @@ int StageLook::Dress(GameObject& root, const StagePalette& p) {
       if (StartsWith(go.name, "Floor_")) {
         size.y = 0.1f;
         Add(go, ProceduralMesh::Box(size), p.floor);
+        const glm::vec3 at = go.transform().position();
+        const float reach = 0.5f * std::max(size.x, size.z) * 1.5f;  // covers any rotation
+        lo = glm::min(lo, at - glm::vec3(reach));
+        hi = glm::max(hi, at + glm::vec3(reach));
       } else if (StartsWith(go.name, "Wall_")) {
         Add(go, ProceduralMesh::Box(size), p.wall);
       } else {
@@ -66,6 +71,15 @@ int StageLook::Dress(GameObject& root, const StagePalette& p) {
       }
       ++added;
     }
+  }
+  if (hi.x >= lo.x) {
+    // Ground below the rooms, reaching past what the follow camera sees, so the space around the
+    // stage reads as a deep floor of its own instead of nothing.
+    constexpr float kMargin = 80.0f;
+    const glm::vec2 size(hi.x - lo.x + 2 * kMargin, hi.z - lo.z + 2 * kMargin);
+    GameObject* ground = Visual(root, "Backdrop", {(lo.x + hi.x) * 0.5f, -0.35f, (lo.z + hi.z) * 0.5f});
+    Add(*ground, ProceduralMesh::Plane(size), p.ground);
+    ++added;
   }
   if (Transform* props = root.transform().Find("Props")) {
     for (Transform* t : std::vector<Transform*>(props->children())) {

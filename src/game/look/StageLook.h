@@ -1,7 +1,7 @@
-// Dresses a loaded stage so a player can see it: floors, walls (taller and clearly darker than the
-// floors), obstacles and props in the stage's calm palette, work points marked on the floor with
-// their task's icon, vents as dark grates with a rim, and a point light at each light slot (off
-// until the lights go out).
+// Dresses a loaded stage so a player can see it: floors over a deep ground, walls (taller and
+// clearly darker than the floors), obstacles and props in the stage's calm palette, work points
+// marked on the floor with their task's icon, vents as dark grates with a rim, and a point light at
+// each light slot (off until the lights go out).
 // Also gives characters their look: a rounded capsule figure with a visor in the skin's colour.
 #pragma once
 
@@ -13,6 +13,7 @@ class GameObject;
 
 struct StagePalette {
   glm::vec4 floor{0.62f, 0.66f, 0.72f, 1.0f};
+  glm::vec4 ground{0.13f, 0.16f, 0.23f, 1.0f};  // below and around the rooms
   glm::vec4 wall{0.26f, 0.29f, 0.37f, 1.0f};
   glm::vec4 obstacle{0.45f, 0.5f, 0.62f, 1.0f};
   glm::vec4 prop{0.55f, 0.45f, 0.35f, 1.0f};
