@@ -133,12 +133,4 @@ int StageLook::Dress(GameObject& root, const StagePalette& p) {
   return added;
 }
 
-void StageLook::DressCharacter(GameObject& character, glm::vec4 color, bool impostor) {
-  const glm::vec4 visor = impostor ? glm::vec4(1.0f, 0.55f, 0.35f, 1.0f) : glm::vec4(0.65f, 0.85f, 0.95f, 1.0f);
-  MeshRenderer* r = Add(character, ProceduralMesh::Figure(color, visor), glm::vec4(1.0f));
-  r->blobShadow = true;
-  r->blobShadowRadius = 0.55f;
-  if (impostor) r->material->emission = glm::vec3(0.04f, 0.0f, 0.0f);
-}
-
 }  // namespace lurk
