@@ -91,16 +91,20 @@ void BM_StartUpToMainScreenWindow(benchmark::State& state) {
     world->AddOwnedService(std::make_unique<CloudBackend>(std::move(backend)));
     BuildMainScene(*world);
     const Clock::time_point built = Clock::now();
-    Clock::time_point firstFrame{}, loadMain{};
+    Clock::time_point firstFrame{}, loadMain{}, end{};
     world->AddSystem(FramePhase::EndOfFrame, [&](World& w) {
       const Clock::time_point now = Clock::now();
       if (firstFrame == Clock::time_point{}) firstFrame = now;
       if (loadMain == Clock::time_point{} && GameStateManager::CurrentState() != GameState::None) loadMain = now;
-      if (MainScreenShown()) w.RequestQuit();
+      // The frame that shows the main screen ends the measure (the quit after it does not count).
+      if (MainScreenShown() && end == Clock::time_point{}) {
+        end = now;
+        w.RequestQuit();
+      }
     });
     AppLoop loop(AppLoopOptions{});
     const AppLoopResult result = loop.Run(*world);
-    const Clock::time_point end = Clock::now();
+    if (end == Clock::time_point{}) end = Clock::now();
     state.SetIterationTime(ms(start, end) / 1000.0 - 1.0);
     sceneMs += ms(start, built);
     firstFrameMs += ms(start, firstFrame);

@@ -80,6 +80,8 @@ void BuildDebugPanel(SceneUI& ui) {
   if (ui.debugButton != nullptr) debug->buttonDebugModeButton = Ref<Button>(ui.debugButton->GetComponent<Button>());
 
   GameObject* bar = Node(root, "DevBar", Anchor::At(0.5f, 1.0f), {0, -370}, {1032, 270});
+  // Drawn at nine tenths so it fits the narrowest canvas (tall phones, under 980 units wide).
+  bar->transform().localScale = glm::vec3(0.9f, 0.9f, 1.0f);
   Panel(bar, kPanel, 32);
   Caption(bar, "DebugCaption", "Debug", {-400, 62}, 180);
   debug->debugModeToggle = Switch(bar, "DebugModeToggle", {-215, 62});

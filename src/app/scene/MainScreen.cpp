@@ -35,7 +35,7 @@ void BuildMainScreen(SceneUI& ui) {
   Button* play = TextButton(root, "PlayButton", Anchor::At(0.5f, 0.42f), {0, 0}, {640, 220}, kPlay, "PLAY", 110);
   Button* gift = IconButton(root, "GiftButton", Anchor::At(0.5f, 0.22f), {-330, 0}, 260, kGold, "coin", "+150");
   Button* skins = IconButton(root, "SkinButton", Anchor::At(0.5f, 0.22f), {0, 0}, 260, kPurple, "star", "SKINS");
-  Button* weapons = IconButton(root, "WeaponButton", Anchor::At(0.5f, 0.22f), {330, 0}, 260, kOrange, "scare", "WEAPONS");
+  Button* weapons = IconButton(root, "WeaponButton", Anchor::At(0.5f, 0.22f), {330, 0}, 260, kOrange, "attack", "WEAPONS");
   Button* settings = IconButton(root, "SettingsButton", Anchor::At(0.0f, 1.0f), {120, -110}, 150, kBlue, "work", "");
 
   // The shop screens wire these two to their popups.

@@ -6,7 +6,7 @@
 namespace lurk {
 
 namespace {
-constexpr std::array<std::pair<std::string_view, InputKey>, 10> kNames{{
+constexpr std::array<std::pair<std::string_view, InputKey>, 14> kNames{{
     {"Escape", InputKey::Escape},
     {"Back", InputKey::AndroidBack},
     {"Space", InputKey::Space},
@@ -17,6 +17,10 @@ constexpr std::array<std::pair<std::string_view, InputKey>, 10> kNames{{
     {"Right", InputKey::Right},
     {"Up", InputKey::Up},
     {"Down", InputKey::Down},
+    {"W", InputKey::W},
+    {"A", InputKey::A},
+    {"S", InputKey::S},
+    {"D", InputKey::D},
 }};
 }  // namespace
 

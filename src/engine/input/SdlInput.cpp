@@ -51,6 +51,10 @@ bool KeyOf(SDL_Keycode code, InputKey& out) {
     case SDLK_RIGHT: out = InputKey::Right; return true;
     case SDLK_UP: out = InputKey::Up; return true;
     case SDLK_DOWN: out = InputKey::Down; return true;
+    case SDLK_w: out = InputKey::W; return true;
+    case SDLK_a: out = InputKey::A; return true;
+    case SDLK_s: out = InputKey::S; return true;
+    case SDLK_d: out = InputKey::D; return true;
     default: return false;
   }
 }

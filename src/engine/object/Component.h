@@ -4,7 +4,9 @@
 // once, when destroyed. Routines a component starts stop when it is disabled, deactivated or destroyed.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/object/Ref.h"
 #include "engine/routine/Routine.h"
@@ -43,11 +45,9 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // The base versions note that the component has none of its own, so the frame passes skip it
-  // from then on (an override that calls them would be skipped too: there is nothing to call).
-  virtual void FixedUpdate() { noFixedUpdate_ = true; }
-  virtual void Update() { noUpdate_ = true; }
-  virtual void LateUpdate() { noLateUpdate_ = true; }
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -62,18 +62,60 @@ class Component : public Object {
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
 
+  // The frame passes a component takes part in. Every component waits for Start; the per-frame
+  // passes only visit components whose class has its own FixedUpdate / Update / LateUpdate.
+  enum PassBits : std::uint8_t {
+    kPassStart = 1,
+    kPassFixedUpdate = 2,
+    kPassUpdate = 4,
+    kPassLateUpdate = 8,
+    kAllPasses = 15,
+  };
+  template <typename T>
+  static constexpr std::uint8_t PassesOf();
+
  private:
   friend class GameObject;
   friend class Scene;
+  std::uint64_t sequence_ = 0;         // creation order in the scene; passes visit in this order
+  std::uint8_t passes_ = kAllPasses;   // which passes the class needs
+  std::uint8_t listed_ = 0;            // which pass lists hold it now
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable still due
-  bool noFixedUpdate_ = false;
-  bool noUpdate_ = false;
-  bool noLateUpdate_ = false;
 };
+
+namespace detail {
+// True unless T is known to keep Component's empty version (an inaccessible or ambiguous
+// member counts as overridden, so the component is still visited).
+template <typename T, typename M>
+constexpr bool KeepsBase(M) {
+  return std::is_same_v<M, void (Component::*)()>;
+}
+}  // namespace detail
+
+template <typename T>
+constexpr std::uint8_t Component::PassesOf() {
+  std::uint8_t bits = kPassStart;
+  if constexpr (requires { &T::FixedUpdate; }) {
+    if (!detail::KeepsBase<T>(&T::FixedUpdate)) bits |= kPassFixedUpdate;
+  } else {
+    bits |= kPassFixedUpdate;
+  }
+  if constexpr (requires { &T::Update; }) {
+    if (!detail::KeepsBase<T>(&T::Update)) bits |= kPassUpdate;
+  } else {
+    bits |= kPassUpdate;
+  }
+  if constexpr (requires { &T::LateUpdate; }) {
+    if (!detail::KeepsBase<T>(&T::LateUpdate)) bits |= kPassLateUpdate;
+  } else {
+    bits |= kPassLateUpdate;
+  }
+  return bits;
+}
 
 }  // namespace lurk
 

@@ -20,6 +20,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   c->gameObject_ = this;
   c->RegisterIn(scene_->registry());
   components_.push_back(std::move(component));
+  ++componentsRevision_;
   scene_->RegisterComponent(c);
   if (activeInHierarchy_) Activate(*c);
 }
@@ -32,6 +33,7 @@ void GameObject::Activate(Component& c) {
   }
   if (c.enabled_ && !c.enabledCalled_ && activeInHierarchy_ && !c.IsDestroying()) {
     c.enabledCalled_ = true;
+    scene_->Enlist(c);
     c.OnEnable();
   }
 }
@@ -39,6 +41,7 @@ void GameObject::Activate(Component& c) {
 void GameObject::Deactivate(Component& c) {
   if (c.enabledCalled_) {
     c.enabledCalled_ = false;
+    scene_->Delist(c);
     world().routines().StopAllFor(&c);
     c.OnDisable();
   }

@@ -2,6 +2,7 @@
 // Created and owned by a Scene; destroyed through Scene::Destroy at the end of the frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ class GameObject : public Object {
   T* AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
+    raw->passes_ = Component::PassesOf<T>();
     AttachComponent(std::move(owned));
     return raw;
   }
@@ -82,6 +84,9 @@ class GameObject : public Object {
   }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Changes whenever what GetComponent can find here changes (a component added, destroyed or
+  // removed), so a cache of lookups knows when to look again.
+  std::uint32_t componentsRevision() const { return componentsRevision_; }
 
  private:
   friend class Transform;
@@ -98,6 +103,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint32_t componentsRevision_ = 0;
 };
 
 template <typename T>

@@ -1,7 +1,6 @@
 #include "engine/object/Scene.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
@@ -22,6 +21,7 @@ Scene::~Scene() {
     }
   }
   for (auto& o : objects_) o->transform_.children_.clear();
+  for (auto& list : passLists_) list.clear();
   objects_.clear();
 }
 
@@ -32,6 +32,43 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
   GameObject* o = objects_.back().get();
   if (parent != nullptr) o->transform_.SetParent(parent, false);
   return o;
+}
+
+void Scene::RegisterComponent(Component* c) {
+  c->sequence_ = nextSequence_++;
+  components_.push_back(c);
+}
+
+bool Scene::BeforeSequence(const Component* c, std::uint64_t sequence) { return c->sequence_ < sequence; }
+
+void Scene::Enlist(Component& c) {
+  for (int pass = 0; pass < kPassCount; ++pass) {
+    const auto bit = static_cast<std::uint8_t>(1u << pass);
+    if ((c.passes_ & bit) == 0 || (c.listed_ & bit) != 0) continue;
+    if (pass == 0 && c.started_) continue;
+    auto& list = passLists_[static_cast<std::size_t>(pass)];
+    // Mostly new components, which go at the end.
+    auto at = list.empty() || list.back()->sequence_ < c.sequence_
+                  ? list.end()
+                  : std::lower_bound(list.begin(), list.end(), c.sequence_, Scene::BeforeSequence);
+    list.insert(at, &c);
+    c.listed_ |= bit;
+    ++passVersions_[static_cast<std::size_t>(pass)];
+  }
+}
+
+void Scene::DelistFrom(int pass, Component& c) {
+  const auto bit = static_cast<std::uint8_t>(1u << pass);
+  if ((c.listed_ & bit) == 0) return;
+  auto& list = passLists_[static_cast<std::size_t>(pass)];
+  auto at = std::lower_bound(list.begin(), list.end(), c.sequence_, Scene::BeforeSequence);
+  if (at != list.end() && *at == &c) list.erase(at);
+  c.listed_ &= static_cast<std::uint8_t>(~bit);
+  ++passVersions_[static_cast<std::size_t>(pass)];
+}
+
+void Scene::Delist(Component& c) {
+  for (int pass = 0; pass < kPassCount; ++pass) DelistFrom(pass, c);
 }
 
 void Scene::Destroy(GameObject* object) {
@@ -48,6 +85,7 @@ void Scene::Destroy(Component* component) {
   if (component == nullptr || component->IsDestroying()) return;
   if (component->gameObject_ != nullptr) component->gameObject_->Deactivate(*component);
   component->destroying_ = true;
+  if (component->gameObject_ != nullptr) ++component->gameObject_->componentsRevision_;
   pendingComponents_.push_back(component);
 }
 
@@ -60,11 +98,13 @@ void Scene::FlushDestroyed() {
       world_->routines().StopAllFor(c);
       if (c->awoken_) c->OnDestroy();
       c->UnregisterSelf();
+      Delist(*c);
       GameObject* owner = c->gameObject_;
       auto it = std::find(components_.begin(), components_.end(), c);
       if (it != components_.end()) *it = nullptr;
       componentsDirty_ = true;
       std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      ++owner->componentsRevision_;
     }
     std::vector<GameObject*> objs;
     objs.swap(pendingObjects_);
@@ -90,6 +130,7 @@ void Scene::DestroyNow(GameObject* object) {
     auto it = std::find(components_.begin(), components_.end(), c.get());
     if (it != components_.end()) *it = nullptr;
     c->UnregisterSelf();
+    Delist(*c);
   }
   componentsDirty_ = true;
   Transform& t = object->transform_;
@@ -139,43 +180,66 @@ void Scene::RootObjects(std::vector<GameObject*>& out) const {
 
 template <typename Fn>
 void Scene::ForEachLiveComponent(Fn&& fn) {
-  ForEachLiveComponent([](const Component&) { return true; }, std::forward<Fn>(fn));
-}
-
-// `wanted` is a cheap test on the component's own flags, asked before the activity check so that
-// the passes over every component cost little for those with nothing to do.
-template <typename Wanted, typename Fn>
-void Scene::ForEachLiveComponent(Wanted&& wanted, Fn&& fn) {
   ++traversalDepth_;
   const std::size_t count = components_.size();  // components added during the pass wait for the next
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c != nullptr && wanted(*c) && c->isActiveAndEnabled()) fn(*c);
+    if (c != nullptr && c->isActiveAndEnabled()) fn(*c);
+  }
+  --traversalDepth_;
+}
+
+template <typename Fn>
+void Scene::ForEachInPass(int pass, Fn&& fn) {
+  // The list may change under the walk (callbacks enable, disable, create and destroy); after a
+  // change the walk finds its place again by sequence, so nobody is visited twice or skipped.
+  ++traversalDepth_;
+  const auto p = static_cast<std::size_t>(pass);
+  const std::vector<Component*>& list = passLists_[p];
+  const std::uint64_t end = nextSequence_;  // components created during the pass wait for the next
+  std::uint32_t version = passVersions_[p];
+  std::size_t i = 0;
+  std::uint64_t next = 0;  // the lowest sequence not yet visited
+  for (;;) {
+    if (passVersions_[p] != version) {
+      version = passVersions_[p];
+      i = static_cast<std::size_t>(std::lower_bound(list.begin(), list.end(), next, Scene::BeforeSequence) - list.begin());
+    }
+    if (i >= list.size()) break;
+    Component* c = list[i++];
+    if (c->sequence_ >= end) break;
+    next = c->sequence_ + 1;
+    if (c->isActiveAndEnabled()) fn(*c);
   }
   --traversalDepth_;
 }
 
 void Scene::RunStartPass() {
-  ForEachLiveComponent([](const Component& c) { return !c.started_; },
-                       [](Component& c) {
-                         c.started_ = true;
-                         c.Start();
-                       });
+  ForEachInPass(0, [this](Component& c) {
+    if (!c.started_) {
+      c.started_ = true;
+      DelistFrom(0, c);
+      c.Start();
+    }
+  });
 }
 
 void Scene::RunFixedUpdate() {
-  ForEachLiveComponent([](const Component& c) { return c.started_ && !c.noFixedUpdate_; },
-                       [](Component& c) { c.FixedUpdate(); });
+  ForEachInPass(1, [](Component& c) {
+    if (c.started_) c.FixedUpdate();
+  });
 }
 
 void Scene::RunUpdate() {
-  ForEachLiveComponent([](const Component& c) { return c.started_ && !c.noUpdate_; },
-                       [](Component& c) { c.Update(); });
+  ForEachInPass(2, [](Component& c) {
+    if (c.started_) c.Update();
+  });
 }
 
 void Scene::RunLateUpdate() {
-  ForEachLiveComponent([](const Component& c) { return c.started_ && !c.noLateUpdate_; },
-                       [](Component& c) { c.LateUpdate(); });
+  ForEachInPass(3, [](Component& c) {
+    if (c.started_) c.LateUpdate();
+  });
 }
 
 void Scene::SendApplicationPause(bool paused) {

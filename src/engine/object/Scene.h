@@ -1,9 +1,13 @@
 // Owns every GameObject of a World. Creation is immediate; destruction is deferred to the end of
 // the frame so that traversals (Update passes, trigger callbacks) never see an object vanish under
-// them. Lifecycle passes walk a snapshot of the component list, so components added during a pass
-// start on the next pass.
+// them. Each frame pass walks its own list, in creation order, of the enabled components that take
+// part in it (a component joins when it gets OnEnable and leaves at OnDisable); components created
+// during a pass wait for the next one, and ones enabled or disabled mid-pass are seen as they are
+// when the walk reaches them.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,16 +75,25 @@ class Scene {
  private:
   friend class GameObject;
   friend class Component;
-  void RegisterComponent(Component* c) { components_.push_back(c); }
+  void RegisterComponent(Component* c);
   void DestroyNow(GameObject* object);
   template <typename Fn>
   void ForEachLiveComponent(Fn&& fn);
-  template <typename Wanted, typename Fn>
-  void ForEachLiveComponent(Wanted&& wanted, Fn&& fn);
+  // Pass lists, in creation order: Start, FixedUpdate, Update, LateUpdate.
+  static constexpr int kPassCount = 4;
+  void Enlist(Component& c);
+  void Delist(Component& c);
+  void DelistFrom(int pass, Component& c);
+  static bool BeforeSequence(const Component* c, std::uint64_t sequence);
+  template <typename Fn>
+  void ForEachInPass(int pass, Fn&& fn);
 
   World* world_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // every component, in creation order; null once destroyed
+  std::array<std::vector<Component*>, kPassCount> passLists_;
+  std::array<std::uint32_t, kPassCount> passVersions_{};  // bumped whenever a list changes
+  std::uint64_t nextSequence_ = 0;
   std::vector<GameObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   int traversalDepth_ = 0;

@@ -1,6 +1,10 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
 
 namespace lurk {
 
@@ -56,6 +60,35 @@ std::array<glm::vec3, 4> RectTransform::CanvasCorners() const {
   const UIRect r = rect();
   auto at = [&](float x, float y) { return glm::vec3(canvasMatrix * glm::vec4(x, y, 0.0f, 1.0f)); };
   return {at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height), at(r.x + r.width, r.y)};
+}
+
+const RectTransform::Siblings& RectTransform::siblings() const {
+  const GameObject& go = *gameObject();
+  if (siblingsKnown_ && siblingsRevision_ == go.componentsRevision()) return siblings_;
+  Siblings found;
+  for (const auto& c : go.components()) {
+    Component* component = c.get();
+    if (component->IsDestroying()) continue;
+    if (auto* g = dynamic_cast<Graphic*>(component)) {
+      if (found.graphicCount < found.graphics.size()) {
+        found.graphics[found.graphicCount++] = g;
+      } else {
+        found.moreGraphics = true;
+      }
+    } else if (auto* f = dynamic_cast<ContentSizeFitter*>(component)) {
+      if (found.fitter == nullptr) found.fitter = f;
+    } else if (auto* cg = dynamic_cast<CanvasGroup*>(component)) {
+      if (found.group == nullptr) found.group = cg;
+    } else if (auto* l = dynamic_cast<LayoutGroup*>(component)) {
+      if (found.layout == nullptr) found.layout = l;
+    } else if (dynamic_cast<RectMask2D*>(component) != nullptr) {
+      found.mask = true;
+    }
+  }
+  siblings_ = found;
+  siblingsRevision_ = go.componentsRevision();
+  siblingsKnown_ = true;
+  return siblings_;
 }
 
 bool RectTransform::CanvasToLocal(glm::vec2 canvasPoint, glm::vec2& local) const {

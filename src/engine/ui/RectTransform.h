@@ -13,6 +13,11 @@
 
 namespace lurk {
 
+class CanvasGroup;
+class ContentSizeFitter;
+class Graphic;
+class LayoutGroup;
+
 struct UIRect {
   float x = 0.0f;  // left, relative to the pivot
   float y = 0.0f;  // bottom, relative to the pivot
@@ -58,8 +63,26 @@ class RectTransform : public Component {
   bool placedOnScreen = false;   // under a screen (not world-space) canvas
   // Corners in canvas space: bottom-left, top-left, top-right, bottom-right.
   std::array<glm::vec3, 4> CanvasCorners() const;
+
+  // The components beside this one that the interface pass looks at every frame, looked up again
+  // only when the object's components change.
+  struct Siblings {
+    ContentSizeFitter* fitter = nullptr;
+    CanvasGroup* group = nullptr;
+    LayoutGroup* layout = nullptr;
+    bool mask = false;                    // a RectMask2D
+    std::array<Graphic*, 4> graphics{};  // in component order
+    std::size_t graphicCount = 0;
+    bool moreGraphics = false;            // more than fit: the pass walks the components itself
+  };
+  const Siblings& siblings() const;
   // A point in canvas space (z ignored) to own local space; false when the matrix is degenerate.
   bool CanvasToLocal(glm::vec2 canvasPoint, glm::vec2& local) const;
+
+ private:
+  mutable Siblings siblings_;
+  mutable std::uint32_t siblingsRevision_ = 0;
+  mutable bool siblingsKnown_ = false;
 };
 
 }  // namespace lurk

@@ -3,12 +3,21 @@
 #include "engine/object/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace lurk {
 
+namespace {
+// Interface objects know their canvas group without a search (asked for every button every frame).
+const CanvasGroup* GroupOf(const GameObject& object) {
+  if (const RectTransform* rt = object.GetComponent<RectTransform>()) return rt->siblings().group;
+  return object.GetComponent<CanvasGroup>();
+}
+}  // namespace
+
 bool CanvasGroupsAllowInteraction(const GameObject& object) {
   for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
-    if (const CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>(); g != nullptr && g->enabled()) {
+    if (const CanvasGroup* g = GroupOf(t->gameObject()); g != nullptr && g->enabled()) {
       if (!g->interactable) return false;
       if (g->ignoreParentGroups) return true;
     }

@@ -121,8 +121,9 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
   GameObject& go = *rt.gameObject();
   if (!go.activeInHierarchy()) return;
   ++elements_;
-  if (const ContentSizeFitter* fitter = go.GetComponent<ContentSizeFitter>(); fitter != nullptr && fitter->enabled())
-    fitter->Fit(rt);
+  // What sits beside the rectangle, found once per change of the object's components.
+  const RectTransform::Siblings links = rt.siblings();
+  if (const ContentSizeFitter* fitter = links.fitter; fitter != nullptr && fitter->enabled()) fitter->Fit(rt);
 
   Visit v = parent;
   // The parent's rectangle comes down with the visit: asking each element for its own would climb
@@ -143,7 +144,7 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
   rt.placedFrame = refreshes_;
   rt.placedOnScreen = v.overlay;
 
-  if (const CanvasGroup* group = go.GetComponent<CanvasGroup>(); group != nullptr && group->enabled()) {
+  if (const CanvasGroup* group = links.group; group != nullptr && group->enabled()) {
     v.alpha = group->ignoreParentGroups ? group->alpha : v.alpha * group->alpha;
     v.blocks = group->ignoreParentGroups ? group->blocksRaycasts : v.blocks && group->blocksRaycasts;
   }
@@ -154,7 +155,7 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
     return std::array<glm::vec3, 4>{at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height),
                                     at(r.x + r.width, r.y)};
   };
-  if (v.overlay && go.GetComponent<RectMask2D>() != nullptr) {
+  if (v.overlay && links.mask) {
     const auto box = corners();
     glm::vec2 lo(box[0]), hi(box[0]);
     for (const glm::vec3& c : box) {
@@ -170,9 +171,8 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
     v.clip = glm::vec4(lo, hi - lo);
   }
 
-  for (const auto& component : go.components()) {
-    auto* graphic = dynamic_cast<Graphic*>(component.get());
-    if (graphic == nullptr || !graphic->enabled() || graphic->IsDestroying()) continue;
+  auto visitGraphic = [&](Graphic* graphic) {
+    if (graphic == nullptr || !graphic->enabled() || graphic->IsDestroying()) return;
     if (buildDrawLists && v.alpha > 0.0f) {
       UIMeshBuilder b;
       b.list = &v.canvas->drawList;
@@ -194,9 +194,14 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
       }
       if (inFront) worldHits_.push_back(hit);
     }
+  };
+  if (links.moreGraphics) {
+    for (const auto& component : go.components()) visitGraphic(dynamic_cast<Graphic*>(component.get()));
+  } else {
+    for (std::size_t i = 0; i < links.graphicCount; ++i) visitGraphic(links.graphics[i]);
   }
 
-  if (LayoutGroup* group = go.GetComponent<LayoutGroup>(); group != nullptr && group->enabled()) group->Arrange(rt);
+  if (LayoutGroup* group = links.layout; group != nullptr && group->enabled()) group->Arrange(rt);
   for (Transform* child : go.transform().children()) {
     if (RectTransform* crt = child->gameObject().GetComponent<RectTransform>()) Place(*crt, v, false);
   }

@@ -164,6 +164,27 @@ void InputManager::OnFingerHeld(const Finger& finger) {
   dragAnchorImg.alpha = dragAnchorImgAlpha;
 }
 
+void InputManager::Update() {
+  const TouchInput* input = world().GetService<TouchInput>();
+  if (input == nullptr) return;
+  glm::vec3 keys(0.0f);
+  if (GameStateManager::CurrentState() == GameState::Play && active && input->fingers().empty()) {
+    const auto held = [input](InputKey a, InputKey b) { return input->GetKey(a) || input->GetKey(b); };
+    keys.x = (held(InputKey::D, InputKey::Right) ? 1.0f : 0.0f) - (held(InputKey::A, InputKey::Left) ? 1.0f : 0.0f);
+    keys.z = (held(InputKey::W, InputKey::Up) ? 1.0f : 0.0f) - (held(InputKey::S, InputKey::Down) ? 1.0f : 0.0f);
+  }
+  if (keys.x != 0.0f || keys.z != 0.0f) {
+    // A full drag's length, so keys walk exactly as the joystick pushed to its edge does.
+    director = glm::normalize(keys) * dragDistance;
+    keyboardWalking_ = true;
+    SetSpeed(1.0f);
+  } else if (keyboardWalking_) {
+    keyboardWalking_ = false;
+    director = glm::vec3(0.0f);
+    SetSpeed(0.0f);
+  }
+}
+
 void InputManager::OnFingerUp(const Finger& /*finger*/) { Release(); }
 
 void InputManager::OnFingerDown(const Finger& /*finger*/) {

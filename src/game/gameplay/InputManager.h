@@ -1,6 +1,6 @@
 // The floating joystick: the finger's first touch is its anchor and the drag from there gives the
 // walking direction. Turns the touch layer's fingers into Speed (0 stand, 1 walk) and Director (a
-// horizontal direction, y = 0) for the impostor; follows the game state and the map popup to switch
+// horizontal direction, y = 0) for the impostor; on a keyboard WASD or the arrows do the same; follows the game state and the map popup to switch
 // itself on and off. One per main scene, reached through `instance`.
 #pragma once
 
@@ -55,6 +55,8 @@ class InputManager : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  // Keyboard walking (WASD or the arrows) while no finger is down.
+  void Update() override;
 
   // Reset: release, then the joystick off (dead zone back to 0.2).
   void ResetJoystick();
@@ -78,6 +80,7 @@ class InputManager : public Component {
 
   ScreenCamera camera_;
   bool cameraSet_ = false;
+  bool keyboardWalking_ = false;
   int tapListener_ = 0, heldListener_ = 0, upListener_ = 0, downListener_ = 0;
 };
 

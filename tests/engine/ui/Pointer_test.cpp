@@ -62,6 +62,15 @@ TEST(PointerTest, ClickReachesTheTopmostTargetOnlyWhenUsable) {
   s.Frame();
   s.Tap(s.Screen({0, 0}));
   EXPECT_EQ(s.clicks, 2);
+  // Taking that group away makes the cover block again; taking its picture away, not.
+  s.world->scene().Destroy(cover->GetComponent<CanvasGroup>());
+  s.Frame();
+  s.Tap(s.Screen({0, 0}));
+  EXPECT_EQ(s.clicks, 2);
+  s.world->scene().Destroy(cover->GetComponent<Image>());
+  s.Frame();
+  s.Tap(s.Screen({0, 0}));
+  EXPECT_EQ(s.clicks, 3);
 }
 
 TEST(PointerTest, ReleasingElsewhereOrDraggingAScrollViewCancelsTheClick) {

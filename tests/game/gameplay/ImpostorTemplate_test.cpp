@@ -75,5 +75,35 @@ TEST(ImpostorTemplateTest, HasAPartForEveryCatalogueItemAndABodyWallsStop) {
   DataManager::ClearClassState();
 }
 
+// The catalogues' change events outlive every scene: an impostor whose world has gone (also one
+// whose dressing was being destroyed when the world ended) must hear none of them.
+TEST(ImpostorTemplateTest, CatalogueChangesAfterItsWorldHasGoneReachNoImpostor) {
+  for (const bool destroyingAtTheEnd : {false, true}) {
+    SCOPED_TRACE(destroyingAtTheEnd);
+    {
+      World world;
+      world.scene().CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
+      PlayerController* player = ImpostorTemplate::Build(world.scene());
+      world.Step();
+      if (destroyingAtTheEnd) {
+        world.scene().Destroy(player->GetComponent<CharacterWeapon>());
+        world.scene().Destroy(player->GetComponent<CharacterSkin>());
+      }
+    }
+    auto weapon = std::make_shared<WeaponData>();
+    weapon->name = weapon->weaponId = "Knife";
+    WeaponsAsset weapons;
+    weapons.list = {weapon};
+    weapons.Current(weapon);
+    auto skin = std::make_shared<SkinData>();
+    skin->name = skin->outfitId = "Suit";
+    SkinsAsset skins;
+    skins.list = {skin};
+    skins.Current(skin);
+    DataManager::OnLoaded.Invoke(std::shared_ptr<GameData>());
+  }
+  EventDispatcher::Instance().ClearAllListener();
+}
+
 }  // namespace
 }  // namespace lurk

@@ -1,5 +1,8 @@
 #include "game/gameplay/InputManager.h"
 
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/app/World.h"
@@ -196,6 +199,46 @@ TEST(TouchPanelEventScriptTest, PanelActionsRunBeforeTheListenersWithTheScreenPo
   TouchPanelEventScript::OnPointerDownHandle.Remove(listener);
   EXPECT_EQ(order, (std::vector<std::string>{"panel", "listener", "drag"}));
   EXPECT_EQ(heard, glm::vec3(12, 34, 0));
+}
+
+TEST_F(InputManagerTest, KeysWalkLikeAFullDragAndAFingerTakesOver) {
+  struct Case {
+    std::vector<InputKey> keys;
+    glm::vec3 direction;  // normalised
+  };
+  const float d = 1.0f / std::sqrt(2.0f);
+  const std::vector<Case> cases{
+      {{InputKey::W}, {0, 0, 1}},
+      {{InputKey::Down}, {0, 0, -1}},
+      {{InputKey::A, InputKey::W}, {-d, 0, d}},
+      {{InputKey::Right, InputKey::S}, {d, 0, -d}},
+      {{InputKey::Left, InputKey::Right}, {0, 0, 0}},  // opposite keys cancel
+  };
+  for (const Case& c : cases) {
+    for (InputKey k : c.keys) input().PressKey(k);
+    world.Step();
+    const bool walks = glm::length(c.direction) > 0.0f;
+    EXPECT_EQ(InputManager::Speed(), walks ? 1.0f : 0.0f) << InputKeyName(c.keys[0]);
+    const glm::vec3 got = InputManager::Director();
+    EXPECT_NEAR(glm::distance(got, c.direction * joystick->dragDistance), 0.0f, 1e-4f) << InputKeyName(c.keys[0]);
+    for (InputKey k : c.keys) input().ReleaseKey(k);
+    world.Step();
+    EXPECT_EQ(InputManager::Speed(), 0.0f);
+    EXPECT_EQ(InputManager::Director(), glm::vec3(0.0f));
+  }
+
+  // A finger on the screen wins over a held key; keys do nothing outside play.
+  input().PressKey(InputKey::W);
+  Drag(300, 0);
+  world.Step();
+  EXPECT_GT(InputManager::Director().x, 1.0f);
+  EXPECT_NEAR(InputManager::Director().z, 0.0f, 1e-4f);
+  input().EndFinger(1);
+  world.Step();
+  GameStateManager::Pause();
+  world.Step();
+  EXPECT_EQ(InputManager::Speed(), 0.0f);
+  input().ReleaseKey(InputKey::W);
 }
 
 }  // namespace
