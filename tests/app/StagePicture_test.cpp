@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "../engine/render/RenderFixture.h"
 #include "app/MainScene.h"
 #include "app/StageRun.h"
+#include "engine/app/AppLoop.h"
 #include "engine/object/Scene.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/CrewTemplates.h"
@@ -128,6 +131,51 @@ TEST(StagePictureTest, AWorkingCrewMemberShowsInItsColourUnderItsTaskBar) {
                                                    glm::vec2(f.width(), f.height()));
   EXPECT_GT(ColourLikeness(Rgb(RenderFixture::At(*shot, glm::vec2(s))), bar), 0.8f) << "the task bar over the head";
   RenderFixture::KeepOnFailure(*shot, "played-stage");
+}
+
+// The headless shot a person looks at: 900 frames of Stage 3 through the real loop, written to a
+// PNG. Two crew members work in view there, each under its task bar in the bar's colour.
+TEST(StagePictureTest, TheShotAtFrame900ShowsTwoCrewAtWorkUnderTheirTaskBars) {
+  {
+    RenderFixture probe;
+    if (!probe.ok()) GTEST_SKIP() << "no GL context on the offscreen driver";
+  }
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  Settings::Main().DeleteAll();
+  DataManager::ClearClassState();
+  DataManager::Reset();
+  const std::string path = ::testing::TempDir() + "stage3-frame900.png";
+  std::remove(path.c_str());
+  World world;
+  BuildMainScene(world);
+  AttachStageRun(world, "Stage_3", "");
+  AppLoopOptions options;
+  options.headless = true;
+  options.frames = 900;
+  options.screenshotPath = path;
+  AppLoop(options).Run(world);
+  std::shared_ptr<Texture> shot = Texture::LoadFile(path);
+  ASSERT_NE(shot, nullptr) << "no picture at " << path;
+  ASSERT_EQ(GameStateManager::CurrentState(), GameState::Play);
+  auto* enemies = world.scene().FindObjectOfType<EnemiesManager>(true);
+  Camera* camera = Camera::Main(world);
+  ASSERT_NE(enemies, nullptr);
+  ASSERT_NE(camera, nullptr);
+  const glm::vec2 screen(static_cast<float>(shot->width()), static_cast<float>(shot->height()));
+  int working = 0;
+  for (EnemyController* e : enemies->enemies) {
+    Transform* t = e->transform()->Find("HUD");
+    auto* hud = t != nullptr ? t->gameObject().GetComponent<HUDCharacter>() : nullptr;
+    if (hud == nullptr || !hud->gfx->activeSelf() || hud->imgProcess->fillAmount < 0.2f) continue;
+    const glm::vec3 s = camera->WorldToScreenPoint(hud->imgProcess->transform()->TransformPoint({-40, 0, 0}), screen);
+    if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x >= screen.x || s.y >= screen.y) continue;
+    // Screen points count from the bottom, the picture's rows from the top.
+    const std::uint32_t px = shot->GetPixel(static_cast<int>(s.x), shot->height() - 1 - static_cast<int>(s.y));
+    EXPECT_GT(ColourLikeness(Rgb(px), glm::vec3(hud->imgProcess->color)), 0.8f) << e->gameObject()->name << "'s task bar";
+    ++working;
+  }
+  EXPECT_GE(working, 2) << "crew members at work in the picture";
+  DataManager::ClearClassState();
 }
 
 }  // namespace

@@ -134,9 +134,11 @@ class Stage:
 SPOTS = [(-1, -1), (0.5, -1), (1, -1), (1, 0.5), (1, 1), (-0.5, 1), (-1, 1), (-1, -0.5)]
 
 
-def make_routes(st, rng, crew, homes, length, tmin, tmax):
+def make_routes(st, rng, crew, homes, length, tmin, tmax, tune=None):
     """One route per crew member: mostly in its home room, with visits to the next member's room so
-    every route crosses another's."""
+    every route crosses another's. `tune` maps (member, stop) to a hand-set (cell, fx, fz, time)
+    for that stop (cell None: keep the picked place), for openings that want a member at work at a
+    given moment."""
     cells = sorted(st.cells)
     for i in range(crew):
         home = homes[i % len(homes)]
@@ -152,7 +154,12 @@ def make_routes(st, rng, crew, homes, length, tmin, tmax):
             # after its route never blocks another's stop.
             fx *= 1 - 0.2 * (i % 3)
             fz *= 1 - 0.2 * ((i // 3) % 3)
-            stops.append((room, fx, fz, WORK_TYPES[(i + k) % 6], rng.randint(tmin, tmax)))
+            t = rng.randint(tmin, tmax)
+            if tune and (i, k) in tune:
+                c, tfx, tfz, t = tune[(i, k)]
+                if c is not None:
+                    room, fx, fz = c, tfx, tfz
+            stops.append((room, fx, fz, WORK_TYPES[(i + k) % 6], t))
         # The last stop is where the member stays once its route is done: a place of its own on a
         # ring around the centre of its home room, clear of every other member's stops (a member
         # standing close to a stop keeps the crowd from reaching it).
@@ -167,7 +174,7 @@ def make_routes(st, rng, crew, homes, length, tmin, tmax):
 
 
 def stage(n, cols, rows, w, d, cells, doors, crew, player_cell, homes, length, tmin, tmax,
-          tables=(), portals=(), blocks=(), player_at=(0, 0.55), seed=None):
+          tables=(), portals=(), blocks=(), player_at=(0, 0.55), seed=None, tune=None):
     rng = random.Random(1000 + n if seed is None else seed)
     st = Stage("Stage_%d" % n, cols, rows, w, d, cells, doors)
     for (c, fx, fz) in tables:
@@ -175,7 +182,7 @@ def stage(n, cols, rows, w, d, cells, doors, crew, player_cell, homes, length, t
     for (c, fx, fz, bw, bd) in blocks:
         st.obstacles.append({"center": st.at(c, fx, fz), "size": [bw, WALL_H, bd]})
     st.spawns.append(st.at(player_cell, *player_at))
-    make_routes(st, rng, crew, homes, length, tmin, tmax)
+    make_routes(st, rng, crew, homes, length, tmin, tmax, tune)
     for i, (c, fx, fz) in enumerate(portals):
         st.portals.append({"portIndex": i, "position": st.at(c, fx, fz), "radius": 0.6})
     st.props.append({"kind": "Crate", "position": st.at(cells[0], -0.9, 0.9)})
@@ -189,8 +196,11 @@ def all_stages():
         stage(1, 1, 1, 26, 14, [A], [], 2, A, [A], 7, 3, 6, tables=[(A, 0, 0)], seed=11),
         # 2: a wall splits the room but for a gap: sight stops at it
         stage(2, 2, 1, 13, 15, [A, B], [(A, B)], 3, A, [A, B, A], 7, 3, 6, tables=[(A, 0.2, 0.2)]),
-        # 3: two rooms and a door; the crew walk between them
-        stage(3, 2, 1, 15, 14, [A, B], [(A, B)], 3, A, [A, B, B], 7, 3, 7, tables=[(B, 0, 0)]),
+        # 3: two rooms and a door; the crew walk between them. The opening shows it: the third
+        # member comes through the door to its first task in the impostor's room, and the first
+        # moves on early to a second one in the open, so about ten seconds in both work in view.
+        stage(3, 2, 1, 15, 14, [A, B], [(A, B)], 3, A, [A, B, B], 7, 3, 7, tables=[(B, 0, 0)],
+              tune={(0, 0): (None, 0, 0, 3), (0, 1): (A, -0.5, 0.2, 6), (2, 0): (A, 0.5, -0.5, 7)}),
         # 4: two rooms with a vent pair in their far corners
         stage(4, 2, 1, 16, 14, [A, B], [(A, B)], 4, A, [A, B, A, B], 7, 3, 7,
               tables=[(A, 0.3, 0), (B, -0.3, 0)], portals=[(A, -0.7, 0.7), (B, 0.7, -0.7)]),

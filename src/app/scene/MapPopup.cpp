@@ -30,7 +30,8 @@ Camera* MinimapCamera(Scene& scene) {
 }
 
 // Puts the (square, looking straight down) minimap camera over the middle of everything drawn
-// under the stage root, wide enough for all of it with a small margin. No stage: left as it is.
+// under the stage root (the ground around the rooms aside), wide enough for all of it with a
+// small margin. No stage: left as it is.
 void FrameStage(Camera& camera, Scene& scene) {
   GameObject* root = scene.Find("Enviroiment");
   if (root == nullptr) return;
@@ -38,7 +39,7 @@ void FrameStage(Camera& camera, Scene& scene) {
   root->GetComponentsInChildren<MeshRenderer>(renderers);
   glm::vec2 lo(1e9f), hi(-1e9f);
   for (MeshRenderer* r : renderers) {
-    if (r->mesh == nullptr) continue;
+    if (r->mesh == nullptr || r->gameObject()->name == "Backdrop") continue;  // not the ground around it
     glm::vec3 mn, mx;
     r->mesh->Bounds(mn, mx);
     if (mn.x > mx.x) continue;  // no positions

@@ -13,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralMesh.h"
+#include "engine/ui/ProceduralSprites.h"
 #include "game/gameplay/SchedulePoint.h"
 
 namespace lurk {
@@ -31,12 +32,24 @@ GameObject* Visual(GameObject& parent, const char* name, glm::vec3 at) {
   return go;
 }
 
+// A square of `size` metres lying on the floor that shows `sprite`, upright for the camera behind
+// and above (the picture's top towards +z, its left towards -x).
+MeshPtr FloorDecal(const Sprite& sprite, float size) {
+  MeshPtr m = ProceduralMesh::Plane({size, size});
+  m->name = "Decal";
+  for (MeshVertex& v : m->vertices) {
+    v.uv = {v.position.x < 0 ? sprite.uv.x : sprite.uv.z, v.position.z > 0 ? sprite.uv.y : sprite.uv.w};
+  }
+  return m;
+}
+
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 }  // namespace
 
 int StageLook::Dress(GameObject& root, const StagePalette& p) {
   int added = 0;
+  glm::vec3 lo(1e9f), hi(-1e9f);  // the floors' extent
   Transform* geometry = root.transform().Find("Geometry");
   if (geometry != nullptr) {
     for (Transform* t : std::vector<Transform*>(geometry->children())) {
@@ -47,6 +60,10 @@ int StageLook::Dress(GameObject& root, const StagePalette& p) {
       if (StartsWith(go.name, "Floor_")) {
         size.y = 0.1f;
         Add(go, ProceduralMesh::Box(size), p.floor);
+        const glm::vec3 at = go.transform().position();
+        const float reach = 0.5f * std::max(size.x, size.z) * 1.5f;  // covers any rotation
+        lo = glm::min(lo, at - glm::vec3(reach));
+        hi = glm::max(hi, at + glm::vec3(reach));
       } else if (StartsWith(go.name, "Wall_")) {
         Add(go, ProceduralMesh::Box(size), p.wall);
       } else {
@@ -54,6 +71,15 @@ int StageLook::Dress(GameObject& root, const StagePalette& p) {
       }
       ++added;
     }
+  }
+  if (hi.x >= lo.x) {
+    // Ground below the rooms, reaching past what the follow camera sees, so the space around the
+    // stage reads as a deep floor of its own instead of nothing.
+    constexpr float kMargin = 80.0f;
+    const glm::vec2 size(hi.x - lo.x + 2 * kMargin, hi.z - lo.z + 2 * kMargin);
+    GameObject* ground = Visual(root, "Backdrop", {(lo.x + hi.x) * 0.5f, -0.35f, (lo.z + hi.z) * 0.5f});
+    Add(*ground, ProceduralMesh::Plane(size), p.ground);
+    ++added;
   }
   if (Transform* props = root.transform().Find("Props")) {
     for (Transform* t : std::vector<Transform*>(props->children())) {
@@ -69,7 +95,16 @@ int StageLook::Dress(GameObject& root, const StagePalette& p) {
         const SchedulePoint* sp = t->gameObject().GetComponent<SchedulePoint>();
         if (sp == nullptr || sp->scheduleType != ScheduleType::WORK) continue;
         GameObject* mark = Visual(t->gameObject(), "WorkMark", {0, 0.01f, 0});
-        Add(*mark, ProceduralMesh::Cylinder(0.45f, 0.02f, 24), p.workMark, true);
+        Add(*mark, ProceduralMesh::Cylinder(0.5f, 0.02f, 24), p.workMark, true);
+        ++added;
+        // The task's icon on the mark, cut from the interface atlas.
+        const std::shared_ptr<Sprite> icon =
+            ProceduralSprites::Icon("work-" + std::to_string(static_cast<int>(sp->workType)), 64);
+        if (icon == nullptr || icon->texture == nullptr) continue;
+        GameObject* decal = Visual(*mark, "WorkIcon", {0, 0.02f, 0});
+        MeshRenderer* r = Add(*decal, FloorDecal(*icon, 0.7f), p.workIcon, true);
+        r->material->texture = icon->texture;
+        r->material->transparent = true;
         ++added;
       }
     }
@@ -96,14 +131,6 @@ int StageLook::Dress(GameObject& root, const StagePalette& p) {
     }
   }
   return added;
-}
-
-void StageLook::DressCharacter(GameObject& character, glm::vec4 color, bool impostor) {
-  const glm::vec4 visor = impostor ? glm::vec4(1.0f, 0.55f, 0.35f, 1.0f) : glm::vec4(0.65f, 0.85f, 0.95f, 1.0f);
-  MeshRenderer* r = Add(character, ProceduralMesh::Figure(color, visor), glm::vec4(1.0f));
-  r->blobShadow = true;
-  r->blobShadowRadius = 0.55f;
-  if (impostor) r->material->emission = glm::vec3(0.04f, 0.0f, 0.0f);
 }
 
 }  // namespace lurk

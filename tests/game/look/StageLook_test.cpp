@@ -14,6 +14,11 @@ namespace {
 using testing::Luma;
 using testing::RenderFixture;
 
+// A character's figure in `body`, standing where the object stands.
+void Figure(GameObject& go, glm::vec4 body) {
+  go.AddComponent<MeshRenderer>(ProceduralMesh::Figure(body), Material::Make(glm::vec4(1.0f)))->blobShadow = true;
+}
+
 // The small test stage, dressed, with the impostor at the first spawn point and two crew with
 // HUDs at the others, seen by the gameplay camera.
 struct DressedStage {
@@ -34,7 +39,7 @@ struct DressedStage {
     f.impostor = f.world->scene().CreateGameObject("Impostor");
     f.impostor->transform().localPosition = {0, 0, -3.5f};
     f.impostor->transform().LookAt({0, 0, 0});
-    StageLook::DressCharacter(*f.impostor, {0.85f, 0.12f, 0.15f, 1}, true);
+    Figure(*f.impostor, {0.85f, 0.12f, 0.15f, 1});
     f.impostorSpot = f.AddLight("Spot", LightType::Spot, {0, 4, -3.5f}, {1.0f, 0.8f, 0.55f}, 0.0f, 8)->GetComponent<Light>();
     f.impostorSpot->spotAngle = 55;
     f.impostorSpot->transform()->LookAt({0, 0, -3.5f}, {0, 0, 1});
@@ -44,7 +49,7 @@ struct DressedStage {
       GameObject* c = f.world->scene().CreateGameObject("Crew" + std::to_string(i));
       c->transform().localPosition = crewAt[i];
       c->transform().LookAt({0, 0, -3.5f});
-      StageLook::DressCharacter(*c, colours[i]);
+      Figure(*c, colours[i]);
       f.crewMembers.push_back(c);
       f.crewLights.push_back(
           f.AddLight("CrewLight", LightType::Point, crewAt[i] + glm::vec3(0, 1.4f, 0), {0.6f, 0.75f, 1.0f}, 0, 3)
@@ -73,10 +78,19 @@ TEST(StageLookTest, DressedStageShowsRoomCrewAndLightsOff) {
   const float wall = RenderFixture::AreaLuma(*lit, f.Project({0, 2.9f, 5.2f}), 1);
   EXPECT_GT(floor, 100.0f);
   EXPECT_LT(wall, floor * 0.6f) << "walls clearly darker than the floor";
-  const std::uint32_t mark = RenderFixture::At(*lit, f.Project({1.5f, 0.02f, 3.5f}));
-  EXPECT_GT((mark >> 24) & 0xFF, 200u) << "work points marked in yellow";
+  // A work point: a yellow disc with the task's dark icon in its middle.
+  const std::uint32_t rim = RenderFixture::At(*lit, f.Project({1.5f + 0.44f, 0.02f, 3.5f}));
+  EXPECT_GT((rim >> 24) & 0xFF, 200u) << "work points marked in yellow";
+  EXPECT_LT(RenderFixture::AreaLuma(*lit, f.Project({1.5f, 0.02f, 3.5f}), 2), Luma(rim) * 0.8f)
+      << "the task's icon on the mark";
+  // Beyond the rooms lies the deep ground: neither the empty background nor floor-bright.
+  const float ground = RenderFixture::AreaLuma(*lit, f.Project({0.0f, -0.35f, 16.0f}));
+  const float background = testing::Luma(0x0F1220FFu);  // the camera's clear colour
+  EXPECT_GT(ground, background + 5.0f) << "the ground around the rooms";
+  EXPECT_LT(ground, floor * 0.5f);
   f.SetLightsOff(true);
   auto dark = f.Draw();
+  EXPECT_LT(RenderFixture::AreaLuma(*dark, f.Project({0.0f, -0.35f, 16.0f})), ground * 0.6f);
   EXPECT_LT(RenderFixture::AreaLuma(*dark, f.Project({-2.5f, 0, -1.0f})), floor * 0.25f);
   EXPECT_GT(RenderFixture::AreaLuma(*dark, f.Project({0.9f, 0, -2.6f})), 60.0f) << "the impostor's spot";
   // The second HUD's green bar is three quarters full: green left of its middle, dark at its end.
