@@ -52,9 +52,14 @@ glm::mat4 Transform::localToWorldMatrix() const {
   return parent_ != nullptr ? parent_->localToWorldMatrix() * local : local;
 }
 
+// Walks up the chain applying each parent's scale, rotation and offset to the point: the same
+// result as the parents' matrix product, without building a 4x4 matrix per level.
 glm::vec3 Transform::position() const {
-  if (parent_ == nullptr) return localPosition;
-  return glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition, 1.0f));
+  glm::vec3 p = localPosition;
+  for (const Transform* t = parent_; t != nullptr; t = t->parent_) {
+    p = t->localPosition + t->localRotation * (t->localScale * p);
+  }
+  return p;
 }
 
 void Transform::SetPosition(const glm::vec3& worldPosition) {
