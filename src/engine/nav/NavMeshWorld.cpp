@@ -117,7 +117,8 @@ void NavMeshWorld::RebuildCrowd() {
   avoid.velBias = 0.5f;
   avoid.adaptiveDivs = 5;
   avoid.adaptiveRings = 2;
-  avoid.adaptiveDepth = 2;
+  // One refinement pass: crew walk slowly and a coarse sampling still keeps them apart.
+  avoid.adaptiveDepth = 1;
   crowd_->setObstacleAvoidanceParams(0, &avoid);
   for (NavAgent* a : agents_) Place(*a);
 }
