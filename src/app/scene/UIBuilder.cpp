@@ -7,26 +7,15 @@
 #include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/UIKit.h"
 
 namespace lurk::ui {
 
 GameObject* Node(GameObject* parent, const std::string& name, Anchor anchor, glm::vec2 pos, glm::vec2 size) {
-  GameObject* go = parent->scene().CreateGameObject(name, &parent->transform());
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->anchorMin = anchor.min;
-  rt->anchorMax = anchor.max;
-  rt->anchoredPosition = pos;
-  rt->sizeDelta = size;
-  return go;
+  return kit::Node(parent, name.c_str(), anchor.min, anchor.max, pos, size);
 }
 
-Image* Panel(GameObject* go, glm::vec4 color, int radius) {
-  auto* img = go->AddComponent<Image>();
-  img->sprite = ProceduralSprites::RoundedRect(radius);
-  img->type = ImageType::Sliced;
-  img->color = color;
-  return img;
-}
+Image* Panel(GameObject* go, glm::vec4 color, int radius) { return kit::Panel(go, color, radius); }
 
 Image* Fill(GameObject* go, glm::vec4 color) {
   auto* img = go->AddComponent<Image>();
@@ -36,12 +25,7 @@ Image* Fill(GameObject* go, glm::vec4 color) {
 
 Text* Label(GameObject* parent, const std::string& name, const std::string& text, float size, glm::vec4 color,
             float outline) {
-  GameObject* go = Node(parent, name, Anchor::Fill(), {0, 0}, {0, 0});
-  auto* t = go->AddComponent<Text>();
-  t->fontSize = size;
-  t->color = color;
-  t->outlineWidth = outline;
-  t->raycastTarget = false;
+  Text* t = kit::Label(Node(parent, name, Anchor::Fill(), {0, 0}, {0, 0}), size, color, outline);
   t->SetText(text);
   return t;
 }

@@ -7,7 +7,7 @@
 #include "game/screens/CoinManager.h"
 #include "game/screens/CountingText.h"
 #include "game/screens/ScreenBuilders.h"
-#include "game/screens/ScreenKit.h"
+#include "game/ui/UIKit.h"
 
 namespace lurk {
 

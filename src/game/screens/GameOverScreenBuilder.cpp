@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/screens/CountingText.h"
 #include "game/screens/ScreenBuilders.h"
-#include "game/screens/ScreenKit.h"
+#include "game/ui/UIKit.h"
 #include "game/screens/UIGameOver.h"
 #include "game/screens/UIReward.h"
 #include "game/ui/UIAnimation.h"

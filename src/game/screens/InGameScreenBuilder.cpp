@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/gameplay/TouchPanelEventScript.h"
 #include "game/screens/ScreenBuilders.h"
-#include "game/screens/ScreenKit.h"
+#include "game/ui/UIKit.h"
 #include "game/screens/UIInGame.h"
 #include "game/ui/UIAnimation.h"
 

@@ -7,7 +7,7 @@
 #include "game/screens/CoinFly.h"
 #include "game/screens/PopupReward.h"
 #include "game/screens/ScreenBuilders.h"
-#include "game/screens/ScreenKit.h"
+#include "game/ui/UIKit.h"
 #include "game/ui/UIAnimation.h"
 
 namespace lurk {

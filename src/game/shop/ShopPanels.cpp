@@ -15,6 +15,7 @@
 #include "game/shop/ShopBalance.h"
 #include "game/shop/ShopPopup.h"
 #include "game/ui/UIAnimation.h"
+#include "game/ui/UIKit.h"
 
 namespace lurk {
 
@@ -30,35 +31,13 @@ constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kVisor{0.65f, 0.85f, 0.95f, 1.0f};
 constexpr glm::vec2 kCardSize{280.0f, 420.0f};
 
-GameObject* Node(GameObject* parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pos,
-                 glm::vec2 size) {
-  GameObject* go = parent->scene().CreateGameObject(name, &parent->transform());
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->anchorMin = anchorMin;
-  rt->anchorMax = anchorMax;
-  rt->anchoredPosition = pos;
-  rt->sizeDelta = size;
-  return go;
-}
+using kit::Fill;
+using kit::Node;
 
-GameObject* Fill(GameObject* parent, const char* name) { return Node(parent, name, {0, 0}, {1, 1}, {0, 0}, {0, 0}); }
+Image* Rounded(GameObject* go, glm::vec4 color, int radius) { return kit::Panel(go, color, radius); }
 
-Image* Rounded(GameObject* go, glm::vec4 color, int radius) {
-  auto* img = go->AddComponent<Image>();
-  img->sprite = ProceduralSprites::RoundedRect(radius);
-  img->type = ImageType::Sliced;
-  img->color = color;
-  return img;
-}
-
-Text* Label(GameObject* go, float size, glm::vec4 color = kWhite) {
-  auto* t = go->AddComponent<Text>();
-  t->fontSize = size;
-  t->color = color;
-  t->outlineWidth = 3.0f;
-  t->raycastTarget = false;
-  return t;
-}
+// The shops' labels keep a thinner outline than the screens.
+Text* Label(GameObject* go, float size, glm::vec4 color = kWhite) { return kit::Label(go, size, color, 3.0f); }
 
 // A picture from the game's icon set at `pos` from the anchor point of its parent.
 Image* Icon(GameObject* parent, const char* name, glm::vec2 anchor, glm::vec2 pos, float size, glm::vec4 color) {

@@ -14,6 +14,7 @@
 #include "game/ui/PopupMessage.h"
 #include "game/ui/ToastCenter.h"
 #include "game/ui/UIAnimation.h"
+#include "game/ui/UIKit.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIToast.h"
 
@@ -21,45 +22,24 @@ namespace lurk {
 
 namespace {
 
+using kit::Label;
+using kit::Node;
+using kit::Panel;
+
 // The palette of the interface.
-constexpr glm::vec4 kPanel{0.11f, 0.13f, 0.2f, 1.0f};
-constexpr glm::vec4 kConfirm{0.2f, 0.72f, 0.36f, 1.0f};
-constexpr glm::vec4 kCancel{0.86f, 0.27f, 0.27f, 1.0f};
-constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-
-GameObject* Node(GameObject* parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pos,
-                 glm::vec2 size) {
-  GameObject* go = parent->scene().CreateGameObject(name, &parent->transform());
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->anchorMin = anchorMin;
-  rt->anchorMax = anchorMax;
-  rt->anchoredPosition = pos;
-  rt->sizeDelta = size;
-  return go;
-}
-
-Image* Panel(GameObject* go, glm::vec4 color, int radius = 40) {
-  auto* img = go->AddComponent<Image>();
-  img->sprite = ProceduralSprites::RoundedRect(radius);
-  img->type = ImageType::Sliced;
-  img->color = color;
-  return img;
-}
-
-Text* Label(GameObject* go, float size, glm::vec4 color = kWhite, float outline = 3.0f) {
-  auto* t = go->AddComponent<Text>();
-  t->fontSize = size;
-  t->color = color;
-  t->outlineWidth = outline;
-  return t;
-}
+constexpr glm::vec4 kPanel = kit::kPanel;
+constexpr glm::vec4 kConfirm = kit::kGreen;
+constexpr glm::vec4 kCancel = kit::kRed;
+constexpr glm::vec4 kWhite = kit::kWhite;
+// These popups keep a thinner outline than the screens.
+constexpr float kOutline = 3.0f;
 
 Button* MakeButton(GameObject* parent, const char* name, glm::vec2 pos, glm::vec4 color, Text** label) {
   GameObject* go = Node(parent, name, {0.5f, 0.0f}, {0.5f, 0.0f}, pos, {340, 130});
   Panel(go, color, 36);
   auto* button = go->AddComponent<Button>();
   GameObject* text = Node(go, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  *label = Label(text, 56);
+  *label = Label(text, 56, kWhite, kOutline);
   return button;
 }
 
@@ -94,7 +74,7 @@ void BuildToast(GameObject* canvas) {
   toast->iconUnlock = ProceduralSprites::Icon("unlock");
   toast->iconTip = ProceduralSprites::Icon("tip");
   GameObject* message = Node(content, "Message", {0, 0}, {0, 0}, {0, 0}, {780, 130});
-  toast->message = Label(message, 46);
+  toast->message = Label(message, 46, kWhite, kOutline);
   toast->message->alignment = TextAnchor::MiddleLeft;
   GameObject* close = Node(content, "Close", {0, 0}, {1, 1}, {0, 0}, {0, 0});
   close->AddComponent<LayoutElement>()->ignoreLayout = true;
@@ -115,7 +95,7 @@ void BuildPopup(GameObject* canvas) {
   GameObject* box = Node(root, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 720});
   Panel(box, kPanel, 48);
   GameObject* title = Node(box, "Title", {0, 1}, {1, 1}, {0, -90}, {-80, 120});
-  popup->title = Label(title, 72, {1.0f, 0.82f, 0.25f, 1.0f});
+  popup->title = Label(title, 72, {1.0f, 0.82f, 0.25f, 1.0f}, kOutline);
   GameObject* message = Node(box, "Message", {0, 0}, {1, 1}, {0, 30}, {-100, -360});
   popup->message = Label(message, 46, kWhite, 0.0f);
   popup->confirmButton = MakeButton(box, "ConfirmButton", {-200, 120}, kConfirm, &popup->confirmLabel);

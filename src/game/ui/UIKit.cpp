@@ -1,4 +1,4 @@
-#include "game/screens/ScreenKit.h"
+#include "game/ui/UIKit.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"

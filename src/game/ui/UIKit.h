@@ -1,4 +1,4 @@
-// Small helpers the screen builders share: a rectangle node, a rounded panel, an outlined label
+// Small helpers every interface builder shares: a rectangle node, a rounded panel, an outlined label
 // and a rounded button with a label, in the interface's palette.
 #pragma once
 
