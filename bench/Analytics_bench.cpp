@@ -39,7 +39,8 @@ struct AnalyticsWorld {
     world.scene().CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
     BackendHelper::defaultRemoteConfig = {{"timePlayToShowAds", 30.0f}};
     BackendHelper::CheckAndFixDependencies([](BackendStatus s) { BackendHelper::Status(s); });
-    while (BackendHelper::Status() == BackendStatus::Checking) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (BackendHelper::Status() == BackendStatus::Checking)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     BackendHelper::InitializeBackend(nullptr, true);
   }
   World world;
@@ -48,7 +49,8 @@ struct AnalyticsWorld {
 
 void BM_LogEventOnMainThread(benchmark::State& state) {
   AnalyticsWorld w;
-  const AnalyticsParams params{{"source", std::string("MoreCoinInMain_Coin_150")}, {"level", std::int32_t{3}}};
+  const AnalyticsParams params{{"source", std::string("MoreCoinInMain_Coin_150")},
+                               {"level", std::int32_t{3}}};
   const bool withParams = state.range(0) != 0;
   for (auto _ : state) {
     AnalyticsManager::LogEvent("use_item_map", withParams ? &params : nullptr);
@@ -84,7 +86,8 @@ void BM_EventsToLoopbackCollector(benchmark::State& state) {
     pipeline.Start();
     state.ResumeTiming();
     for (std::size_t i = 0; i < events; ++i) {
-      pipeline.LogEvent("use_item_map", {{"level", std::int32_t(i)}, {"source", std::string("MoreCoin_Coin_150")}});
+      pipeline.LogEvent("use_item_map",
+                        {{"level", std::int32_t(i)}, {"source", std::string("MoreCoin_Coin_150")}});
     }
     pipeline.RequestUpload();
     while (pipeline.GetStats().sent < events) std::this_thread::sleep_for(std::chrono::microseconds(200));

@@ -16,7 +16,8 @@ using namespace lurk;
 SaveNode ProfileGraph(int stages) {
   SaveNode root = SaveNode::MakeRecord("GameData");
   SaveNode user = SaveNode::MakeRecord("UserData");
-  for (const char* name : {"coin", "star", "diamond", "session", "totalPlay", "totalTimePlay", "level", "live"}) {
+  for (const char* name :
+       {"coin", "star", "diamond", "session", "totalPlay", "totalTimePlay", "level", "live"}) {
     user.Add(name, SaveNode::MakeInt(12345));
   }
   user.Add("lastTimeUpdate", SaveNode::MakeString("12/23/2026 8:33:02 AM"));

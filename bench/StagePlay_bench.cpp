@@ -127,7 +127,8 @@ void BM_PlayFrame(benchmark::State& state, const char* id) {
     const std::uint64_t before = bench::AllocationCount();
     const auto t0 = std::chrono::steady_clock::now();
     world->Step();
-    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    micros.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     const std::uint64_t made = bench::AllocationCount() - before;
     (GameStateManager::CurrentState() == GameState::Play ? playAllocations : endAllocations) += made;
   }
@@ -156,7 +157,8 @@ void BM_BotPlaysAllStages(benchmark::State& state) {
       DataManager::ClearClassState();
       auto world = std::make_unique<World>(Headless());
       BuildMainScene(*world);
-      StageReporter* driver = AttachStageRun(*world, "Stage_" + std::to_string(i), "win", [](const std::string&) {});
+      StageReporter* driver =
+          AttachStageRun(*world, "Stage_" + std::to_string(i), "win", [](const std::string&) {});
       const auto t0 = std::chrono::steady_clock::now();
       int frames = 0;
       while (!world->quitRequested() && frames < 60 * 600) {

@@ -76,7 +76,8 @@ void BuildShop(World& w) {
   view->AddComponent<Image>()->color = {0, 0, 0, 0.2f};
   GameObject* content = Node(w, "Content", view, {1000, 0});
   content->GetComponent<RectTransform>()->pivot = {0.5f, 1.0f};
-  content->GetComponent<RectTransform>()->anchorMin = content->GetComponent<RectTransform>()->anchorMax = {0.5f, 1.0f};
+  content->GetComponent<RectTransform>()->anchorMin =
+      content->GetComponent<RectTransform>()->anchorMax = {0.5f, 1.0f};
   auto* grid = content->AddComponent<GridLayoutGroup>();
   grid->cellSize = {310, 380};
   grid->spacing = {20, 20};
@@ -91,9 +92,13 @@ void BuildShop(World& w) {
     bg->type = ImageType::Sliced;
     item->AddComponent<Button>();
     Node(w, "Icon", item, {200, 200})->AddComponent<Image>()->sprite = ProceduralSprites::Icon("star");
-    Label(w, item, "Skin " + std::to_string(i + 1), 44)->GetComponent<RectTransform>()->anchoredPosition = {0, -120};
-    Label(w, item, "<size=36>x</size>" + std::to_string(250 * (i + 1)), 48)->GetComponent<RectTransform>()->anchoredPosition = {0, -165};
-    if (i % 3 == 0) Node(w, "Lock", item, {80, 80})->AddComponent<Image>()->sprite = ProceduralSprites::Icon("lock");
+    Label(w, item, "Skin " + std::to_string(i + 1), 44)->GetComponent<RectTransform>()->anchoredPosition = {
+        0, -120};
+    Label(w, item, "<size=36>x</size>" + std::to_string(250 * (i + 1)), 48)
+        ->GetComponent<RectTransform>()
+        ->anchoredPosition = {0, -165};
+    if (i % 3 == 0)
+      Node(w, "Lock", item, {80, 80})->AddComponent<Image>()->sprite = ProceduralSprites::Icon("lock");
   }
 }
 
@@ -137,7 +142,8 @@ void BuildStage(World& w) {
       ->blobShadow = false;
   for (int i = 0; i < 4; ++i) {
     const float a = static_cast<float>(i) * 1.5707963f;
-    object("Wall", ProceduralMesh::Box({20, 2.5f, 0.4f}), {0.25f, 0.28f, 0.36f, 1}, {10 * std::sin(a), 1.25f, 10 * std::cos(a)})
+    object("Wall", ProceduralMesh::Box({20, 2.5f, 0.4f}), {0.25f, 0.28f, 0.36f, 1},
+           {10 * std::sin(a), 1.25f, 10 * std::cos(a)})
         ->transform()
         .SetEulerAngles({0, glm::degrees(a), 0});
   }
@@ -152,8 +158,9 @@ void BuildStage(World& w) {
   object("Impostor", ProceduralMesh::Figure({0.85f, 0.1f, 0.15f, 1}), {1, 1, 1, 1}, {0, 0, 0});
   for (int i = 0; i < 12; ++i) {
     const glm::vec3 at(-7.5f + 3.0f * static_cast<float>(i % 6), 0, i < 6 ? 4.0f : -3.0f);
-    GameObject* crew = object("Crew", ProceduralMesh::Figure({0.2f + 0.06f * static_cast<float>(i), 0.5f, 0.9f, 1}),
-                              {1, 1, 1, 1}, at);
+    GameObject* crew =
+        object("Crew", ProceduralMesh::Figure({0.2f + 0.06f * static_cast<float>(i), 0.5f, 0.9f, 1}),
+               {1, 1, 1, 1}, at);
     GameObject* light = w.scene().CreateGameObject("CrewLight", &crew->transform());
     light->transform().localPosition = {0, 1.4f, 0};
     light->AddComponent<Light>()->range = 3;
@@ -214,11 +221,12 @@ void BM_StageFrameGl12Crew(benchmark::State& state) {
       renderer.RenderNow(world, window.DrawableWidth(), window.DrawableHeight());
       window.Present();
     }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations.Count()) /
+                                                        static_cast<double>(state.iterations()));
     state.counters["drawCalls"] = renderer.stats().drawCalls;
     state.counters["triangles"] = renderer.stats().triangles;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   }
   window.Close();
 }

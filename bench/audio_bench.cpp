@@ -19,7 +19,8 @@ std::shared_ptr<AudioClip> Effect(int variant) {
   pcm.sampleRate = 44100;
   pcm.samples.resize(44100 * 2);
   for (std::size_t i = 0; i < pcm.samples.size(); ++i)
-    pcm.samples[i] = static_cast<std::int16_t>(6000.0 * std::sin(static_cast<double>(i) * (0.03 + 0.01 * variant)));
+    pcm.samples[i] =
+        static_cast<std::int16_t>(6000.0 * std::sin(static_cast<double>(i) * (0.03 + 0.01 * variant)));
   return std::make_shared<AudioClip>("effect" + std::to_string(variant), std::move(pcm));
 }
 

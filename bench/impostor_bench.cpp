@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "support/CountingAllocator.h"
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
 #include "engine/nav/NavMeshWorld.h"
@@ -17,6 +16,7 @@
 #include "game/gameplay/LightManager.h"
 #include "game/gameplay/LightRigTemplate.h"
 #include "game/gameplay/PlayerController.h"
+#include "support/CountingAllocator.h"
 
 namespace lurk {
 namespace {

@@ -22,7 +22,8 @@ void BuildStageMesh(benchmark::State& state, const std::string& file) {
   World world;
   PhysicsWorld::Install(world);
   NavMeshWorld::Install(world);
-  const StageLoadResult r = StageLoader::LoadFile(world.scene(), std::string(LURK_SOURCE_DIR) + "/assets/stages/" + file);
+  const StageLoadResult r =
+      StageLoader::LoadFile(world.scene(), std::string(LURK_SOURCE_DIR) + "/assets/stages/" + file);
   if (!r.ok()) {
     state.SkipWithError(r.error.c_str());
     return;
@@ -35,7 +36,8 @@ void BuildStageMesh(benchmark::State& state, const std::string& file) {
   state.counters["polys"] = surface->polygonCount();
 }
 BENCHMARK_CAPTURE(BuildStageMesh, Test_Small, std::string("Test_Small.json"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BuildStageMesh, Test_Portals, std::string("Test_Portals.json"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BuildStageMesh, Test_Portals, std::string("Test_Portals.json"))
+    ->Unit(benchmark::kMillisecond);
 
 // 50 crew members crossing a 24 x 24 m room with four tables, each picking a new spot on arrival.
 void CrowdFrame(benchmark::State& state) {
@@ -47,7 +49,8 @@ void CrowdFrame(benchmark::State& state) {
   GameObject* floor = world.scene().CreateGameObject("Floor", &room->transform());
   floor->transform().SetPosition({0, -0.05f, 0});
   floor->AddComponent<NavMeshSource>()->size = {24, 0.1f, 24};
-  for (glm::vec3 at : {glm::vec3(-6, 0.5f, -6), glm::vec3(6, 0.5f, -6), glm::vec3(-6, 0.5f, 6), glm::vec3(6, 0.5f, 6)}) {
+  for (glm::vec3 at :
+       {glm::vec3(-6, 0.5f, -6), glm::vec3(6, 0.5f, -6), glm::vec3(-6, 0.5f, 6), glm::vec3(6, 0.5f, 6)}) {
     GameObject* table = world.scene().CreateGameObject("Table", &room->transform());
     table->transform().SetPosition(at);
     NavMeshSource* s = table->AddComponent<NavMeshSource>();
@@ -60,7 +63,8 @@ void CrowdFrame(benchmark::State& state) {
   std::vector<NavAgent*> crew;
   for (int i = 0; i < 50; ++i) {
     GameObject* o = world.scene().CreateGameObject("Crew");
-    o->transform().SetPosition({-10.0f + static_cast<float>(i % 10) * 2.2f, 0.0f, -10.0f + static_cast<float>(i / 10) * 4.5f});
+    o->transform().SetPosition(
+        {-10.0f + static_cast<float>(i % 10) * 2.2f, 0.0f, -10.0f + static_cast<float>(i / 10) * 4.5f});
     NavAgent* a = o->AddComponent<NavAgent>();
     a->speed = 2.5f;
     a->stoppingDistance = 0.3f;

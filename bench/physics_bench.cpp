@@ -34,7 +34,8 @@ void ThousandRays(benchmark::State& state) {
   Random& random = world.random();
   for (int i = 0; i < 1000; ++i) {
     const float a = random.Range(0.0f, 6.2831853f);
-    rays.push_back({{random.Range(-9.0f, 9.0f), 0.0f, random.Range(-4.5f, 4.5f)}, {std::cos(a), 1.0f, std::sin(a)}});
+    rays.push_back(
+        {{random.Range(-9.0f, 9.0f), 0.0f, random.Range(-4.5f, 4.5f)}, {std::cos(a), 1.0f, std::sin(a)}});
   }
   const std::uint32_t mask = physics.layers().GetMask({"Wall", "Die"});
   int hits = 0;

@@ -64,7 +64,8 @@ void BM_StartUpToMainScreen(benchmark::State& state) {
     DataManager::ClearClassState();
     state.ResumeTiming();
   }
-  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+  state.counters["frames"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartUpToMainScreen)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -95,7 +96,8 @@ void BM_StartUpToMainScreenWindow(benchmark::State& state) {
     world->AddSystem(FramePhase::EndOfFrame, [&](World& w) {
       const Clock::time_point now = Clock::now();
       if (firstFrame == Clock::time_point{}) firstFrame = now;
-      if (loadMain == Clock::time_point{} && GameStateManager::CurrentState() != GameState::None) loadMain = now;
+      if (loadMain == Clock::time_point{} && GameStateManager::CurrentState() != GameState::None)
+        loadMain = now;
       // The frame that shows the main screen ends the measure (the quit after it does not count).
       if (MainScreenShown() && end == Clock::time_point{}) {
         end = now;

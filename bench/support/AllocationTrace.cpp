@@ -2,10 +2,10 @@
 
 #include <execinfo.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <unistd.h>
 
 namespace lurk::bench {
 namespace {
@@ -36,7 +36,8 @@ void RecordAllocationStack() {
   bool found = false;
   for (int i = 0; i < gUsed && !found; ++i) {
     Stack& s = gStacks[i];
-    if (s.depth == depth && std::memcmp(s.frames, frames, sizeof(void*) * static_cast<unsigned>(depth)) == 0) {
+    if (s.depth == depth &&
+        std::memcmp(s.frames, frames, sizeof(void*) * static_cast<unsigned>(depth)) == 0) {
       ++s.count;
       found = true;
     }

@@ -34,7 +34,9 @@ const std::vector<Flag>& Flags() {
       {"--frames", "N", "stop after N frames (then quit as if the window closed)",
        [](std::string_view v, AppOptions& o) { return ParseNumber<std::int64_t>(v, o.frames, 0); }},
       {"--seed", "N", "seed of the random generator (same seed, same run)",
-       [](std::string_view v, AppOptions& o) { return o.seedGiven = ParseNumber<std::uint64_t>(v, o.seed, 0); }},
+       [](std::string_view v, AppOptions& o) {
+         return o.seedGiven = ParseNumber<std::uint64_t>(v, o.seed, 0);
+       }},
       {"--data-dir", "DIR", "folder for the save, settings and log (default: the per-user folder)",
        [](std::string_view v, AppOptions& o) {
          o.dataDir = std::string(v);
@@ -75,16 +77,19 @@ const std::vector<Flag>& Flags() {
          o.remoteConfigUrl = std::string(v);
          return !v.empty();
        }},
-      {"--check-stage", "FILE", "load a stage template headlessly, build its navigation mesh, print a summary and exit",
+      {"--check-stage", "FILE",
+       "load a stage template headlessly, build its navigation mesh, print a summary and exit",
        [](std::string_view v, AppOptions& o) {
          o.checkStage = std::string(v);
          return !v.empty();
        }},
-      {"--stage", "ID", "play the stage with this catalogue id from the main menu to its end, print a result line, exit",
+      {"--stage", "ID",
+       "play the stage with this catalogue id from the main menu to its end, print a result line, exit",
        [](std::string_view v, AppOptions& o) {
          o.stageId = std::string(v);
-         return !v.empty() && v.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") ==
-                                  std::string_view::npos;
+         return !v.empty() &&
+                v.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") ==
+                    std::string_view::npos;
        }},
       {"--autoplay", "[MODE]", "a bot plays the impostor and the menus (win, idle or careless; default win)",
        [](std::string_view v, AppOptions& o) {
@@ -103,14 +108,14 @@ const std::vector<Flag>& Flags() {
          const auto x = v.find('x');
          if (x == std::string_view::npos) return false;
          int w = 0, h = 0;
-         if (!ParseNumber<int>(v.substr(0, x), w, 64) || !ParseNumber<int>(v.substr(x + 1), h, 64)) return false;
+         if (!ParseNumber<int>(v.substr(0, x), w, 64) || !ParseNumber<int>(v.substr(x + 1), h, 64))
+           return false;
          if (w > 8192 || h > 8192) return false;
          o.windowWidth = w;
          o.windowHeight = h;
          return true;
        }},
-      {"--help", "", "show this help",
-       [](std::string_view, AppOptions& o) { return o.help = true; }},
+      {"--help", "", "show this help", [](std::string_view, AppOptions& o) { return o.help = true; }},
   };
   return flags;
 }
@@ -159,8 +164,10 @@ std::string Usage() {
   for (const Flag& f : Flags()) {
     std::string left = "  " + std::string(f.name);
     if (!f.value.empty()) left += " " + std::string(f.value);
-    if (left.size() < 22) left.resize(22, ' ');
-    else left += "  ";
+    if (left.size() < 22)
+      left.resize(22, ' ');
+    else
+      left += "  ";
     text += left + std::string(f.help) + "\n";
   }
   return text;

@@ -17,8 +17,8 @@ struct AppOptions {
   std::uint64_t seed = 0;
   bool seedGiven = false;
   std::string dataDir;
-  std::string assetsDir;  // searched before the built-in asset folders
-  bool offline = false;   // no network: every download and remote fetch fails as "no internet"
+  std::string assetsDir;   // searched before the built-in asset folders
+  bool offline = false;    // no network: every download and remote fetch fails as "no internet"
   std::string scriptPath;  // a scripted session to play
   std::string screenshotPath;
   int windowWidth = 0;  // --window-size; 0 = the window's default
@@ -29,10 +29,10 @@ struct AppOptions {
   std::string analyticsUrl;     // analytics collector; empty = the data folder's backend.json
   std::string analyticsKey;     // the collector's api key
   std::string remoteConfigUrl;  // remote settings; empty = the data folder's backend.json
-  std::string checkStage;  // a stage template to check headlessly, then exit
-  std::string stageId;     // a stage to play from the menu to its end, then exit
-  std::string autoplay;    // "win", "idle" or "careless": a bot plays the impostor and the menus
-  int stages = 0;          // end the session after this many stage results (0 = no count)
+  std::string checkStage;       // a stage template to check headlessly, then exit
+  std::string stageId;          // a stage to play from the menu to its end, then exit
+  std::string autoplay;         // "win", "idle" or "careless": a bot plays the impostor and the menus
+  int stages = 0;               // end the session after this many stage results (0 = no count)
 };
 
 struct CommandLineResult {

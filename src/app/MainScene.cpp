@@ -3,40 +3,40 @@
 #include "app/scene/SceneScreens.h"
 
 #include "engine/app/World.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIPath.h"
 #include "game/ads/AdNetworkHelper.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/analytics/BackendHelper.h"
 #include "game/analytics/DataServiceProfile.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
+#include "game/analytics/GameStatisticsManager.h"
 #include "game/audio/MusicManager.h"
 #include "game/audio/SoundManager.h"
-#include "game/util/OnOffToggle.h"
+#include "game/core/GameStateManager.h"
+#include "game/data/DataManager.h"
 #include "game/diagnostics/DebugMode.h"
 #include "game/diagnostics/GameServiceNotices.h"
 #include "game/diagnostics/PopupRating.h"
-#include "game/core/GameStateManager.h"
-#include "game/data/DataManager.h"
-#include "game/gameplay/CrewTemplates.h"
-#include "game/gameplay/EnemiesManager.h"
 #include "game/gameplay/CameraRigTemplate.h"
+#include "game/gameplay/CrewTemplates.h"
 #include "game/gameplay/EffectManager.h"
+#include "game/gameplay/EnemiesManager.h"
+#include "game/gameplay/GameCoreManager.h"
 #include "game/gameplay/ImpostorTemplate.h"
 #include "game/gameplay/InputManager.h"
+#include "game/gameplay/LightManager.h"
 #include "game/gameplay/LightRigTemplate.h"
 #include "game/gameplay/PlayerController.h"
-#include "game/ui/InterfaceRoot.h"
-#include "game/analytics/GameStatisticsManager.h"
-#include "game/screens/UIInfoView.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/UIPath.h"
 #include "game/screens/GameUIManager.h"
+#include "game/screens/UIInfoView.h"
+#include "game/ui/InterfaceRoot.h"
 #include "game/ui/UIManager.h"
-#include "game/gameplay/GameCoreManager.h"
-#include "game/gameplay/LightManager.h"
+#include "game/util/OnOffToggle.h"
 
 namespace lurk {
 
@@ -80,7 +80,8 @@ void BuildMainScene(World& world) {
   data->AddComponent<DataManager>()->LoadPackagedCatalogues();
   scene.CreateGameObject("InputManager")->AddComponent<InputManager>();
   // The crew of every stage, spawned from pools of the crew templates.
-  scene.CreateGameObject("EnemiesManager")->AddComponent<EnemiesManager>()->enemyPrefabs = CrewTemplates::Factories();
+  scene.CreateGameObject("EnemiesManager")->AddComponent<EnemiesManager>()->enemyPrefabs =
+      CrewTemplates::Factories();
   // The impostor, the stage lights, the item effects and the camera rig following the impostor.
   PlayerController* player = ImpostorTemplate::Build(scene);
   LightRigTemplate::Build(scene, player->gameObject());

@@ -43,52 +43,53 @@ bool UIVisible(World& world, const GameObject& go) {
 }
 
 void AddUIScriptCommands(InputScript& script) {
-  script.AddCommand("tap-ui", "tap-ui PATH",
-                    [](const std::vector<std::string>& args, std::string& error) -> InputScript::Step {
-                      if (args.size() != 1) {
-                        error = "expects one object path (Canvas/MainScreen/PlayButton)";
-                        return {};
-                      }
-                      const std::string path = args[0];
-                      return [path](ScriptContext& c) {
-                        GameObject* go = UIPath::Find(c.world.scene(), path);
-                        switch (CheckTap(c.world, go)) {
-                          case UITapCheck::Missing:
-                            c.script.Finish(c, InputScript::kExitExpectationFailed, "tap-ui: no UI element " + path);
-                            break;
-                          case UITapCheck::Hidden:
-                            c.script.Finish(c, InputScript::kExitExpectationFailed, "tap-ui: " + path + " is not visible");
-                            break;
-                          case UITapCheck::NotInteractable:
-                            c.script.Finish(c, InputScript::kExitExpectationFailed,
-                                            "tap-ui: " + path + " is not interactable");
-                            break;
-                          case UITapCheck::Ready:
-                            TapIfReady(c.world, go);
-                            break;
-                        }
-                        return true;
-                      };
-                    });
-  script.AddCommand("expect-ui", "expect-ui PATH visible|hidden",
-                    [](const std::vector<std::string>& args, std::string& error) -> InputScript::Step {
-                      if (args.size() != 2 || (args[1] != "visible" && args[1] != "hidden")) {
-                        error = "expects an object path and visible or hidden";
-                        return {};
-                      }
-                      const std::string path = args[0];
-                      const bool wantVisible = args[1] == "visible";
-                      return [path, wantVisible](ScriptContext& c) {
-                        GameObject* go = UIPath::Find(c.world.scene(), path);
-                        const bool visible = go != nullptr && UIVisible(c.world, *go);
-                        if (visible != wantVisible) {
-                          c.script.Finish(c, InputScript::kExitExpectationFailed,
-                                          fmt::format("expected {} {}, found it {}", path, wantVisible ? "visible" : "hidden",
-                                                      go == nullptr ? "missing" : (visible ? "visible" : "hidden")));
-                        }
-                        return true;
-                      };
-                    });
+  script.AddCommand(
+      "tap-ui", "tap-ui PATH",
+      [](const std::vector<std::string>& args, std::string& error) -> InputScript::Step {
+        if (args.size() != 1) {
+          error = "expects one object path (Canvas/MainScreen/PlayButton)";
+          return {};
+        }
+        const std::string path = args[0];
+        return [path](ScriptContext& c) {
+          GameObject* go = UIPath::Find(c.world.scene(), path);
+          switch (CheckTap(c.world, go)) {
+            case UITapCheck::Missing:
+              c.script.Finish(c, InputScript::kExitExpectationFailed, "tap-ui: no UI element " + path);
+              break;
+            case UITapCheck::Hidden:
+              c.script.Finish(c, InputScript::kExitExpectationFailed, "tap-ui: " + path + " is not visible");
+              break;
+            case UITapCheck::NotInteractable:
+              c.script.Finish(c, InputScript::kExitExpectationFailed,
+                              "tap-ui: " + path + " is not interactable");
+              break;
+            case UITapCheck::Ready: TapIfReady(c.world, go); break;
+          }
+          return true;
+        };
+      });
+  script.AddCommand(
+      "expect-ui", "expect-ui PATH visible|hidden",
+      [](const std::vector<std::string>& args, std::string& error) -> InputScript::Step {
+        if (args.size() != 2 || (args[1] != "visible" && args[1] != "hidden")) {
+          error = "expects an object path and visible or hidden";
+          return {};
+        }
+        const std::string path = args[0];
+        const bool wantVisible = args[1] == "visible";
+        return [path, wantVisible](ScriptContext& c) {
+          GameObject* go = UIPath::Find(c.world.scene(), path);
+          const bool visible = go != nullptr && UIVisible(c.world, *go);
+          if (visible != wantVisible) {
+            c.script.Finish(
+                c, InputScript::kExitExpectationFailed,
+                fmt::format("expected {} {}, found it {}", path, wantVisible ? "visible" : "hidden",
+                            go == nullptr ? "missing" : (visible ? "visible" : "hidden")));
+          }
+          return true;
+        };
+      });
   script.AddCommand("expect-text", "expect-text PATH TEXT...",
                     [](const std::vector<std::string>& args, std::string& error) -> InputScript::Step {
                       if (args.size() < 2) {
@@ -109,7 +110,9 @@ void AddUIScriptCommands(InputScript& script) {
                         }
                         c.script.Finish(c, InputScript::kExitExpectationFailed,
                                         fmt::format("expected {} to show '{}', found {}", path, want,
-                                                    go == nullptr ? "no such element" : found.empty() ? "no text" : found));
+                                                    go == nullptr   ? "no such element"
+                                                    : found.empty() ? "no text"
+                                                                    : found));
                         return true;
                       };
                     });
@@ -139,8 +142,8 @@ void AddGameScriptCommands(InputScript& script) {
                         *waited += c.world.time().unscaledDeltaTime;
                         if (*waited > kWaitStateLimit) {
                           c.script.Finish(c, InputScript::kExitExpectationFailed,
-                                          fmt::format("waited {:.0f} s for state {}, still {}", kWaitStateLimit,
-                                                      GameStateName(state),
+                                          fmt::format("waited {:.0f} s for state {}, still {}",
+                                                      kWaitStateLimit, GameStateName(state),
                                                       GameStateName(GameStateManager::CurrentState())));
                           return true;
                         }

@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/MainScene.h"
 #include "app/ScriptCommands.h"
+#include "app/StageRun.h"
 #include "engine/app/AppLoop.h"
 #include "engine/app/World.h"
 #include "engine/input/InputScript.h"
@@ -22,12 +23,11 @@
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/Settings.h"
+#include "engine/ui/UISystem.h"
+#include "game/autoplay/StageReporter.h"
 #include "game/data/DataManager.h"
 #include "game/data/SaveDump.h"
-#include "game/autoplay/StageReporter.h"
-#include "app/StageRun.h"
 #include "game/gameplay/StageLoaderCheck.h"
-#include "engine/ui/UISystem.h"
 
 int main(int argc, char** argv) {
   using namespace lurk;
@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     if (options.resetData) {
       Settings::OpenMain(DataFolder::Path());
       DataManager::Reset();
-      std::printf("lurk: game data reset (save file and settings deleted in %s)\n", DataFolder::Path().c_str());
+      std::printf("lurk: game data reset (save file and settings deleted in %s)\n",
+                  DataFolder::Path().c_str());
       return 0;
     }
     std::string text;
@@ -85,10 +86,11 @@ int main(int argc, char** argv) {
   WorldOptions worldOptions;
   worldOptions.headless = options.headless;
   // Headless runs repeat exactly unless a seed says otherwise; a player gets a new run each time.
-  worldOptions.seed = options.seedGiven ? options.seed
-                      : options.headless
-                          ? 1
-                          : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  worldOptions.seed =
+      options.seedGiven ? options.seed
+      : options.headless
+          ? 1
+          : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   World world(worldOptions);
   // Analytics and remote settings: the data folder's backend.json, overridden by the flags.
   {
@@ -138,8 +140,8 @@ int main(int argc, char** argv) {
   AppLoop::InstallSignalHandlers();
   const AppLoopResult result = loop.Run(world);
 
-  const std::string summary = fmt::format("[App] {} frames, {:.2f} simulated s, {:.0f} ms wall", result.frames,
-                                          result.simulatedSeconds, result.wallMilliseconds);
+  const std::string summary = fmt::format("[App] {} frames, {:.2f} simulated s, {:.0f} ms wall",
+                                          result.frames, result.simulatedSeconds, result.wallMilliseconds);
   Log::Info(summary);
   Settings::Main().Save();
   // A run that did not reach the results it wanted gives up here (exit 4).

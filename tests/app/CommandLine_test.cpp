@@ -113,9 +113,8 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
 
 TEST(CommandLineTest, UsageListsEveryFlag) {
   const std::string usage = Usage();
-  for (const char* flag :
-       {"--headless", "--frames N", "--seed N", "--data-dir DIR", "--realtime", "--log-level", "--autoplay [MODE]",
-        "--stages N", "--help"}) {
+  for (const char* flag : {"--headless", "--frames N", "--seed N", "--data-dir DIR", "--realtime",
+                           "--log-level", "--autoplay [MODE]", "--stages N", "--help"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   }
 }

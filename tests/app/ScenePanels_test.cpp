@@ -76,8 +76,9 @@ constexpr const char* kBar = "Canvas/DebugMode/DevBar";
 TEST_F(ScenePanels, EveryPanelIsWiredAtStart) {
   LogCapture log(LogLevel::Warning);
   PanelScene s;
-  for (const char* missing : {"[UILog] showLogPanel is NULL", "[UILog] sendDebugButton is NULL",
-                              "[UILog] buttonDebugModeButton is NULL", "title NULL", "message NULL", "soundToggle NULL"})
+  for (const char* missing :
+       {"[UILog] showLogPanel is NULL", "[UILog] sendDebugButton is NULL",
+        "[UILog] buttonDebugModeButton is NULL", "title NULL", "message NULL", "soundToggle NULL"})
     EXPECT_FALSE(log.Contains(missing)) << missing;
   EXPECT_EQ(PopupRating::instance->message->text(), PopupRating::instance->messagesString);
 }
@@ -145,7 +146,7 @@ TEST_F(ScenePanels, StarsAndLaterStoreWhenToAskAgain) {
   };
   const Case cases[] = {
       {"LaterButton", 1, true, false}, {"Stars/Star1", 3, true, false}, {"Stars/Star3", 3, true, false},
-      {"Stars/Star4", 7, false, true},       {"Stars/Star5", 7, false, true},
+      {"Stars/Star4", 7, false, true}, {"Stars/Star5", 7, false, true},
   };
   for (const Case& c : cases) {
     PanelScene s;

@@ -61,7 +61,8 @@ struct PlayedStage {
     BuildMainScene(*f.world);
     AttachStageRun(*f.world, "Stage_3", "");
     // Through the start-up flow into play, then a few seconds of the crew at work.
-    for (int frame = 0; frame < 60 * 20 && GameStateManager::CurrentState() != GameState::Play; ++frame) f.world->Step();
+    for (int frame = 0; frame < 60 * 20 && GameStateManager::CurrentState() != GameState::Play; ++frame)
+      f.world->Step();
     for (int frame = 0; frame < 60 * 2; ++frame) f.world->Step();
     enemies = f.world->scene().FindObjectOfType<EnemiesManager>(true);
     f.camera = Camera::Main(*f.world);
@@ -93,7 +94,9 @@ struct PlayedStage {
       int like = 0, n = 0;
       for (int dy = -3; dy <= 3; ++dy)
         for (int dx = -3; dx <= 3; ++dx, ++n)
-          like += ColourLikeness(Rgb(RenderFixture::At(shot, glm::vec2(s) + glm::vec2(dx, dy))), body) > 0.8f ? 1 : 0;
+          like += ColourLikeness(Rgb(RenderFixture::At(shot, glm::vec2(s) + glm::vec2(dx, dy))), body) > 0.8f
+                      ? 1
+                      : 0;
       if (like * 2 > n) ++seen.coloured;
     }
     return seen;
@@ -117,7 +120,8 @@ TEST(StagePictureTest, AWorkingCrewMemberShowsInItsColourUnderItsTaskBar) {
     for (EnemyController* e : stage.enemies->enemies) {
       Transform* t = e->transform()->Find("HUD");
       auto* h = t != nullptr ? t->gameObject().GetComponent<HUDCharacter>() : nullptr;
-      if (h != nullptr && h->gfx->activeSelf() && h->imgProcess->fillAmount > 0.3f && stage.InView(*e)) hud = h;
+      if (h != nullptr && h->gfx->activeSelf() && h->imgProcess->fillAmount > 0.3f && stage.InView(*e))
+        hud = h;
     }
   }
   ASSERT_NE(hud, nullptr) << "no crew member at work in view";
@@ -129,7 +133,8 @@ TEST(StagePictureTest, AWorkingCrewMemberShowsInItsColourUnderItsTaskBar) {
   const glm::vec3 bar(hud->imgProcess->color);
   const glm::vec3 s = f.camera->WorldToScreenPoint(hud->imgProcess->transform()->TransformPoint({-40, 0, 0}),
                                                    glm::vec2(f.width(), f.height()));
-  EXPECT_GT(ColourLikeness(Rgb(RenderFixture::At(*shot, glm::vec2(s))), bar), 0.8f) << "the task bar over the head";
+  EXPECT_GT(ColourLikeness(Rgb(RenderFixture::At(*shot, glm::vec2(s))), bar), 0.8f)
+      << "the task bar over the head";
   RenderFixture::KeepOnFailure(*shot, "played-stage");
 }
 
@@ -167,11 +172,14 @@ TEST(StagePictureTest, TheShotAtFrame900ShowsTwoCrewAtWorkUnderTheirTaskBars) {
     Transform* t = e->transform()->Find("HUD");
     auto* hud = t != nullptr ? t->gameObject().GetComponent<HUDCharacter>() : nullptr;
     if (hud == nullptr || !hud->gfx->activeSelf() || hud->imgProcess->fillAmount < 0.2f) continue;
-    const glm::vec3 s = camera->WorldToScreenPoint(hud->imgProcess->transform()->TransformPoint({-40, 0, 0}), screen);
+    const glm::vec3 s =
+        camera->WorldToScreenPoint(hud->imgProcess->transform()->TransformPoint({-40, 0, 0}), screen);
     if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x >= screen.x || s.y >= screen.y) continue;
     // Screen points count from the bottom, the picture's rows from the top.
-    const std::uint32_t px = shot->GetPixel(static_cast<int>(s.x), shot->height() - 1 - static_cast<int>(s.y));
-    EXPECT_GT(ColourLikeness(Rgb(px), glm::vec3(hud->imgProcess->color)), 0.8f) << e->gameObject()->name << "'s task bar";
+    const std::uint32_t px =
+        shot->GetPixel(static_cast<int>(s.x), shot->height() - 1 - static_cast<int>(s.y));
+    EXPECT_GT(ColourLikeness(Rgb(px), glm::vec3(hud->imgProcess->color)), 0.8f)
+        << e->gameObject()->name << "'s task bar";
     ++working;
   }
   EXPECT_GE(working, 2) << "crew members at work in the picture";

@@ -76,7 +76,8 @@ TEST(StageRun, AStageRunEndsAfterItsResultThroughTheQuitQuestion) {
   EXPECT_EQ(run.Play(60 * 60), 0);
   EXPECT_TRUE(run.quitByItself) << "the run left through the menus by itself";
   ASSERT_EQ(run.Count("result: "), 1);
-  EXPECT_EQ(printed.front().rfind("result: stage=Stage_1 outcome=gameover cause=21 ", 0), 0u) << printed.front();
+  EXPECT_EQ(printed.front().rfind("result: stage=Stage_1 outcome=gameover cause=21 ", 0), 0u)
+      << printed.front();
   EXPECT_EQ(run.Count("session: "), 0) << "a single --stage run prints only its result";
   // The stage was opened from the main screen, and the way out went back to it before quitting.
   EXPECT_TRUE(log.Contains("Game Core goto LoadGame: Stage 1"));

@@ -67,7 +67,7 @@ void PushMouse(Uint32 type, SDL_Window* window, int x, int y) {
 // What the scripted mouse saw, frame by frame, in the window's loop.
 struct Observed {
   bool played = false;
-  float walked = 0.0f;          // impostor's travel to the right during the first drag
+  float walked = 0.0f;  // impostor's travel to the right during the first drag
   float speedWhileDragging = 0.0f;
   float anchorAlphaWhileDragging = 0.0f, pointAlphaWhileDragging = 0.0f;
   glm::vec2 anchorAt{0.0f}, pointAt{0.0f};  // joystick images on screen during the first drag

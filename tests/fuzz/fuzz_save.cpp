@@ -85,7 +85,8 @@ std::vector<std::uint8_t> Wrap(std::span<const std::uint8_t> payload) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::span<const std::uint8_t> rest(data + 1, size - 1);
-  const std::vector<std::uint8_t> bytes = data[0] == 0 ? std::vector<std::uint8_t>(rest.begin(), rest.end()) : Wrap(rest);
+  const std::vector<std::uint8_t> bytes =
+      data[0] == 0 ? std::vector<std::uint8_t>(rest.begin(), rest.end()) : Wrap(rest);
   std::string error;
   const auto root = SaveFile::Decode(bytes, "GameData", error);
   if (!root) {

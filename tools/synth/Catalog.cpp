@@ -11,13 +11,19 @@ std::vector<Asset> AllAssets() {
   };
   sfx("sfx_intro", Intro);
   sfx("sfx_click", Click, -18.0f);
-  for (int n = 1; n <= 5; ++n) sfx("sfx_crowd_oohs_0" + std::to_string(n), [n] { return CrowdOohs(n); }, -18.0f);
+  for (int n = 1; n <= 5; ++n)
+    sfx(
+        "sfx_crowd_oohs_0" + std::to_string(n), [n] { return CrowdOohs(n); }, -18.0f);
   for (int n = 1; n <= 3; ++n)
-    sfx("sfx_crowd_applause_0" + std::to_string(n), [n] { return CrowdApplause(n); }, -18.0f);
-  sfx("sfx_timer_0", [] { return Timer(0); }, -17.0f);
-  sfx("sfx_timer_1", [] { return Timer(1); }, -17.0f);
+    sfx(
+        "sfx_crowd_applause_0" + std::to_string(n), [n] { return CrowdApplause(n); }, -18.0f);
+  sfx(
+      "sfx_timer_0", [] { return Timer(0); }, -17.0f);
+  sfx(
+      "sfx_timer_1", [] { return Timer(1); }, -17.0f);
   // The revive countdown's last step asks for "sfx_timer_-1" (the remainder keeps the sign).
-  sfx("sfx_timer_-1", [] { return Timer(-1); }, -17.0f);
+  sfx(
+      "sfx_timer_-1", [] { return Timer(-1); }, -17.0f);
   sfx("sfx_unlock", Unlock);
   sfx("sfx_score_count", ScoreCount, -18.0f);
   sfx("sfx_score_complete", ScoreComplete);

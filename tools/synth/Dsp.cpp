@@ -122,7 +122,8 @@ void Reverb(Buffer& buf, float mix, float roomSeconds, bool loop) {
   const int allLengths[] = {556, 441};
   std::vector<Comb> combs;
   const float feedback = std::clamp(0.7f + roomSeconds * 0.1f, 0.7f, 0.9f);
-  for (int l : combLengths) combs.push_back(Comb{std::vector<float>(static_cast<std::size_t>(l)), 0, feedback, 0.35f, 0});
+  for (int l : combLengths)
+    combs.push_back(Comb{std::vector<float>(static_cast<std::size_t>(l)), 0, feedback, 0.35f, 0});
   std::vector<AllPass> alls;
   for (int l : allLengths) alls.push_back(AllPass{std::vector<float>(static_cast<std::size_t>(l)), 0});
   const Buffer dry = buf;
@@ -167,7 +168,8 @@ void Declick(Buffer& buf, float fadeInSeconds, float fadeOutSeconds) {
   const std::size_t in = std::min(buf.size(), static_cast<std::size_t>(Samples(fadeInSeconds)));
   const std::size_t out = std::min(buf.size(), static_cast<std::size_t>(Samples(fadeOutSeconds)));
   for (std::size_t i = 0; i < in; ++i) buf[i] *= static_cast<float>(i) / static_cast<float>(in);
-  for (std::size_t i = 0; i < out; ++i) buf[buf.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
+  for (std::size_t i = 0; i < out; ++i)
+    buf[buf.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
 }
 
 }  // namespace synth

@@ -29,7 +29,9 @@ class Noise {
     return state_;
   }
   float White() { return static_cast<float>(NextU32() >> 8) / 8388608.0f - 1.0f; }  // -1..1
-  float Uniform(float lo, float hi) { return lo + (hi - lo) * (static_cast<float>(NextU32() >> 8) / 16777216.0f); }
+  float Uniform(float lo, float hi) {
+    return lo + (hi - lo) * (static_cast<float>(NextU32() >> 8) / 16777216.0f);
+  }
 
  private:
   std::uint32_t state_;
@@ -42,13 +44,13 @@ float Harmonic(Wave wave, int k);  // amplitude of harmonic k (1-based)
 // Adds a note of the given waveform into out starting at sample `at`, with a pitch glide from
 // hz to hzEnd, and an attack / exponential-decay / release envelope.
 struct Note {
-  float hz = 440, hzEnd = 0;  // hzEnd 0 = no glide
+  float hz = 440, hzEnd = 0;       // hzEnd 0 = no glide
   double start = 0, length = 0.2;  // seconds
   float gain = 0.5f;
   float attack = 0.005f, decay = 0.3f;  // decay: seconds to fall by 60 dB towards `sustain`
   float sustain = 0.0f, release = 0.05f;
   Wave wave = Wave::Sine;
-  float maxHz = 7000.0f;  // highest harmonic kept
+  float maxHz = 7000.0f;                        // highest harmonic kept
   float vibratoHz = 0.0f, vibratoDepth = 0.0f;  // depth in semitones
 };
 // wrap: write positions past the end of out continue at its start (seamless loops).

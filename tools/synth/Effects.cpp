@@ -16,7 +16,8 @@ void Bell(Buffer& b, float midi, double at, float gain, float decay = 0.7f, doub
 }
 
 // Noise burst through a band-pass, with an exponential decay: claps, ticks, breaths.
-void NoiseBurst(Buffer& b, Noise& noise, double at, double length, float gain, float hz, float q, float decay) {
+void NoiseBurst(Buffer& b, Noise& noise, double at, double length, float gain, float hz, float q,
+                float decay) {
   Biquad bp = Biquad::BandPass(hz, q);
   const int start = Samples(at), n = Samples(length);
   for (int i = 0; i < n; ++i) {
@@ -68,8 +69,19 @@ Buffer CrowdOohs(int variant) {
   for (int v = 0; v < count; ++v) {
     const bool low = v % 2 == 0;
     const float hz = low ? rnd.Uniform(105, 150) : rnd.Uniform(190, 280);
-    Note n{hz, hz * fall, rnd.Uniform(0.0f, 0.15f), length * rnd.Uniform(0.8f, 1.0f), 0.12f, 0.18f, 1.5f, 0.6f, 0.35f,
-           Wave::Saw, 1400.0f, rnd.Uniform(4.5f, 6.0f), 0.25f};
+    Note n{hz,
+           hz * fall,
+           rnd.Uniform(0.0f, 0.15f),
+           length * rnd.Uniform(0.8f, 1.0f),
+           0.12f,
+           0.18f,
+           1.5f,
+           0.6f,
+           0.35f,
+           Wave::Saw,
+           1400.0f,
+           rnd.Uniform(4.5f, 6.0f),
+           0.25f};
     AddNote(voices, n);
   }
   // "oo" vowel: two formant bands over the voices.
@@ -107,8 +119,8 @@ Buffer CrowdApplause(int variant) {
   Buffer cheer = Make(length + 0.4);
   for (int v = 0; v < 5; ++v) {
     const float hz = rnd.Uniform(220.0f, 380.0f);
-    AddNote(cheer, Note{hz, hz * 1.15f, rnd.Uniform(0.05f, 0.3f), length * 0.5, 0.06f, 0.1f, 1.0f, 0.5f, 0.3f, Wave::Saw,
-                        1800.0f, 6.0f, 0.3f});
+    AddNote(cheer, Note{hz, hz * 1.15f, rnd.Uniform(0.05f, 0.3f), length * 0.5, 0.06f, 0.1f, 1.0f, 0.5f, 0.3f,
+                        Wave::Saw, 1800.0f, 6.0f, 0.3f});
   }
   Biquad formant = Biquad::BandPass(750.0f, 1.5f);
   formant.Run(cheer);
@@ -132,11 +144,13 @@ Buffer Unlock() {
   const float notes[] = {79, 83, 86, 91};
   for (int i = 0; i < 4; ++i) {
     Bell(b, notes[i], 0.07 * i, 0.4f, 0.8f, 0.3);
-    AddNote(b, Note{MidiToHz(notes[i] - 12), 0, 0.07 * i, 0.12, 0.1f, 0.003f, 0.3f, 0.0f, 0.1f, Wave::Square, 4000.0f});
+    AddNote(b, Note{MidiToHz(notes[i] - 12), 0, 0.07 * i, 0.12, 0.1f, 0.003f, 0.3f, 0.0f, 0.1f, Wave::Square,
+                    4000.0f});
   }
   Noise sparkle(99);
   for (int i = 0; i < 8; ++i)
-    AddNote(b, Note{sparkle.Uniform(2500.0f, 4500.0f), 0, 0.3 + 0.05 * i, 0.05, 0.05f, 0.002f, 0.15f, 0.0f, 0.05f});
+    AddNote(b, Note{sparkle.Uniform(2500.0f, 4500.0f), 0, 0.3 + 0.05 * i, 0.05, 0.05f, 0.002f, 0.15f, 0.0f,
+                    0.05f});
   Reverb(b, 0.3f, 1.0f, false);
   Finish(b);
   return b;
@@ -145,7 +159,8 @@ Buffer Unlock() {
 Buffer ScoreCount() {
   Buffer b = Make(0.6);
   for (int i = 0; i < 8; ++i)
-    AddNote(b, Note{MidiToHz(84.0f + static_cast<float>(i)), 0, 0.06 * i, 0.02, 0.4f, 0.001f, 0.05f, 0.0f, 0.02f});
+    AddNote(b, Note{MidiToHz(84.0f + static_cast<float>(i)), 0, 0.06 * i, 0.02, 0.4f, 0.001f, 0.05f, 0.0f,
+                    0.02f});
   Finish(b);
   return b;
 }
@@ -163,9 +178,11 @@ Buffer ScoreBest() {
   Buffer b = Make(1.8);
   const float run[] = {67, 72, 76, 79};
   for (int i = 0; i < 4; ++i)
-    AddNote(b, Note{MidiToHz(run[i]), 0, 0.1 * i, 0.09, 0.25f, 0.005f, 0.4f, 0.3f, 0.05f, Wave::Square, 3500.0f});
+    AddNote(
+        b, Note{MidiToHz(run[i]), 0, 0.1 * i, 0.09, 0.25f, 0.005f, 0.4f, 0.3f, 0.05f, Wave::Square, 3500.0f});
   for (float m : {72.0f, 76.0f, 79.0f, 84.0f})
-    AddNote(b, Note{MidiToHz(m), 0, 0.42, 0.7, 0.13f, 0.01f, 1.2f, 0.5f, 0.4f, Wave::Square, 3500.0f, 5.0f, 0.1f});
+    AddNote(b, Note{MidiToHz(m), 0, 0.42, 0.7, 0.13f, 0.01f, 1.2f, 0.5f, 0.4f, Wave::Square, 3500.0f, 5.0f,
+                    0.1f});
   Bell(b, 91.0f, 0.42, 0.2f, 1.0f, 0.4);
   Reverb(b, 0.25f, 1.2f, false);
   Finish(b);

@@ -62,19 +62,20 @@ Buffer MenuTrack() {
     const int c = bar % 4;
     const double t0 = l.Beats(bar * 4);
     for (float m : chords[c])
-      l.Add(Note{MidiToHz(m), 0, t0, l.Beats(4) - 0.05, 0.05f, 0.25f, 3.0f, 0.6f, 0.6f, Wave::Triangle, 2500.0f, 0.3f,
-                 0.05f});
+      l.Add(Note{MidiToHz(m), 0, t0, l.Beats(4) - 0.05, 0.05f, 0.25f, 3.0f, 0.6f, 0.6f, Wave::Triangle,
+                 2500.0f, 0.3f, 0.05f});
     // Bass: root on 1 and 3, the fifth on the "and" of 4.
-    l.Add(Note{MidiToHz(roots[c]), 0, t0, l.Beats(1.5), 0.22f, 0.01f, 1.2f, 0.3f, 0.1f, Wave::Triangle, 900.0f});
-    l.Add(Note{MidiToHz(roots[c]), 0, t0 + l.Beats(2), l.Beats(1.2), 0.2f, 0.01f, 1.2f, 0.3f, 0.1f, Wave::Triangle,
+    l.Add(Note{MidiToHz(roots[c]), 0, t0, l.Beats(1.5), 0.22f, 0.01f, 1.2f, 0.3f, 0.1f, Wave::Triangle,
                900.0f});
+    l.Add(Note{MidiToHz(roots[c]), 0, t0 + l.Beats(2), l.Beats(1.2), 0.2f, 0.01f, 1.2f, 0.3f, 0.1f,
+               Wave::Triangle, 900.0f});
     l.Add(Note{MidiToHz(roots[c] + 7), 0, t0 + l.Beats(3.5), l.Beats(0.4), 0.15f, 0.01f, 0.6f, 0.2f, 0.08f,
                Wave::Triangle, 900.0f});
     // Arpeggio in eighths, an octave up.
     const int pattern[8] = {0, 1, 2, 1, 0, 2, 1, 2};
     for (int e = 0; e < 8; ++e)
-      l.Add(Note{MidiToHz(chords[c][pattern[e]] + 12), 0, t0 + l.Beats(0.5 * e), l.Beats(0.3), 0.07f, 0.003f, 0.5f,
-                 0.0f, 0.15f, Wave::Sine});
+      l.Add(Note{MidiToHz(chords[c][pattern[e]] + 12), 0, t0 + l.Beats(0.5 * e), l.Beats(0.3), 0.07f, 0.003f,
+                 0.5f, 0.0f, 0.15f, Wave::Sine});
     // Beat from bar 3 on: kick on 1 and 3, a soft hat on the off-beats.
     if (bar >= 2) {
       Kick(l, t0, 0.45f);
@@ -87,7 +88,7 @@ Buffer MenuTrack() {
     double beat, len;
     float note;
   };
-  const M phrase[] = {{0, 1, 76}, {1, 1, 79}, {2, 2, 84}, {4, 1, 83}, {5, 1, 79}, {6, 2, 74},
+  const M phrase[] = {{0, 1, 76},   {1, 1, 79},     {2, 2, 84},  {4, 1, 83},  {5, 1, 79},  {6, 2, 74},
                       {8, 1.5, 76}, {9.5, 0.5, 72}, {10, 2, 69}, {12, 1, 72}, {13, 1, 74}, {14, 2, 77}};
   for (int rep = 0; rep < 2; ++rep) {
     const double base = l.Beats(32 + 16 * rep);
@@ -116,14 +117,15 @@ Buffer StageTrack() {
                  0.2f * accent, 0.004f, 0.5f, 0.2f, 0.06f, Wave::Saw, 700.0f});
     }
     for (float m : pads[c])
-      l.Add(Note{MidiToHz(m - 12), 0, t0, l.Beats(4) - 0.05, 0.035f, 0.6f, 4.0f, 0.7f, 0.7f, Wave::Square, 1200.0f,
-                 0.2f, 0.06f});
+      l.Add(Note{MidiToHz(m - 12), 0, t0, l.Beats(4) - 0.05, 0.035f, 0.6f, 4.0f, 0.7f, 0.7f, Wave::Square,
+                 1200.0f, 0.2f, 0.06f});
     for (int s = 0; s < 16; ++s) Hat(l, noise, t0 + l.Beats(0.25 * s), s % 4 == 2 ? 0.045f : 0.022f);
     if (bar % 2 == 0) Kick(l, t0, 0.35f);
     // Bells: a falling minor second every other bar, high and far away.
     if (bar % 2 == 1) {
       const float top = bar % 4 == 1 ? 81.0f : 84.0f;
-      l.Add(Note{MidiToHz(top), 0, t0 + l.Beats(1), l.Beats(0.8), 0.06f, 0.003f, 1.5f, 0.0f, 0.6f, Wave::Sine});
+      l.Add(
+          Note{MidiToHz(top), 0, t0 + l.Beats(1), l.Beats(0.8), 0.06f, 0.003f, 1.5f, 0.0f, 0.6f, Wave::Sine});
       l.Add(Note{MidiToHz(top - 1), 0, t0 + l.Beats(2.5), l.Beats(1.2), 0.05f, 0.003f, 1.8f, 0.0f, 0.8f,
                  Wave::Sine});
     }

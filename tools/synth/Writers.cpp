@@ -21,7 +21,9 @@ void PutU16(std::FILE* f, std::uint16_t v) {
   std::fwrite(b, 1, 2, f);
 }
 
-std::int16_t ToPcm(float s) { return static_cast<std::int16_t>(std::lrint(std::clamp(s, -1.0f, 1.0f) * 32767.0f)); }
+std::int16_t ToPcm(float s) {
+  return static_cast<std::int16_t>(std::lrint(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+}
 
 }  // namespace
 
@@ -86,7 +88,8 @@ bool WriteOgg(const std::string& path, const Buffer& mono, float quality) {
       vorbis_analysis_wrote(&vd, 0);
     } else {
       float** in = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-      std::copy(mono.begin() + static_cast<std::ptrdiff_t>(pos), mono.begin() + static_cast<std::ptrdiff_t>(pos + n), in[0]);
+      std::copy(mono.begin() + static_cast<std::ptrdiff_t>(pos),
+                mono.begin() + static_cast<std::ptrdiff_t>(pos + n), in[0]);
       vorbis_analysis_wrote(&vd, static_cast<int>(n));
       pos += n;
     }

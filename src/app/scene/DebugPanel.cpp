@@ -77,7 +77,8 @@ void BuildDebugPanel(SceneUI& ui) {
   GameObject* root = Node(ui.canvas, "DebugMode", Anchor::Fill(), {0, 0}, {0, 0});
   root->SetActive(false);
   auto* debug = root->AddComponent<DebugMode>();
-  if (ui.debugButton != nullptr) debug->buttonDebugModeButton = Ref<Button>(ui.debugButton->GetComponent<Button>());
+  if (ui.debugButton != nullptr)
+    debug->buttonDebugModeButton = Ref<Button>(ui.debugButton->GetComponent<Button>());
 
   GameObject* bar = Node(root, "DevBar", Anchor::At(0.5f, 1.0f), {0, -370}, {1032, 270});
   // Drawn at nine tenths so it fits the narrowest canvas (tall phones, under 980 units wide).
@@ -89,12 +90,15 @@ void BuildDebugPanel(SceneUI& ui) {
   Toggle* showLog = Switch(bar, "ShowLogToggle", {105, 62});
   showLog->SetIsOnWithoutNotify(false);
   debug->showLogPanelToggle = showLog;
-  debug->sendDebugButton = TextButton(bar, "SendButton", Anchor::At(0.5f, 0.5f), {375, 62}, {250, 100}, kBlue, "Share", 48);
-  Button* rate = TextButton(bar, "RateButton", Anchor::At(0.5f, 0.5f), {-390, -62}, {210, 100}, kGold, "Rate", 48);
+  debug->sendDebugButton =
+      TextButton(bar, "SendButton", Anchor::At(0.5f, 0.5f), {375, 62}, {250, 100}, kBlue, "Share", 48);
+  Button* rate =
+      TextButton(bar, "RateButton", Anchor::At(0.5f, 0.5f), {-390, -62}, {210, 100}, kGold, "Rate", 48);
   rate->onClick.SetListener([] {
     if (PopupRating::instance != nullptr) PopupRating::instance->Ins_Show();
   });
-  Button* autoPlay = TextButton(bar, "AutoButton", Anchor::At(0.5f, 0.5f), {-165, -62}, {210, 100}, kPurple, "Auto", 48);
+  Button* autoPlay =
+      TextButton(bar, "AutoButton", Anchor::At(0.5f, 0.5f), {-165, -62}, {210, 100}, kPurple, "Auto", 48);
   autoPlay->onClick.SetListener([] {
     if (DebugMode::instance != nullptr) DebugMode::instance->SwitchAutoPlay();
   });

@@ -32,11 +32,16 @@ void BuildMainScreen(SceneUI& ui) {
   Label(tag, "Text", "Strike unseen. Leave no witness.", 52, kWhite, 3.0f);
   // The balance at the top right is the coin service's display (app/scene/CoinDisplay.cpp).
 
-  Button* play = TextButton(root, "PlayButton", Anchor::At(0.5f, 0.42f), {0, 0}, {640, 220}, kPlay, "PLAY", 110);
-  Button* gift = IconButton(root, "GiftButton", Anchor::At(0.5f, 0.22f), {-330, 0}, 260, kGold, "coin", "+150");
-  Button* skins = IconButton(root, "SkinButton", Anchor::At(0.5f, 0.22f), {0, 0}, 260, kPurple, "star", "SKINS");
-  Button* weapons = IconButton(root, "WeaponButton", Anchor::At(0.5f, 0.22f), {330, 0}, 260, kOrange, "attack", "WEAPONS");
-  Button* settings = IconButton(root, "SettingsButton", Anchor::At(0.0f, 1.0f), {120, -110}, 150, kBlue, "work", "");
+  Button* play =
+      TextButton(root, "PlayButton", Anchor::At(0.5f, 0.42f), {0, 0}, {640, 220}, kPlay, "PLAY", 110);
+  Button* gift =
+      IconButton(root, "GiftButton", Anchor::At(0.5f, 0.22f), {-330, 0}, 260, kGold, "coin", "+150");
+  Button* skins =
+      IconButton(root, "SkinButton", Anchor::At(0.5f, 0.22f), {0, 0}, 260, kPurple, "star", "SKINS");
+  Button* weapons =
+      IconButton(root, "WeaponButton", Anchor::At(0.5f, 0.22f), {330, 0}, 260, kOrange, "attack", "WEAPONS");
+  Button* settings =
+      IconButton(root, "SettingsButton", Anchor::At(0.0f, 1.0f), {120, -110}, 150, kBlue, "work", "");
 
   // The shop screens wire these two to their popups.
   skins->onClick.SetListener([] { Log::Warning("[MainScreen] No skin shop in this scene"); });

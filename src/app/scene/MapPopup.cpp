@@ -45,7 +45,8 @@ void FrameStage(Camera& camera, Scene& scene) {
     if (mn.x > mx.x) continue;  // no positions
     const glm::mat4 m = r->transform()->localToWorldMatrix();
     for (int corner = 0; corner < 8; ++corner) {
-      const glm::vec3 local{(corner & 1) ? mx.x : mn.x, (corner & 2) ? mx.y : mn.y, (corner & 4) ? mx.z : mn.z};
+      const glm::vec3 local{(corner & 1) ? mx.x : mn.x, (corner & 2) ? mx.y : mn.y,
+                            (corner & 4) ? mx.z : mn.z};
       const glm::vec3 p = glm::vec3(m * glm::vec4(local, 1.0f));
       lo = glm::min(lo, glm::vec2(p.x, p.z));
       hi = glm::max(hi, glm::vec2(p.x, p.z));
@@ -92,7 +93,8 @@ void BuildMapPopup(SceneUI& ui) {
     image->preserveAspect = true;
     image->raycastTarget = false;
   }
-  Button* close = TextButton(root, "CloseButton", Anchor::At(0.5f, 0.5f), {0, -640}, {400, 140}, kRed, "CLOSE", 60);
+  Button* close =
+      TextButton(root, "CloseButton", Anchor::At(0.5f, 0.5f), {0, -640}, {400, 140}, kRed, "CLOSE", 60);
   Ref<UIAnimation> panel(anim);
   close->onClick.SetListener([panel] {
     if (panel) panel->Hide();

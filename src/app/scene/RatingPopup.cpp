@@ -23,7 +23,8 @@ constexpr float kStarStep = 150.0f;
 Button* Star(GameObject* row, int index) {
   using namespace ui;
   const float x = (static_cast<float>(index) - (kStars - 1) * 0.5f) * kStarStep;
-  GameObject* go = Node(row, "Star" + std::to_string(index + 1), Anchor::At(0.5f, 0.5f), {x, 0}, {kStarSize, kStarSize});
+  GameObject* go =
+      Node(row, "Star" + std::to_string(index + 1), Anchor::At(0.5f, 0.5f), {x, 0}, {kStarSize, kStarSize});
   auto* img = go->AddComponent<Image>();
   img->sprite = ProceduralSprites::Icon("star", 256);
   img->preserveAspect = true;
@@ -52,8 +53,10 @@ void BuildRatingPopup(SceneUI& ui) {
   rating->message = Label(message, "Text", "", 46, kWhite, 0.0f);
 
   GameObject* row = Node(box, "Stars", Anchor::At(0.5f, 0.5f), {0, -60}, {kStars * kStarStep, kStarSize});
-  for (int i = 0; i < kStars; ++i) (i < kLowStars ? rating->lowButtons : rating->highButtons).push_back(Star(row, i));
-  rating->laterButton = TextButton(box, "LaterButton", Anchor::At(0.5f, 0.0f), {0, 120}, {380, 130}, kGrey, "Later", 56);
+  for (int i = 0; i < kStars; ++i)
+    (i < kLowStars ? rating->lowButtons : rating->highButtons).push_back(Star(row, i));
+  rating->laterButton =
+      TextButton(box, "LaterButton", Anchor::At(0.5f, 0.0f), {0, 120}, {380, 130}, kGrey, "Later", 56);
   root->SetActive(true);
 }
 

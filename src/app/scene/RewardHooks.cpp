@@ -74,7 +74,8 @@ void ConnectRewardPopup(SceneUI& ui) {
     std::shared_ptr<Sprite> cover = Picture(offer.cover);
     if (cover == nullptr) cover = SkinFigure(offer.coverColor);
     TintGift(glm::vec4(1.0f));
-    PopupReward::Show(offer.onClaim, offer.onHide, offer.title, offer.description, std::move(cover), nullptr, false);
+    PopupReward::Show(offer.onClaim, offer.onHide, offer.title, offer.description, std::move(cover), nullptr,
+                      false);
   };
 }
 

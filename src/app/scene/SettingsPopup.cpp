@@ -73,21 +73,24 @@ void BuildSettingsPopup(SceneUI& ui) {
   vibrate->key = "VibrateToggle";
   vibrate->toggle = vibration;
   vibration->gameObject()->SetActive(true);
-  Button* close = TextButton(box, "CloseButton", Anchor::At(0.5f, 0.0f), {0, 120}, {400, 140}, kRed, "CLOSE", 60);
+  Button* close =
+      TextButton(box, "CloseButton", Anchor::At(0.5f, 0.0f), {0, 120}, {400, 140}, kRed, "CLOSE", 60);
   settingsPopup = anim;
   Ref<UIAnimation> panel(anim);
   close->onClick.SetListener([panel] {
     if (panel) panel->Hide();
   });
-  if (ui.settingsButton != nullptr) ui.settingsButton->onClick.SetListener([panel] {
-    if (panel) panel->Show(true);
-  });
+  if (ui.settingsButton != nullptr)
+    ui.settingsButton->onClick.SetListener([panel] {
+      if (panel) panel->Show(true);
+    });
 }
 
 bool ShowSettingsPopup() {
   UIAnimation* popup = settingsPopup.Get();
   if (popup == nullptr) return false;
-  if (popup->Status() == UIAnimStatus::IsHide || popup->Status() == UIAnimStatus::IsAnimationHide) popup->Show(true);
+  if (popup->Status() == UIAnimStatus::IsHide || popup->Status() == UIAnimStatus::IsAnimationHide)
+    popup->Show(true);
   return true;
 }
 

@@ -13,10 +13,12 @@ void BuildShopPopups(SceneUI& ui) {
   PopupWeapon* weapons = BuildWeaponPopup(ui.canvas);
   const Ref<PopupSkin> skinRef(skins);
   const Ref<PopupWeapon> weaponRef(weapons);
-  if (ui.skinButton != nullptr) ui.skinButton->onClick.SetListener([skinRef] {
+  if (ui.skinButton != nullptr)
+    ui.skinButton->onClick.SetListener([skinRef] {
       if (skinRef) skinRef->Show();
     });
-  if (ui.weaponButton != nullptr) ui.weaponButton->onClick.SetListener([weaponRef] {
+  if (ui.weaponButton != nullptr)
+    ui.weaponButton->onClick.SetListener([weaponRef] {
       if (weaponRef) weaponRef->Show();
     });
   GameUIManager* flow = ui.flow;

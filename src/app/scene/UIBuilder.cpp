@@ -45,7 +45,8 @@ Button* IconButton(GameObject* parent, const std::string& name, Anchor anchor, g
   Panel(go, color, 48);
   auto* button = go->AddComponent<Button>();
   const bool captioned = !caption.empty();
-  GameObject* iconGo = Node(go, "Icon", Anchor::At(0.5f, captioned ? 0.6f : 0.5f), {0, 0}, {size * 0.5f, size * 0.5f});
+  GameObject* iconGo =
+      Node(go, "Icon", Anchor::At(0.5f, captioned ? 0.6f : 0.5f), {0, 0}, {size * 0.5f, size * 0.5f});
   auto* img = iconGo->AddComponent<Image>();
   img->sprite = ProceduralSprites::Icon(icon);
   img->preserveAspect = true;

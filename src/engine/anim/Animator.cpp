@@ -18,7 +18,9 @@ int Animator::StringToHash(std::string_view name) {
   return static_cast<int>(h);
 }
 
-bool AnimatorStateInfo::IsName(std::string_view name) const { return Animator::StringToHash(name) == shortNameHash; }
+bool AnimatorStateInfo::IsName(std::string_view name) const {
+  return Animator::StringToHash(name) == shortNameHash;
+}
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);

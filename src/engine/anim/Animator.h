@@ -18,7 +18,9 @@ namespace lurk {
 class Animator : public Component {
  public:
   Animator() = default;
-  explicit Animator(std::shared_ptr<const AnimatorController> controller) { SetController(std::move(controller)); }
+  explicit Animator(std::shared_ptr<const AnimatorController> controller) {
+    SetController(std::move(controller));
+  }
 
   // FNV-1a of the name, as a signed 32-bit number; the same name always gives the same hash.
   static int StringToHash(std::string_view name);
@@ -57,9 +59,9 @@ class Animator : public Component {
   struct Slot {
     int hash = 0;
     AnimatorParameterType type = AnimatorParameterType::Float;
-    float value = 0.0f;    // floats
-    bool flag = false;     // bools and triggers
-    float velocity = 0.0f; // of the damped setter
+    float value = 0.0f;     // floats
+    bool flag = false;      // bools and triggers
+    float velocity = 0.0f;  // of the damped setter
   };
   Slot* Find(int id);
   const Slot* Find(int id) const;

@@ -15,9 +15,9 @@ enum class PoseKind : std::uint8_t {
   Walk,
   Wait,
   Work,
-  Attack,           // variant: attack type number
+  Attack,  // variant: attack type number
   InterruptAttack,
-  Die,              // variant: fall kind number
+  Die,  // variant: fall kind number
   Eject,
   Victory,
   Scare,
@@ -35,7 +35,7 @@ struct JointOffset {
 
 struct AnimatorPose {
   int stateHash = 0;
-  const char* clip = "";      // name of the clip playing (owned by the controller)
+  const char* clip = "";  // name of the clip playing (owned by the controller)
   PoseKind kind = PoseKind::Idle;
   int variant = 0;
   float normalizedTime = 0.0f;  // whole plays plus the fraction of the current one

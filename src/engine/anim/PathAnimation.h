@@ -12,9 +12,9 @@
 namespace lurk {
 
 struct PathKey {
-  float time = 0.0f;              // seconds from the start
-  glm::vec3 position{0.0f};       // local
-  glm::vec3 eulerAngles{0.0f};    // local, degrees
+  float time = 0.0f;            // seconds from the start
+  glm::vec3 position{0.0f};     // local
+  glm::vec3 eulerAngles{0.0f};  // local, degrees
 };
 
 class PathAnimation : public Component {

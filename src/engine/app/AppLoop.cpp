@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/app/World.h"
@@ -56,9 +56,7 @@ void AppLoop::PumpEvents(World& world) {
   while (SDL_PollEvent(&event) != 0) {
     for (const EventHandler& handler : handlers_) handler(event);
     switch (event.type) {
-      case SDL_KEYDOWN:
-        HandleKey(event);
-        break;
+      case SDL_KEYDOWN: HandleKey(event); break;
       case SDL_QUIT:
       case SDL_APP_TERMINATING: closeRequested_ = true; break;
       case SDL_APP_WILLENTERBACKGROUND: SetBackground(world, true); break;
@@ -83,8 +81,9 @@ bool AppLoop::StartRenderer(World& world, bool offscreen) {
   WindowOptions windowOptions = options_.window;
   if (offscreen) windowOptions.hidden = true;
   if (!window_.Open(windowOptions)) {
-    Log::Error(offscreen ? "[App] No offscreen GL context could be made"
-                         : "[App] No window could be opened; run with --headless on a machine without a display");
+    Log::Error(offscreen
+                   ? "[App] No offscreen GL context could be made"
+                   : "[App] No window could be opened; run with --headless on a machine without a display");
     return false;
   }
   renderer_ = std::make_unique<Renderer>();
@@ -131,8 +130,8 @@ AppLoopResult AppLoop::Run(World& world) {
         FramePhase::Render,
         [this](World& w) { renderer_->Prepare(w, window_.DrawableWidth(), window_.DrawableHeight()); }, -200);
     drawPass = world.AddSystem(
-        FramePhase::Render, [this](World& w) { renderer_->Render(w, window_.DrawableWidth(), window_.DrawableHeight()); },
-        0);
+        FramePhase::Render,
+        [this](World& w) { renderer_->Render(w, window_.DrawableWidth(), window_.DrawableHeight()); }, 0);
   }
 
   Clock::time_point last = Clock::now();

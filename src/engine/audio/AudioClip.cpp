@@ -60,7 +60,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::str
   return Decode(std::move(clipName), bytes);
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromData(const std::shared_ptr<AudioClipData>& data, std::string clipName) {
+std::shared_ptr<AudioClip> AudioClip::FromData(const std::shared_ptr<AudioClipData>& data,
+                                               std::string clipName) {
   if (!data || data->samples.empty()) return nullptr;
   PcmData pcm;
   pcm.channels = data->channels;
@@ -72,7 +73,8 @@ std::shared_ptr<AudioClip> AudioClip::FromData(const std::shared_ptr<AudioClipDa
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view id) {
   // The clip's name is the last part of its id, as sounds are looked up by it.
   const std::size_t slash = id.rfind('/');
-  return FromData(Resources::LoadAudioClip(id), std::string(slash == std::string_view::npos ? id : id.substr(slash + 1)));
+  return FromData(Resources::LoadAudioClip(id),
+                  std::string(slash == std::string_view::npos ? id : id.substr(slash + 1)));
 }
 
 void AudioClip::UnloadAudioData() {

@@ -2,10 +2,10 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fmt/format.h>
 
 namespace lurk {
 
@@ -15,9 +15,7 @@ std::uint32_t ReadU32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
-std::uint16_t ReadU16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 AudioDecodeResult Fail(std::string why) { return {false, std::move(why)}; }
 
@@ -167,7 +165,8 @@ AudioDecodeResult AudioDecoder::DecodeOgg(std::span<const std::uint8_t> bytes, P
   MemoryStream stream{bytes, 0};
   ov_callbacks callbacks{MemRead, MemSeek, nullptr, MemTell};
   OggVorbis_File file;
-  if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0) return Fail("not a readable Ogg Vorbis stream");
+  if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0)
+    return Fail("not a readable Ogg Vorbis stream");
 
   AudioDecodeResult result{true, {}};
   const vorbis_info* info = ov_info(&file, -1);
@@ -181,7 +180,8 @@ AudioDecodeResult AudioDecoder::DecodeOgg(std::span<const std::uint8_t> bytes, P
     out.samples.clear();
     const std::size_t maxSamples = MaxFrames(out.sampleRate) * static_cast<std::size_t>(out.channels);
     const ogg_int64_t total = ov_pcm_total(&file, -1);
-    if (total > 0) out.samples.reserve(std::min<std::size_t>(static_cast<std::size_t>(total) * out.channels, maxSamples));
+    if (total > 0)
+      out.samples.reserve(std::min<std::size_t>(static_cast<std::size_t>(total) * out.channels, maxSamples));
     char chunk[8192];
     int section = 0;
     for (;;) {

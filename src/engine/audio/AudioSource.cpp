@@ -42,7 +42,8 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
   clip_ = std::move(clip);
   paused_ = false;
   pendingTime_ = 0.0f;
-  if (voice_ != 0 && system_ != nullptr) system_->device().SetBuffer(voice_, clip_ ? system_->BufferFor(clip_) : 0);
+  if (voice_ != 0 && system_ != nullptr)
+    system_->device().SetBuffer(voice_, clip_ ? system_->BufferFor(clip_) : 0);
 }
 
 void AudioSource::SetVolume(float v) {

@@ -27,20 +27,20 @@ class AudioSource : public Component {
   float volume() const { return volume_; }
   void SetVolume(float v);  // 0..1, also applied to one-shots still playing
   float pitch() const { return pitch_; }
-  void SetPitch(float p);   // playback speed
+  void SetPitch(float p);  // playback speed
   bool loop() const { return loop_; }
   void SetLoop(bool v);
-  float time() const;       // seconds into the clip on the main channel
+  float time() const;  // seconds into the clip on the main channel
   void SetTime(float seconds);
 
   // The main channel, or any one-shot, is sounding.
   bool isPlaying() const;
   bool isPaused() const { return paused_; }
 
-  void Play();     // restarts from `time` (after Stop: from 0)
-  void Pause();    // main channel only
+  void Play();   // restarts from `time` (after Stop: from 0)
+  void Pause();  // main channel only
   void UnPause();
-  void Stop();     // main channel and every one-shot
+  void Stop();  // main channel and every one-shot
   // Plays `clip` over whatever is playing, at volume × volumeScale, with the current pitch.
   void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1.0f);
   int oneShotCount() const { return static_cast<int>(oneShots_.size()); }

@@ -39,7 +39,8 @@ AudioSystem* AudioSystem::Install(World& world, std::unique_ptr<AudioDevice> dev
     system->device().SetClock([w] { return w->time().realtimeSinceStartup; });
   }
   world.AddOwnedService(std::move(owned));
-  world.AddSystem(FramePhase::Events, [system](World&) { system->Update(); }, 50);
+  world.AddSystem(
+      FramePhase::Events, [system](World&) { system->Update(); }, 50);
   Log::Infof("[Audio] Sound device: {}", system->device().Name());
   return system;
 }

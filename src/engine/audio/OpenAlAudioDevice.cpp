@@ -16,8 +16,8 @@ namespace {
 // OpenAL has one current context per process; several devices (one per World) take turns.
 const ALCcontext* gCurrentContext = nullptr;
 
-constexpr int kRenderChunk = 1024;            // frames mixed per call into the scratch buffer
-constexpr double kMaxCatchUpSeconds = 30.0;   // a clock jump beyond this is not mixed
+constexpr int kRenderChunk = 1024;           // frames mixed per call into the scratch buffer
+constexpr double kMaxCatchUpSeconds = 30.0;  // a clock jump beyond this is not mixed
 
 ALuint Al(std::uint32_t id) { return static_cast<ALuint>(id); }
 
@@ -46,13 +46,19 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenOutput() {
 
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenRendered(int sampleRate) {
   if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) return nullptr;
-  auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto openLoopback =
+      reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   void* render = alcGetProcAddress(nullptr, "alcRenderSamplesSOFT");
   if (openLoopback == nullptr || render == nullptr) return nullptr;
   ALCdevice* device = openLoopback(nullptr);
   if (device == nullptr) return nullptr;
-  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                          ALC_FREQUENCY, sampleRate, 0};
+  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                          ALC_STEREO_SOFT,
+                          ALC_FORMAT_TYPE_SOFT,
+                          ALC_FLOAT_SOFT,
+                          ALC_FREQUENCY,
+                          sampleRate,
+                          0};
   ALCcontext* context = alcCreateContext(device, attrs);
   if (context == nullptr) {
     alcCloseDevice(device);
@@ -98,7 +104,8 @@ bool OpenAlAudioDevice::MakeCurrent() const {
 }
 
 AudioBufferId OpenAlAudioDevice::CreateBuffer(const PcmData& pcm) {
-  if (pcm.Empty() || pcm.sampleRate <= 0 || (pcm.channels != 1 && pcm.channels != 2) || !MakeCurrent()) return 0;
+  if (pcm.Empty() || pcm.sampleRate <= 0 || (pcm.channels != 1 && pcm.channels != 2) || !MakeCurrent())
+    return 0;
   alGetError();
   ALuint b = 0;
   alGenBuffers(1, &b);

@@ -8,11 +8,13 @@
 namespace lurk {
 
 struct PcmData {
-  int channels = 0;    // 1 or 2
-  int sampleRate = 0;  // frames per second
+  int channels = 0;                   // 1 or 2
+  int sampleRate = 0;                 // frames per second
   std::vector<std::int16_t> samples;  // frames * channels, interleaved
 
-  std::size_t FrameCount() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+  std::size_t FrameCount() const {
+    return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+  }
   float LengthSeconds() const {
     return sampleRate > 0 ? static_cast<float>(static_cast<double>(FrameCount()) / sampleRate) : 0.0f;
   }

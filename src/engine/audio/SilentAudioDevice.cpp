@@ -71,7 +71,8 @@ void SilentAudioDevice::SetGain(AudioVoiceId voice, float gain) {
   if (Voice* v = Find(voice)) v->gain = std::clamp(gain, 0.0f, 1.0f);
 }
 void SilentAudioDevice::SetPitch(AudioVoiceId voice, float pitch) {
-  if (Voice* v = Find(voice)) v->pitch = std::isfinite(pitch) ? std::clamp(pitch, kMinPitch, kMaxPitch) : 1.0f;
+  if (Voice* v = Find(voice))
+    v->pitch = std::isfinite(pitch) ? std::clamp(pitch, kMinPitch, kMaxPitch) : 1.0f;
 }
 void SilentAudioDevice::SetLooping(AudioVoiceId voice, bool loop) {
   if (Voice* v = Find(voice)) v->loop = loop;

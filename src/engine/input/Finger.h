@@ -9,7 +9,7 @@
 namespace lurk {
 
 struct Finger {
-  std::int64_t index = 0;            // stable while the finger touches; the mouse is kMouseFinger
+  std::int64_t index = 0;  // stable while the finger touches; the mouse is kMouseFinger
   glm::vec2 screenPosition{0.0f};
   glm::vec2 startScreenPosition{0.0f};
   glm::vec2 lastScreenPosition{0.0f};  // position at the end of the previous frame

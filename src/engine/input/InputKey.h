@@ -7,7 +7,23 @@
 
 namespace lurk {
 
-enum class InputKey : std::uint8_t { Escape, AndroidBack, Space, Return, Tab, Backspace, Left, Right, Up, Down, W, A, S, D, Count };
+enum class InputKey : std::uint8_t {
+  Escape,
+  AndroidBack,
+  Space,
+  Return,
+  Tab,
+  Backspace,
+  Left,
+  Right,
+  Up,
+  Down,
+  W,
+  A,
+  S,
+  D,
+  Count
+};
 
 // "Escape", "Back", "Space", ... ; false for an unknown name.
 bool ParseInputKey(std::string_view name, InputKey& out);

@@ -202,7 +202,8 @@ bool InputScript::LoadFile(const std::string& path, std::string& error) {
 void InputScript::Attach(World& world) {
   TouchInput::Of(world);
   // Before the touch layer (order 100), so what a line injects is seen in the same frame.
-  system_ = world.AddSystem(FramePhase::Events, [this](World& w) { RunFrame(w); }, 50);
+  system_ = world.AddSystem(
+      FramePhase::Events, [this](World& w) { RunFrame(w); }, 50);
 }
 
 void InputScript::Finish(ScriptContext& context, int exitCode, const std::string& message) {

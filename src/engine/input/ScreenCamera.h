@@ -14,7 +14,7 @@ struct ScreenCamera {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   float fieldOfView = 60.0f;  // degrees, vertical
   bool orthographic = false;
-  float orthographicSize = 5.0f;  // half the visible height, in world units
+  float orthographicSize = 5.0f;                   // half the visible height, in world units
   glm::vec4 viewport{0.0f, 0.0f, 540.0f, 960.0f};  // x, y, width, height in pixels
 };
 

@@ -36,7 +36,8 @@ WindowSizes SizesOf(TouchInput& input, Uint32 windowID) {
 
 glm::vec2 FromTop(TouchInput& input, Uint32 windowID, int x, int y) {
   const WindowSizes sizes = SizesOf(input, windowID);
-  return WindowPointToScreen(glm::vec2(static_cast<float>(x), static_cast<float>(y)), sizes.points, sizes.pixels);
+  return WindowPointToScreen(glm::vec2(static_cast<float>(x), static_cast<float>(y)), sizes.points,
+                             sizes.pixels);
 }
 
 bool KeyOf(SDL_Keycode code, InputKey& out) {
@@ -71,15 +72,18 @@ void FeedSdlEvent(TouchInput& input, const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-      input.BeginFinger(Finger::kMouseFinger, FromTop(input, event.button.windowID, event.button.x, event.button.y));
+      input.BeginFinger(Finger::kMouseFinger,
+                        FromTop(input, event.button.windowID, event.button.x, event.button.y));
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID || (event.motion.state & SDL_BUTTON_LMASK) == 0) break;
-      input.MoveFinger(Finger::kMouseFinger, FromTop(input, event.motion.windowID, event.motion.x, event.motion.y));
+      input.MoveFinger(Finger::kMouseFinger,
+                       FromTop(input, event.motion.windowID, event.motion.x, event.motion.y));
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-      input.EndFinger(Finger::kMouseFinger, FromTop(input, event.button.windowID, event.button.x, event.button.y));
+      input.EndFinger(Finger::kMouseFinger,
+                      FromTop(input, event.button.windowID, event.button.x, event.button.y));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -88,10 +92,14 @@ void FeedSdlEvent(TouchInput& input, const SDL_Event& event) {
       const glm::vec2 size = SizesOf(input, event.tfinger.windowID).pixels;
       const glm::vec2 pos(event.tfinger.x * size.x, (1.0f - event.tfinger.y) * size.y);
       // Never the mouse's index, whatever id the device gives the touch.
-      const std::int64_t index = event.tfinger.fingerId < 0 ? event.tfinger.fingerId - 1 : event.tfinger.fingerId;
-      if (event.type == SDL_FINGERDOWN) input.BeginFinger(index, pos);
-      else if (event.type == SDL_FINGERMOTION) input.MoveFinger(index, pos);
-      else input.EndFinger(index, pos);
+      const std::int64_t index =
+          event.tfinger.fingerId < 0 ? event.tfinger.fingerId - 1 : event.tfinger.fingerId;
+      if (event.type == SDL_FINGERDOWN)
+        input.BeginFinger(index, pos);
+      else if (event.type == SDL_FINGERMOTION)
+        input.MoveFinger(index, pos);
+      else
+        input.EndFinger(index, pos);
       break;
     }
     case SDL_KEYDOWN: {
@@ -106,14 +114,15 @@ void FeedSdlEvent(TouchInput& input, const SDL_Event& event) {
     }
     case SDL_WINDOWEVENT:
       // The event gives window coordinates; the game counts in pixels.
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && event.window.data1 > 0 && event.window.data2 > 0) {
-        const glm::vec2 points(static_cast<float>(event.window.data1), static_cast<float>(event.window.data2));
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && event.window.data1 > 0 &&
+          event.window.data2 > 0) {
+        const glm::vec2 points(static_cast<float>(event.window.data1),
+                               static_cast<float>(event.window.data2));
         input.screenSize = points;
         if (SDL_GetWindowFromID(event.window.windowID) != nullptr) SizesOf(input, event.window.windowID);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

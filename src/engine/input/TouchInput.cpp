@@ -14,7 +14,8 @@ TouchInput& TouchInput::Of(World& world) {
   input->working_.reserve(32);
   input->fingers_.reserve(10);
   // Early in the frame's event phase: scripts and the window feed it first (lower orders).
-  world.AddSystem(FramePhase::Events, [input](World& w) { input->Process(w.time().unscaledDeltaTime); }, 100);
+  world.AddSystem(
+      FramePhase::Events, [input](World& w) { input->Process(w.time().unscaledDeltaTime); }, 100);
   return *input;
 }
 
@@ -40,7 +41,9 @@ Finger* TouchInput::Find(std::int64_t index) {
   return nullptr;
 }
 
-const Finger* TouchInput::FindFinger(std::int64_t index) const { return const_cast<TouchInput*>(this)->Find(index); }
+const Finger* TouchInput::FindFinger(std::int64_t index) const {
+  return const_cast<TouchInput*>(this)->Find(index);
+}
 
 bool TouchInput::GetButtonDown(std::string_view name) const {
   return name == "Jump" && GetKeyDown(InputKey::Space);

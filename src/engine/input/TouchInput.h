@@ -54,8 +54,8 @@ class TouchInput {
   bool GetButton(std::string_view name) const;
 
   glm::vec2 screenSize{540.0f, 960.0f};  // pixels; the window keeps it up to date
-  float tapSeconds = 0.25f;    // a tap lasts at most this long...
-  float tapMovement = 25.0f;   // ...and never strays farther than this many pixels
+  float tapSeconds = 0.25f;              // a tap lasts at most this long...
+  float tapMovement = 25.0f;             // ...and never strays farther than this many pixels
 
  private:
   enum class RawKind : std::uint8_t { Down, Move, Up, UpInPlace, KeyDown, KeyUp };

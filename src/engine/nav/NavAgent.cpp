@@ -12,7 +12,8 @@ bool NavAgent::SetDestination(const glm::vec3& target) {
   const auto hit = nav_->SamplePosition(target, 4.0f);
   if (!hit) return false;
   const bool same = glm::length(hit->position - destination_) < 0.01f;
-  if (same && (requested_ || (!hasTarget_ && !stopped_ && nav_->Remaining(*this) <= std::max(stoppingDistance, 0.05f)))) {
+  if (same && (requested_ ||
+               (!hasTarget_ && !stopped_ && nav_->Remaining(*this) <= std::max(stoppingDistance, 0.05f)))) {
     return true;  // already walking there, or already there
   }
   destination_ = hit->position;
@@ -36,7 +37,8 @@ void NavAgent::SetIsStopped(bool stopped) {
 void NavAgent::ResetPath() {
   hasTarget_ = false;
   requested_ = false;
-  if (nav_ != nullptr && nav_->crowd_ != nullptr && crowdIndex_ >= 0) nav_->crowd_->resetMoveTarget(crowdIndex_);
+  if (nav_ != nullptr && nav_->crowd_ != nullptr && crowdIndex_ >= 0)
+    nav_->crowd_->resetMoveTarget(crowdIndex_);
 }
 
 glm::vec3 NavAgent::velocity() const {

@@ -1,7 +1,7 @@
 #include "engine/nav/NavMeshSurface.h"
 
-#include <Recast.h>
 #include <DetourNavMeshBuilder.h>
+#include <Recast.h>
 
 #include <algorithm>
 #include <array>
@@ -28,7 +28,8 @@ std::array<glm::vec3, 8> Corners(const NavMeshSource& s) {
   const glm::vec3 h = glm::abs(s.size) * 0.5f;
   std::array<glm::vec3, 8> out{};
   for (int i = 0; i < 8; ++i) {
-    const glm::vec3 local = s.center + glm::vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
+    const glm::vec3 local =
+        s.center + glm::vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
     out[static_cast<std::size_t>(i)] = t.TransformPoint(local);
   }
   return out;
@@ -38,7 +39,8 @@ struct Geometry {
   std::vector<float> verts;
   std::vector<int> tris;
   std::vector<unsigned char> areas;
-  void Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, unsigned char area) {
+  void Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
+            unsigned char area) {
     const int base = static_cast<int>(verts.size() / 3);
     for (const glm::vec3* p : {&a, &b, &c, &d}) {
       verts.push_back(p->x);
@@ -61,10 +63,11 @@ void AddFloor(Geometry& g, const std::array<glm::vec3, 8>& c) {
 }
 
 void AddObstacle(Geometry& g, const std::array<glm::vec3, 8>& c) {
-  const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}};
+  const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 2, 6, 4},
+                           {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}};
   for (const auto& f : faces) {
-    g.Quad(c[static_cast<std::size_t>(f[0])], c[static_cast<std::size_t>(f[1])], c[static_cast<std::size_t>(f[2])],
-           c[static_cast<std::size_t>(f[3])], RC_NULL_AREA);
+    g.Quad(c[static_cast<std::size_t>(f[0])], c[static_cast<std::size_t>(f[1])],
+           c[static_cast<std::size_t>(f[2])], c[static_cast<std::size_t>(f[3])], RC_NULL_AREA);
   }
 }
 
@@ -175,16 +178,19 @@ bool NavMeshSurface::BuildNavMesh() {
     return false;
   };
   rc.solid = rcAllocHeightfield();
-  if (rc.solid == nullptr || !rcCreateHeightfield(&ctx, *rc.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+  if (rc.solid == nullptr ||
+      !rcCreateHeightfield(&ctx, *rc.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
     return fail("heightfield");
   }
   const int nverts = static_cast<int>(geo.verts.size() / 3);
   const int ntris = static_cast<int>(geo.tris.size() / 3);
   // Floors only count where they are flat enough; obstacle faces stay null.
   std::vector<unsigned char> slopeOk(static_cast<std::size_t>(ntris), 0);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, geo.verts.data(), nverts, geo.tris.data(), ntris, slopeOk.data());
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, geo.verts.data(), nverts, geo.tris.data(), ntris,
+                          slopeOk.data());
   for (int i = 0; i < ntris; ++i) {
-    if (geo.areas[static_cast<std::size_t>(i)] == RC_NULL_AREA) slopeOk[static_cast<std::size_t>(i)] = RC_NULL_AREA;
+    if (geo.areas[static_cast<std::size_t>(i)] == RC_NULL_AREA)
+      slopeOk[static_cast<std::size_t>(i)] = RC_NULL_AREA;
   }
   if (!rcRasterizeTriangles(&ctx, geo.verts.data(), nverts, geo.tris.data(), slopeOk.data(), ntris, *rc.solid,
                             cfg.walkableClimb)) {
@@ -196,7 +202,8 @@ bool NavMeshSurface::BuildNavMesh() {
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *rc.solid);
 
   rc.chf = rcAllocCompactHeightfield();
-  if (rc.chf == nullptr || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *rc.solid, *rc.chf)) {
+  if (rc.chf == nullptr ||
+      !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *rc.solid, *rc.chf)) {
     return fail("compact heightfield");
   }
   // Obstacles are volumes: whatever lies inside one is not walkable, whatever its faces left.
@@ -219,7 +226,8 @@ bool NavMeshSurface::BuildNavMesh() {
       }
       rcMarkBoxArea(&ctx, omin, omax, RC_NULL_AREA, *rc.chf);
     } else {
-      const float poly[12] = {c[0].x, ymin, c[0].z, c[1].x, ymin, c[1].z, c[5].x, ymin, c[5].z, c[4].x, ymin, c[4].z};
+      const float poly[12] = {c[0].x, ymin, c[0].z, c[1].x, ymin, c[1].z,
+                              c[5].x, ymin, c[5].z, c[4].x, ymin, c[4].z};
       rcMarkConvexPolyArea(&ctx, poly, 4, ymin, ymax, RC_NULL_AREA, *rc.chf);
     }
   }
@@ -227,14 +235,16 @@ bool NavMeshSurface::BuildNavMesh() {
   if (!rcBuildDistanceField(&ctx, *rc.chf)) return fail("distance field");
   if (!rcBuildRegions(&ctx, *rc.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
   rc.cset = rcAllocContourSet();
-  if (rc.cset == nullptr || !rcBuildContours(&ctx, *rc.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *rc.cset)) {
+  if (rc.cset == nullptr ||
+      !rcBuildContours(&ctx, *rc.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *rc.cset)) {
     return fail("contours");
   }
   rc.pmesh = rcAllocPolyMesh();
-  if (rc.pmesh == nullptr || !rcBuildPolyMesh(&ctx, *rc.cset, cfg.maxVertsPerPoly, *rc.pmesh)) return fail("polygons");
+  if (rc.pmesh == nullptr || !rcBuildPolyMesh(&ctx, *rc.cset, cfg.maxVertsPerPoly, *rc.pmesh))
+    return fail("polygons");
   rc.dmesh = rcAllocPolyMeshDetail();
-  if (rc.dmesh == nullptr ||
-      !rcBuildPolyMeshDetail(&ctx, *rc.pmesh, *rc.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *rc.dmesh)) {
+  if (rc.dmesh == nullptr || !rcBuildPolyMeshDetail(&ctx, *rc.pmesh, *rc.chf, cfg.detailSampleDist,
+                                                    cfg.detailSampleMaxError, *rc.dmesh)) {
     return fail("detail mesh");
   }
   if (rc.pmesh->npolys == 0) {
@@ -298,7 +308,8 @@ bool NavMeshSurface::BuildNavMesh() {
       registeredIn_ = nav;
     }
   }
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   Log::Debugf("[NavMesh] Build {} {:.2f} ms", name, ms);
   return true;
 }

@@ -59,12 +59,14 @@ NavMeshWorld::~NavMeshWorld() {
 
 NavMeshWorld& NavMeshWorld::Install(World& world) {
   NavMeshWorld* nav = world.AddOwnedService(std::make_unique<NavMeshWorld>(world));
-  nav->systemId_ = world.AddSystem(FramePhase::AfterUpdate, [nav](World& w) { nav->Update(w.time().deltaTime); });
+  nav->systemId_ =
+      world.AddSystem(FramePhase::AfterUpdate, [nav](World& w) { nav->Update(w.time().deltaTime); });
   return *nav;
 }
 
 std::optional<NavMeshHit> NavMeshWorld::SamplePosition(const glm::vec3& point, float maxDistance) const {
-  if (!(maxDistance >= 0.0f) || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) {
+  if (!(maxDistance >= 0.0f) || !std::isfinite(point.x) || !std::isfinite(point.y) ||
+      !std::isfinite(point.z)) {
     return std::nullopt;
   }
   const float e = std::min(maxDistance, 1000.0f);
@@ -77,7 +79,8 @@ std::optional<NavMeshHit> NavMeshWorld::SamplePosition(const glm::vec3& point, f
     dtPolyRef ref = 0;
     float nearest[3];
     // A success with ref 0 means nothing was near.
-    if (dtStatusFailed(d->query->findNearestPoly(p, extents, &d->filter, &ref, nearest)) || ref == 0) continue;
+    if (dtStatusFailed(d->query->findNearestPoly(p, extents, &d->filter, &ref, nearest)) || ref == 0)
+      continue;
     const float dist = glm::length(V(nearest) - point);
     if (dist > maxDistance) continue;
     if (!best || dist < best->distance) best = NavMeshHit{V(nearest), dist};
@@ -86,7 +89,8 @@ std::optional<NavMeshHit> NavMeshWorld::SamplePosition(const glm::vec3& point, f
 }
 
 void NavMeshWorld::AddSurface(NavMeshSurface& surface) {
-  if (std::find(surfaces_.begin(), surfaces_.end(), &surface) == surfaces_.end()) surfaces_.push_back(&surface);
+  if (std::find(surfaces_.begin(), surfaces_.end(), &surface) == surfaces_.end())
+    surfaces_.push_back(&surface);
   RebuildCrowd();
 }
 
@@ -144,7 +148,8 @@ bool NavMeshWorld::Place(NavAgent& agent) {
   dtPolyRef ref = 0;
   float nearest[3];
   const dtNavMeshQuery* q = crowd_->getNavMeshQuery();
-  if (dtStatusFailed(q->findNearestPoly(p, kPlaceExtents, crowd_->getFilter(0), &ref, nearest)) || ref == 0) return false;
+  if (dtStatusFailed(q->findNearestPoly(p, kPlaceExtents, crowd_->getFilter(0), &ref, nearest)) || ref == 0)
+    return false;
   dtCrowdAgentParams params = ParamsOf(agent);
   const int idx = crowd_->addAgent(nearest, &params);
   if (idx < 0) {
@@ -175,7 +180,8 @@ void NavMeshWorld::Request(NavAgent& agent) {
   dtPolyRef ref = 0;
   float nearest[3];
   const dtNavMeshQuery* q = crowd_->getNavMeshQuery();
-  if (dtStatusFailed(q->findNearestPoly(p, kPlaceExtents, crowd_->getFilter(0), &ref, nearest)) || ref == 0) return;
+  if (dtStatusFailed(q->findNearestPoly(p, kPlaceExtents, crowd_->getFilter(0), &ref, nearest)) || ref == 0)
+    return;
   agent.requested_ = crowd_->requestMoveTarget(agent.crowdIndex_, ref, nearest);
 }
 
@@ -185,14 +191,16 @@ float NavMeshWorld::Remaining(const NavAgent& agent) const {
   }
   const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
   glm::vec3 at = V(ag->npos);
-  if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0) return glm::length(agent.destination_ - at);
+  if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0)
+    return glm::length(agent.destination_ - at);
   float sum = 0.0f;
   for (int i = 0; i < ag->ncorners; ++i) {
     const glm::vec3 c = V(&ag->cornerVerts[i * 3]);
     sum += glm::length(c - at);
     at = c;
   }
-  if ((ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) == 0) sum += glm::length(agent.destination_ - at);
+  if ((ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) == 0)
+    sum += glm::length(agent.destination_ - at);
   return sum;
 }
 

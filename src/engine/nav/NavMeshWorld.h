@@ -51,15 +51,15 @@ class NavMeshWorld {
   void AddAgent(NavAgent& agent);
   void RemoveAgent(NavAgent& agent);
   void RebuildCrowd();
-  bool Place(NavAgent& agent);        // into the crowd at its transform's position
-  void Unplace(NavAgent& agent);      // out of the crowd
-  void Request(NavAgent& agent);      // (re)sends its move target
+  bool Place(NavAgent& agent);    // into the crowd at its transform's position
+  void Unplace(NavAgent& agent);  // out of the crowd
+  void Request(NavAgent& agent);  // (re)sends its move target
   float Remaining(const NavAgent& agent) const;
 
   World* world_;
   int systemId_ = 0;
-  std::vector<NavMeshSurface*> surfaces_;          // in the order they were added
-  std::shared_ptr<NavMeshData> crowdMesh_;         // the mesh the crowd runs on
+  std::vector<NavMeshSurface*> surfaces_;   // in the order they were added
+  std::shared_ptr<NavMeshData> crowdMesh_;  // the mesh the crowd runs on
   struct CrowdFree {
     void operator()(dtCrowd* c) const;
   };

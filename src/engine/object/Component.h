@@ -77,9 +77,9 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Scene;
-  std::uint64_t sequence_ = 0;         // creation order in the scene; passes visit in this order
-  std::uint8_t passes_ = kAllPasses;   // which passes the class needs
-  std::uint8_t listed_ = 0;            // which pass lists hold it now
+  std::uint64_t sequence_ = 0;        // creation order in the scene; passes visit in this order
+  std::uint8_t passes_ = kAllPasses;  // which passes the class needs
+  std::uint8_t listed_ = 0;           // which pass lists hold it now
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

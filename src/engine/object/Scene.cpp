@@ -207,7 +207,8 @@ void Scene::ForEachInPass(int pass, Fn&& fn) {
   for (;;) {
     if (passVersions_[p] != version) {
       version = passVersions_[p];
-      i = static_cast<std::size_t>(std::lower_bound(list.begin(), list.end(), next, Scene::BeforeSequence) - list.begin());
+      i = static_cast<std::size_t>(std::lower_bound(list.begin(), list.end(), next, Scene::BeforeSequence) -
+                                   list.begin());
     }
     if (i >= list.size()) break;
     Component* c = list[i++];

@@ -27,10 +27,10 @@ struct ColliderShape {
   enum class Kind : unsigned char { Box, Circle, Capsule };
   Kind kind = Kind::Box;
   glm::vec3 center{0.0f};
-  glm::vec3 size{1.0f};   // box
-  float radius = 0.5f;    // circle and capsule
-  float height = 2.0f;    // capsule, end to end
-  int direction = 1;      // capsule axis: 0 = x, 1 = y (upright), 2 = z
+  glm::vec3 size{1.0f};  // box
+  float radius = 0.5f;   // circle and capsule
+  float height = 2.0f;   // capsule, end to end
+  int direction = 1;     // capsule axis: 0 = x, 1 = y (upright), 2 = z
   bool operator==(const ColliderShape&) const = default;
 };
 

@@ -63,6 +63,8 @@ void PhysicsLayers::SetMeet(int a, int b, bool meet) {
   ++revision_;
 }
 
-std::uint16_t PhysicsLayers::MaskOf(int layer) const { return masks_[static_cast<std::size_t>(Clamp(layer))]; }
+std::uint16_t PhysicsLayers::MaskOf(int layer) const {
+  return masks_[static_cast<std::size_t>(Clamp(layer))];
+}
 
 }  // namespace lurk

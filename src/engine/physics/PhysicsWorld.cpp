@@ -94,7 +94,9 @@ class PhysicsWorld::ContactListener : public b2ContactListener {
 };
 
 PhysicsWorld::PhysicsWorld(World& world)
-    : world_(&world), b2_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))), listener_(std::make_unique<ContactListener>(*this)) {
+    : world_(&world),
+      b2_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
+      listener_(std::make_unique<ContactListener>(*this)) {
   b2_->SetContactListener(listener_.get());
   b2_->SetAllowSleeping(false);
   pending_.reserve(64);
@@ -121,7 +123,8 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld& PhysicsWorld::Install(World& world) {
   PhysicsWorld* pw = world.AddOwnedService(std::make_unique<PhysicsWorld>(world));
-  pw->systemId_ = world.AddSystem(FramePhase::FixedStep, [pw](World& w) { pw->Step(w.time().fixedDeltaTime); });
+  pw->systemId_ =
+      world.AddSystem(FramePhase::FixedStep, [pw](World& w) { pw->Step(w.time().fixedDeltaTime); });
   return *pw;
 }
 
@@ -205,7 +208,8 @@ void PhysicsWorld::Register(Rigidbody& rb) {
   if (rb.physics_ != nullptr) return;
   PhysicsBody& body = BodyFor(*rb.gameObject());
   if (body.rigidbody != nullptr && body.rigidbody != &rb) {
-    Log::Warningf("[Physics] {} has more than one Rigidbody; the second one is ignored", rb.gameObject()->name);
+    Log::Warningf("[Physics] {} has more than one Rigidbody; the second one is ignored",
+                  rb.gameObject()->name);
     return;
   }
   rb.physics_ = this;
@@ -221,7 +225,8 @@ void PhysicsWorld::RefreshAttached() {
 
 Rigidbody* PhysicsWorld::MovedBy(const Collider& c) const {
   for (const Transform* t = &c.gameObject()->transform(); t != nullptr; t = t->parent()) {
-    if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>(); rb != nullptr && rb->physics_ == this) return rb;
+    if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>(); rb != nullptr && rb->physics_ == this)
+      return rb;
   }
   return nullptr;
 }
@@ -246,7 +251,8 @@ void PhysicsWorld::BuildFixtures(Collider& c) {
   const float sx = std::abs(scale.x), sy = std::abs(scale.y), sz = std::abs(scale.z);
   const int layer = c.gameObject()->layer;
   if (!PhysicsLayers::Valid(layer)) {
-    Log::Warningf("[Physics] {} is on layer {}, outside 0..15; it counts as Default", c.gameObject()->name, layer);
+    Log::Warningf("[Physics] {} is on layer {}, outside 0..15; it counts as Default", c.gameObject()->name,
+                  layer);
   }
   c.builtShape_ = shape;
   c.builtScale_ = scale;
@@ -287,9 +293,7 @@ void PhysicsWorld::BuildFixtures(Collider& c) {
     case ColliderShape::Kind::Box:
       addBox(offset, std::abs(shape.size.x) * sx * 0.5f, std::abs(shape.size.z) * sz * 0.5f);
       break;
-    case ColliderShape::Kind::Circle:
-      addCircle(offset, std::abs(shape.radius) * std::max(sx, sz));
-      break;
+    case ColliderShape::Kind::Circle: addCircle(offset, std::abs(shape.radius) * std::max(sx, sz)); break;
     case ColliderShape::Kind::Capsule: {
       if (shape.direction != 0 && shape.direction != 2) {
         addCircle(offset, std::abs(shape.radius) * std::max(sx, sz));

@@ -5,11 +5,12 @@
 // the components of the objects involved. Objects that leave (deactivated or destroyed) leave at
 // once; the ones that stay get an exit at the next step when the leaver was deactivated (not when
 // it was destroyed), and nothing is ever delivered to an inactive or destroyed object. Trigger
-// messages need a moving body on one side: two static colliders never trigger each other. Reach it with world.GetService<PhysicsWorld>().
+// messages need a moving body on one side: two static colliders never trigger each other. Reach it with
+// world.GetService<PhysicsWorld>().
 #pragma once
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -58,8 +59,8 @@ class PhysicsWorld {
 
   // The first collider the ray meets within maxDistance whose layer is in layerMask. Triggers are
   // skipped unless hitTriggers. A ray starting inside a shape does not hit that shape.
-  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t layerMask,
-               RaycastHit& hit, bool hitTriggers = false) const;
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+               std::uint32_t layerMask, RaycastHit& hit, bool hitTriggers = false) const;
 
   std::size_t bodyCount() const { return bodies_.size(); }
   std::size_t colliderCount() const { return colliders_.size(); }
@@ -69,12 +70,18 @@ class PhysicsWorld {
   friend class Rigidbody;
   class ContactListener;
 
-  enum class EventKind : unsigned char { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
+  enum class EventKind : unsigned char {
+    TriggerEnter,
+    TriggerStay,
+    TriggerExit,
+    CollisionEnter,
+    CollisionExit
+  };
   struct Event {
     EventKind kind;
-    Ref<Collider> self;   // the trigger (or one side of a contact)
+    Ref<Collider> self;  // the trigger (or one side of a contact)
     Ref<Collider> other;
-    bool selfLeft;        // the trigger itself left: only the other side hears of it
+    bool selfLeft;  // the trigger itself left: only the other side hears of it
   };
 
   void Register(Collider& c);

@@ -39,8 +39,8 @@ std::string AnalyticsIsoTime(std::int64_t unixMs) {
   const std::time_t t = static_cast<std::time_t>(seconds);
   std::tm utc{};
   gmtime_r(&t, &utc);
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                     utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.tm_year + 1900, utc.tm_mon + 1,
+                     utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
 }
 
 std::string AnalyticsStoreLine(const AnalyticsEventRecord& event, const AnalyticsIdentity& who) {
@@ -67,7 +67,8 @@ std::string AnalyticsBatchItem(const AnalyticsEventRecord& event, const Analytic
   return Dump(j);
 }
 
-std::string AnalyticsBatchBody(std::string_view apiKey, const std::deque<std::string>& items, std::size_t count) {
+std::string AnalyticsBatchBody(std::string_view apiKey, const std::deque<std::string>& items,
+                               std::size_t count) {
   std::string body = "{\"api_key\":";
   body += Dump(json(std::string(apiKey)));
   body += ",\"batch\":[";

@@ -31,7 +31,8 @@ std::string AnalyticsStoreLine(const AnalyticsEventRecord& event, const Analytic
 // {"event","properties","distinct_id","timestamp"}; the user properties travel as "$set".
 std::string AnalyticsBatchItem(const AnalyticsEventRecord& event, const AnalyticsIdentity& who);
 // {"api_key": key, "batch": [the first `count` items]}; items are already JSON objects.
-std::string AnalyticsBatchBody(std::string_view apiKey, const std::deque<std::string>& items, std::size_t count);
+std::string AnalyticsBatchBody(std::string_view apiKey, const std::deque<std::string>& items,
+                               std::size_t count);
 // True when `line` is a batch item this build wrote (a JSON object with an event name and properties).
 bool AnalyticsIsBatchItem(std::string_view line);
 // "2026-05-01T12:00:00.123Z"

@@ -87,7 +87,8 @@ std::size_t AnalyticsOfflineQueue::Load(const std::string& path) {
     }
     dropped += Push(std::move(line));
   }
-  if (dropped > 0) Log::Warningf("[Backend] offline queue: dropped {} oldest saved events over the limit", dropped);
+  if (dropped > 0)
+    Log::Warningf("[Backend] offline queue: dropped {} oldest saved events over the limit", dropped);
   return rejected;
 }
 

@@ -14,7 +14,8 @@ class AnalyticsOfflineQueue {
   static constexpr std::size_t DefaultMaxEvents = 1000;
   static constexpr std::size_t DefaultMaxBytes = 256u * 1024u;
 
-  explicit AnalyticsOfflineQueue(std::size_t maxEvents = DefaultMaxEvents, std::size_t maxBytes = DefaultMaxBytes);
+  explicit AnalyticsOfflineQueue(std::size_t maxEvents = DefaultMaxEvents,
+                                 std::size_t maxBytes = DefaultMaxBytes);
 
   // Adds one serialized event; answers how many events were dropped to make room (an event
   // bigger than the whole byte bound is itself dropped and counted).

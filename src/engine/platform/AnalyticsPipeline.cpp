@@ -19,7 +19,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::int64_t UnixMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
@@ -35,8 +36,9 @@ Clock::duration Seconds(double s) {
 }
 
 bool IsHex(const std::string& text) {
-  return !text.empty() && text.size() <= 64 &&
-         std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+  return !text.empty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isxdigit(static_cast<unsigned char>(c));
+  });
 }
 
 }  // namespace
@@ -54,7 +56,8 @@ AnalyticsPipeline::AnalyticsPipeline(Options options)
       uploading_ = true;
       batchUrl_ = BackendBatchUrl(options_.collectorUrl);
     } else {
-      Log::Warning("[Backend] the analytics collector URL is not a well-formed http(s) URL; events stay local");
+      Log::Warning(
+          "[Backend] the analytics collector URL is not a well-formed http(s) URL; events stay local");
     }
   }
 }
@@ -180,7 +183,8 @@ bool AnalyticsPipeline::SendBatch(double timeoutSeconds) {
   }
   if (response.Received() && code >= 400 && code < 500 && code != 408 && code != 429) {
     // The collector will never take this batch; keeping it would block every later event.
-    Log::Warningf("[Backend] the analytics collector refused a batch of {} events (HTTP {}); dropped", count, code);
+    Log::Warningf("[Backend] the analytics collector refused a batch of {} events (HTTP {}); dropped", count,
+                  code);
     queue_.PopFront(count);
     std::lock_guard lock(mutex_);
     stats_.dropped += count;
@@ -188,10 +192,12 @@ bool AnalyticsPipeline::SendBatch(double timeoutSeconds) {
     return true;
   }
   ++failureStreak_;
-  const double wait = std::min(options_.retryMaxSeconds,
-                               options_.retryBaseSeconds * static_cast<double>(1u << std::min(failureStreak_ - 1, 20)));
-  const std::string reason = response.Received() ? fmt::format("HTTP {}", code)
-                                                 : (response.errorText.empty() ? "no answer" : response.errorText);
+  const double wait =
+      std::min(options_.retryMaxSeconds,
+               options_.retryBaseSeconds * static_cast<double>(1u << std::min(failureStreak_ - 1, 20)));
+  const std::string reason = response.Received()
+                                 ? fmt::format("HTTP {}", code)
+                                 : (response.errorText.empty() ? "no answer" : response.errorText);
   Log::Warningf("[Backend] analytics upload to {} failed ({}); {} events queued, retrying in {:.1f} s",
                 BackendRedactUrl(batchUrl_), reason, queue_.Size(), wait);
   std::lock_guard lock(mutex_);
@@ -265,14 +271,15 @@ void AnalyticsPipeline::Run() {
                        now >= oldestUnsent + Seconds(options_.flushIntervalSeconds) || requested || stopping;
       if (due && (now >= nextAttempt || (requested && failureStreak_ == 0))) {
         // On the way out only one short attempt: quitting must not wait for a dead collector.
-        const double timeout = stopping ? std::min(2.0, options_.requestTimeoutSeconds) : options_.requestTimeoutSeconds;
+        const double timeout =
+            stopping ? std::min(2.0, options_.requestTimeoutSeconds) : options_.requestTimeoutSeconds;
         int rounds = stopping ? 10 : 1 << 30;
         while (!queue_.Empty() && rounds-- > 0) {
           queueDirty = true;
           if (!SendBatch(timeout)) {
-            const double wait = std::min(options_.retryMaxSeconds,
-                                         options_.retryBaseSeconds *
-                                             static_cast<double>(1u << std::min(failureStreak_ - 1, 20)));
+            const double wait = std::min(
+                options_.retryMaxSeconds,
+                options_.retryBaseSeconds * static_cast<double>(1u << std::min(failureStreak_ - 1, 20)));
             nextAttempt = Clock::now() + Seconds(wait);
             break;
           }
@@ -284,7 +291,8 @@ void AnalyticsPipeline::Run() {
     }
 
     if (queueDirty && (stopping || Clock::now() >= lastSave + Seconds(options_.saveIntervalSeconds))) {
-      if (!queue_.Save(queuePath)) Log::Warningf("[Backend] cannot write the analytics offline queue {}", queuePath);
+      if (!queue_.Save(queuePath))
+        Log::Warningf("[Backend] cannot write the analytics offline queue {}", queuePath);
       queueDirty = false;
       lastSave = Clock::now();
     }

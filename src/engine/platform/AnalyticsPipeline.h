@@ -44,18 +44,18 @@ class AnalyticsPipeline {
     double retryBaseSeconds = 2.0;      // first back-off; doubles per failure
     double retryMaxSeconds = 120.0;
     double requestTimeoutSeconds = 10.0;
-    double saveIntervalSeconds = 5.0;   // how often a changed offline queue is written
-    BackendSendFn send;                 // empty = BackendSend
+    double saveIntervalSeconds = 5.0;  // how often a changed offline queue is written
+    BackendSendFn send;                // empty = BackendSend
   };
 
   struct Stats {
-    std::uint64_t logged = 0;      // events handed to the pipeline
-    std::uint64_t stored = 0;      // lines written to the local file
-    std::uint64_t sent = 0;        // events the collector accepted
-    std::uint64_t dropped = 0;     // events lost to the queue bound or a refused batch
-    std::uint64_t batches = 0;     // batches the collector accepted
-    std::uint64_t failures = 0;    // upload attempts that failed
-    std::size_t queued = 0;        // events waiting for the collector
+    std::uint64_t logged = 0;    // events handed to the pipeline
+    std::uint64_t stored = 0;    // lines written to the local file
+    std::uint64_t sent = 0;      // events the collector accepted
+    std::uint64_t dropped = 0;   // events lost to the queue bound or a refused batch
+    std::uint64_t batches = 0;   // batches the collector accepted
+    std::uint64_t failures = 0;  // upload attempts that failed
+    std::size_t queued = 0;      // events waiting for the collector
   };
 
   explicit AnalyticsPipeline(Options options);

@@ -93,16 +93,11 @@ float DeviceServices::Dpi() {
 DeviceOrientation DeviceServices::Orientation() {
   if (!VideoUp()) return DeviceOrientation::Unknown;
   switch (SDL_GetDisplayOrientation(0)) {
-    case SDL_ORIENTATION_LANDSCAPE:
-      return DeviceOrientation::LandscapeLeft;
-    case SDL_ORIENTATION_LANDSCAPE_FLIPPED:
-      return DeviceOrientation::LandscapeRight;
-    case SDL_ORIENTATION_PORTRAIT:
-      return DeviceOrientation::Portrait;
-    case SDL_ORIENTATION_PORTRAIT_FLIPPED:
-      return DeviceOrientation::PortraitUpsideDown;
-    default:
-      return DeviceOrientation::Unknown;
+    case SDL_ORIENTATION_LANDSCAPE: return DeviceOrientation::LandscapeLeft;
+    case SDL_ORIENTATION_LANDSCAPE_FLIPPED: return DeviceOrientation::LandscapeRight;
+    case SDL_ORIENTATION_PORTRAIT: return DeviceOrientation::Portrait;
+    case SDL_ORIENTATION_PORTRAIT_FLIPPED: return DeviceOrientation::PortraitUpsideDown;
+    default: return DeviceOrientation::Unknown;
   }
 }
 
@@ -115,7 +110,8 @@ bool DeviceServices::Vibrate() {
       if (ok) return true;
     }
   }
-  if ((SDL_WasInit(SDL_INIT_GAMECONTROLLER) & SDL_INIT_GAMECONTROLLER) == 0) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if ((SDL_WasInit(SDL_INIT_GAMECONTROLLER) & SDL_INIT_GAMECONTROLLER) == 0)
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   for (int i = 0; i < SDL_NumJoysticks(); ++i) {
     if (!SDL_IsGameController(i)) continue;
     if (SDL_GameController* c = SDL_GameControllerOpen(i)) {

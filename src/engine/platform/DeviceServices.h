@@ -9,7 +9,12 @@
 namespace lurk {
 
 enum class DeviceOrientation : std::uint8_t {
-  Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation
+  Unknown,
+  Portrait,
+  PortraitUpsideDown,
+  LandscapeLeft,
+  LandscapeRight,
+  AutoRotation
 };
 
 enum class RuntimePlatform : std::uint8_t { Android, IPhone, Desktop };

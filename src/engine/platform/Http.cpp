@@ -224,7 +224,8 @@ float HttpOperation::Progress() const {
   if (IsDone()) return 1.0f;
   const std::size_t expected = expected_.load(std::memory_order_relaxed);
   if (expected == 0) return 0.0f;
-  const double p = static_cast<double>(received_.load(std::memory_order_relaxed)) / static_cast<double>(expected);
+  const double p =
+      static_cast<double>(received_.load(std::memory_order_relaxed)) / static_cast<double>(expected);
   return static_cast<float>(std::min(p, 1.0));
 }
 
@@ -235,28 +236,30 @@ std::shared_ptr<HttpOperation> Http::Start(HttpRequest request, const MainThread
   op->worker_ = std::make_unique<HttpOperation::Worker>();
   std::weak_ptr<HttpOperation> weak = op;
   HttpOperation* self = op.get();  // alive until the destructor has joined this thread
-  op->worker_->thread = std::thread([self, weak, poster, done = std::move(done), request = std::move(request)]() mutable {
-    HttpResponse response = Send(request, [self](std::size_t received, std::size_t expected) {
-      self->received_.store(received, std::memory_order_relaxed);
-      self->expected_.store(expected, std::memory_order_relaxed);
-      return !self->abort_.load(std::memory_order_relaxed);
-    });
-    if (request.decodePicture && response.Ok()) {
-      response.picture = Resources::DecodeTexture(reinterpret_cast<const std::uint8_t*>(response.body.data()),
-                                                  response.body.size(), response.pictureError);
-    }
-    self->received_.store(response.body.size(), std::memory_order_relaxed);
-    std::shared_ptr<HttpResponse> answer = done ? std::make_shared<HttpResponse>(response) : nullptr;
-    self->response_ = std::move(response);
-    if (done) {
-      poster.Post([weak, done = std::move(done), answer] {
-        // A dropped handle means the caller is gone: no answer.
-        if (auto alive = weak.lock()) done(*answer);
+  op->worker_->thread =
+      std::thread([self, weak, poster, done = std::move(done), request = std::move(request)]() mutable {
+        HttpResponse response = Send(request, [self](std::size_t received, std::size_t expected) {
+          self->received_.store(received, std::memory_order_relaxed);
+          self->expected_.store(expected, std::memory_order_relaxed);
+          return !self->abort_.load(std::memory_order_relaxed);
+        });
+        if (request.decodePicture && response.Ok()) {
+          response.picture =
+              Resources::DecodeTexture(reinterpret_cast<const std::uint8_t*>(response.body.data()),
+                                       response.body.size(), response.pictureError);
+        }
+        self->received_.store(response.body.size(), std::memory_order_relaxed);
+        std::shared_ptr<HttpResponse> answer = done ? std::make_shared<HttpResponse>(response) : nullptr;
+        self->response_ = std::move(response);
+        if (done) {
+          poster.Post([weak, done = std::move(done), answer] {
+            // A dropped handle means the caller is gone: no answer.
+            if (auto alive = weak.lock()) done(*answer);
+          });
+        }
+        // Done only once the answer is queued: a caller that sees IsDone() gets it in the next frame.
+        self->done_.store(true, std::memory_order_release);
       });
-    }
-    // Done only once the answer is queued: a caller that sees IsDone() gets it in the next frame.
-    self->done_.store(true, std::memory_order_release);
-  });
   return op;
 }
 

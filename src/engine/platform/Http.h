@@ -26,15 +26,15 @@ enum class HttpMethod : std::uint8_t { Get, Post };
 
 enum class HttpError : std::uint8_t {
   None = 0,
-  Offline,           // Reachability::SetOffline(true) is in force
-  BadUrl,            // not an http:// or https:// URL
-  Connect,           // could not resolve or connect
-  Timeout,           // connect or total time-out
-  Stalled,           // no body bytes for stallTimeoutSeconds
-  TooLarge,          // body over maxBodyBytes
+  Offline,   // Reachability::SetOffline(true) is in force
+  BadUrl,    // not an http:// or https:// URL
+  Connect,   // could not resolve or connect
+  Timeout,   // connect or total time-out
+  Stalled,   // no body bytes for stallTimeoutSeconds
+  TooLarge,  // body over maxBodyBytes
   TooManyRedirects,
-  Aborted,           // HttpOperation::Abort
-  Transfer,          // any other transfer failure
+  Aborted,   // HttpOperation::Abort
+  Transfer,  // any other transfer failure
 };
 
 const char* HttpErrorName(HttpError error);
@@ -43,7 +43,7 @@ struct HttpRequest {
   HttpMethod method = HttpMethod::Get;
   std::string url;
   std::vector<std::pair<std::string, std::string>> headers;  // e.g. {"Content-Type", "application/json"}
-  std::string body;                                           // sent with POST
+  std::string body;                                          // sent with POST
   double connectTimeoutSeconds = 10.0;
   double totalTimeoutSeconds = 0.0;  // 0 = no limit on the whole transfer
   double stallTimeoutSeconds = 0.0;  // 0 = no watchdog; otherwise abort when no byte arrives for this long
@@ -108,8 +108,8 @@ class Http {
   // As Start, and calls `done` on the main thread once finished, unless the handle was dropped
   // (which aborts the request) before the answer ran.
   using DoneFn = std::function<void(const HttpResponse&)>;
-  [[nodiscard]] static std::shared_ptr<HttpOperation> Start(HttpRequest request, const MainThreadPoster& poster,
-                                                            DoneFn done);
+  [[nodiscard]] static std::shared_ptr<HttpOperation> Start(HttpRequest request,
+                                                            const MainThreadPoster& poster, DoneFn done);
   // True for an absolute http:// or https:// URL with a host.
   static bool IsHttpUrl(std::string_view url);
 };

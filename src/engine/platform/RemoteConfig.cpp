@@ -122,7 +122,8 @@ RemoteConfig::RemoteConfig(Options options) : options_(std::move(options)) {
 }
 
 std::int64_t RemoteConfig::SystemNowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
@@ -133,7 +134,8 @@ void RemoteConfig::SetDefaults(Defaults defaults) {
   defaults_ = std::move(defaults);
   if (!cachedBody_.empty()) {
     std::string error;
-    if (auto values = ParseValues(cachedBody_, defaults_, error, nullptr, false)) active_ = std::move(*values);
+    if (auto values = ParseValues(cachedBody_, defaults_, error, nullptr, false))
+      active_ = std::move(*values);
   }
 }
 
@@ -191,11 +193,14 @@ RemoteConfigFetchResult RemoteConfig::Fetch(double cacheExpirationHours) {
     result.info = info_;
     return result;  // the values in use are fresh enough
   }
-  if (options_.url.empty()) return fail(RemoteConfigFetchFailureReason::Error, "no remote settings URL configured");
-  if (!BackendIsHttpUrl(options_.url)) return fail(RemoteConfigFetchFailureReason::Error, "bad remote settings URL");
+  if (options_.url.empty())
+    return fail(RemoteConfigFetchFailureReason::Error, "no remote settings URL configured");
+  if (!BackendIsHttpUrl(options_.url))
+    return fail(RemoteConfigFetchFailureReason::Error, "bad remote settings URL");
 
   while (!recentFetchesMs_.empty() && recentFetchesMs_.front() <= now - HourMs) recentFetchesMs_.pop_front();
-  if (options_.maxFetchesPerHour > 0 && static_cast<int>(recentFetchesMs_.size()) >= options_.maxFetchesPerHour) {
+  if (options_.maxFetchesPerHour > 0 &&
+      static_cast<int>(recentFetchesMs_.size()) >= options_.maxFetchesPerHour) {
     info_.throttledEndTimeMs = recentFetchesMs_.front() + HourMs;
     return fail(RemoteConfigFetchFailureReason::Throttled, "too many fetches in the last hour");
   }
@@ -219,8 +224,10 @@ RemoteConfigFetchResult RemoteConfig::Fetch(double cacheExpirationHours) {
   std::string filtered;
   std::optional<Values> values;
   if (!response.Received()) {
-    error = response.error == HttpError::TooLarge ? fmt::format("the body is over {} bytes", options_.maxBodyBytes)
-                                                  : response.errorText.empty() ? std::string("no answer") : response.errorText;
+    error = response.error == HttpError::TooLarge
+                ? fmt::format("the body is over {} bytes", options_.maxBodyBytes)
+            : response.errorText.empty() ? std::string("no answer")
+                                         : response.errorText;
   } else if (!response.Ok()) {
     error = fmt::format("HTTP status {}", response.statusCode);
   } else if (response.body.size() > options_.maxBodyBytes) {

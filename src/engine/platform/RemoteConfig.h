@@ -38,8 +38,8 @@ class RemoteConfig {
     double timeoutSeconds = 10.0;
     std::size_t maxBodyBytes = DefaultMaxBodyBytes;
     int maxFetchesPerHour = 5;
-    Clock clock;          // empty = the system clock
-    BackendSendFn send;   // empty = BackendSend
+    Clock clock;         // empty = the system clock
+    BackendSendFn send;  // empty = BackendSend
   };
 
   explicit RemoteConfig(Options options);
@@ -59,8 +59,9 @@ class RemoteConfig {
 
   // The accepted values of a body, as text, checked against the defaults; nullopt (with
   // `error`) when the body is refused whole. `filtered` receives the accepted part as JSON.
-  static std::optional<Values> ParseValues(std::string_view body, const Defaults& defaults, std::string& error,
-                                           std::string* filtered = nullptr, bool warn = true);
+  static std::optional<Values> ParseValues(std::string_view body, const Defaults& defaults,
+                                           std::string& error, std::string* filtered = nullptr,
+                                           bool warn = true);
   static std::int64_t SystemNowMs();
 
  private:
@@ -73,8 +74,8 @@ class RemoteConfig {
   Defaults defaults_;
   Values active_;
   Values fetched_;
-  bool hasFetched_ = false;       // fetched_ holds values not yet activated
-  std::string cachedBody_;        // the last good fetch as saved, checked again when defaults change
+  bool hasFetched_ = false;  // fetched_ holds values not yet activated
+  std::string cachedBody_;   // the last good fetch as saved, checked again when defaults change
   std::int64_t cachedTimeMs_ = 0;
   RemoteConfigInfo info_;
   std::deque<std::int64_t> recentFetchesMs_;

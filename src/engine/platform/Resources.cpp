@@ -96,7 +96,9 @@ class PendingLoads {
   }
   void Add(std::future<void> load) {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::erase_if(loads_, [](std::future<void>& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    std::erase_if(loads_, [](std::future<void>& f) {
+      return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
     loads_.push_back(std::move(load));
   }
 
@@ -113,12 +115,13 @@ PendingLoads& Pending() {
 template <typename T, typename Loader>
 void RunOnWorker(std::string id, const MainThreadPoster& poster, Resources::Done<T> done, Loader loader) {
   // The worker touches only the file system and the poster; the answer runs on the main thread.
-  Pending().Add(std::async(std::launch::async, [id = std::move(id), poster, done = std::move(done), loader]() mutable {
-    std::shared_ptr<T> asset = loader(id);
-    poster.Post([done = std::move(done), asset = std::move(asset)]() mutable {
-      if (done) done(std::move(asset));
-    });
-  }));
+  Pending().Add(
+      std::async(std::launch::async, [id = std::move(id), poster, done = std::move(done), loader]() mutable {
+        std::shared_ptr<T> asset = loader(id);
+        poster.Post([done = std::move(done), asset = std::move(asset)]() mutable {
+          if (done) done(std::move(asset));
+        });
+      }));
 }
 
 }  // namespace
@@ -247,7 +250,8 @@ std::shared_ptr<ResourceRequest<TextureData>> Resources::LoadTextureAsync(std::s
 }
 
 void Resources::LoadTextAsync(std::string id, const MainThreadPoster& poster, Done<TextAsset> done) {
-  RunOnWorker<TextAsset>(std::move(id), poster, std::move(done), [](const std::string& i) { return LoadText(i); });
+  RunOnWorker<TextAsset>(std::move(id), poster, std::move(done),
+                         [](const std::string& i) { return LoadText(i); });
 }
 void Resources::LoadAudioClipAsync(std::string id, const MainThreadPoster& poster, Done<AudioClipData> done) {
   RunOnWorker<AudioClipData>(std::move(id), poster, std::move(done),
@@ -258,7 +262,8 @@ void Resources::LoadTextureAsync(std::string id, const MainThreadPoster& poster,
                            [](const std::string& i) { return LoadTexture(i); });
 }
 
-std::shared_ptr<TextureData> Resources::DecodeTexture(const std::uint8_t* data, std::size_t size, std::string& error) {
+std::shared_ptr<TextureData> Resources::DecodeTexture(const std::uint8_t* data, std::size_t size,
+                                                      std::string& error) {
   if (data == nullptr || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
     error = "no picture data";
     return nullptr;
@@ -286,7 +291,8 @@ std::shared_ptr<TextureData> Resources::DecodeTexture(const std::uint8_t* data, 
   return texture;
 }
 
-std::shared_ptr<AudioClipData> Resources::DecodeWav(const std::uint8_t* data, std::size_t size, std::string& error) {
+std::shared_ptr<AudioClipData> Resources::DecodeWav(const std::uint8_t* data, std::size_t size,
+                                                    std::string& error) {
   PcmData pcm;
   const AudioDecodeResult r = AudioDecoder::DecodeWav(std::span<const std::uint8_t>(data, size), pcm);
   if (!r.ok) {
@@ -296,7 +302,8 @@ std::shared_ptr<AudioClipData> Resources::DecodeWav(const std::uint8_t* data, st
   return ToClip(pcm);
 }
 
-std::shared_ptr<AudioClipData> Resources::DecodeOgg(const std::uint8_t* data, std::size_t size, std::string& error) {
+std::shared_ptr<AudioClipData> Resources::DecodeOgg(const std::uint8_t* data, std::size_t size,
+                                                    std::string& error) {
   PcmData pcm;
   const AudioDecodeResult r = AudioDecoder::DecodeOgg(std::span<const std::uint8_t>(data, size), pcm);
   if (!r.ok) {

@@ -33,11 +33,15 @@ struct TextAsset {
 
 struct AudioClipData {
   std::string name;
-  int channels = 0;    // 1 or 2
-  int sampleRate = 0;  // frames per second
+  int channels = 0;                   // 1 or 2
+  int sampleRate = 0;                 // frames per second
   std::vector<std::int16_t> samples;  // interleaved, channels * frames values
-  std::size_t Frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
-  float Length() const { return sampleRate > 0 ? static_cast<float>(Frames()) / static_cast<float>(sampleRate) : 0.0f; }
+  std::size_t Frames() const {
+    return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+  }
+  float Length() const {
+    return sampleRate > 0 ? static_cast<float>(Frames()) / static_cast<float>(sampleRate) : 0.0f;
+  }
 };
 
 struct TextureData {
@@ -55,8 +59,7 @@ class ResourceRequest {
  public:
   explicit ResourceRequest(std::future<std::shared_ptr<T>> f) : future_(std::move(f)) {}
   bool IsDone() {
-    if (!done_ && future_.valid() &&
-        future_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    if (!done_ && future_.valid() && future_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
       asset_ = future_.get();
       done_ = true;
     }
@@ -108,9 +111,12 @@ class Resources {
   static void LoadTextureAsync(std::string id, const MainThreadPoster& poster, Done<TextureData> done);
 
   // Decoders, also used for downloaded bytes. nullptr with `error` when the bytes do not decode.
-  static std::shared_ptr<TextureData> DecodeTexture(const std::uint8_t* data, std::size_t size, std::string& error);
-  static std::shared_ptr<AudioClipData> DecodeWav(const std::uint8_t* data, std::size_t size, std::string& error);
-  static std::shared_ptr<AudioClipData> DecodeOgg(const std::uint8_t* data, std::size_t size, std::string& error);
+  static std::shared_ptr<TextureData> DecodeTexture(const std::uint8_t* data, std::size_t size,
+                                                    std::string& error);
+  static std::shared_ptr<AudioClipData> DecodeWav(const std::uint8_t* data, std::size_t size,
+                                                  std::string& error);
+  static std::shared_ptr<AudioClipData> DecodeOgg(const std::uint8_t* data, std::size_t size,
+                                                  std::string& error);
 
   // Pictures larger than this on either side are refused (a hostile file could ask for gigabytes).
   static constexpr int MaxTextureSide = 8192;

@@ -135,10 +135,12 @@ class CborReader {
     const std::uint64_t arg = Head(major);
     switch (major) {
       case 0:
-        if (arg > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) Fail("integer out of range");
+        if (arg > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+          Fail("integer out of range");
         return SaveNode::MakeInt(static_cast<std::int64_t>(arg));
       case 1:
-        if (arg > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) Fail("integer out of range");
+        if (arg > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+          Fail("integer out of range");
         return SaveNode::MakeInt(-1 - static_cast<std::int64_t>(arg));
       case 3: return SaveNode::MakeString(TextBody(arg));
       case 4: {
@@ -169,7 +171,9 @@ class CborReader {
   }
 
  private:
-  [[noreturn]] void Fail(const char* what) { throw SaveFormatError(fmt::format("{} at byte {}", what, pos_)); }
+  [[noreturn]] void Fail(const char* what) {
+    throw SaveFormatError(fmt::format("{} at byte {}", what, pos_));
+  }
 
   std::uint8_t Byte() {
     if (pos_ >= in_.size()) Fail("unexpected end of data");
@@ -233,8 +237,9 @@ class CborReader {
   static double HalfToDouble(std::uint16_t h) {
     const int exp = (h >> 10) & 0x1F;
     const int mant = h & 0x3FF;
-    double v = exp == 0 ? std::ldexp(mant, -24) : exp != 31 ? std::ldexp(mant + 1024, exp - 25)
-                                                            : (mant == 0 ? INFINITY : NAN);
+    double v = exp == 0    ? std::ldexp(mant, -24)
+               : exp != 31 ? std::ldexp(mant + 1024, exp - 25)
+                           : (mant == 0 ? INFINITY : NAN);
     return (h & 0x8000) ? -v : v;
   }
 
@@ -317,7 +322,8 @@ std::optional<SaveNode> SaveFile::Decode(std::span<const std::uint8_t> bytes, st
   }
   const std::uint32_t length = GetU32(bytes, 16);
   if (length > bytes.size() - HeaderSize) {
-    error = fmt::format("truncated: the record needs {} bytes, the file has {}", length, bytes.size() - HeaderSize);
+    error = fmt::format("truncated: the record needs {} bytes, the file has {}", length,
+                        bytes.size() - HeaderSize);
     return std::nullopt;
   }
   const auto payload = bytes.subspan(HeaderSize, length);
@@ -329,9 +335,12 @@ std::optional<SaveNode> SaveFile::Decode(std::span<const std::uint8_t> bytes, st
     CborReader reader(payload);
     SaveNode root = reader.Node(0);
     if (reader.Position() != payload.size()) throw SaveFormatError("unexpected data after the root record");
-    if (!root.IsRecord()) throw SaveFormatError(fmt::format("the root is a {}, not a record", SaveNode::KindName(root.GetKind())));
+    if (!root.IsRecord())
+      throw SaveFormatError(
+          fmt::format("the root is a {}, not a record", SaveNode::KindName(root.GetKind())));
     if (root.TypeName() != expectedType) {
-      throw SaveFormatError(fmt::format("the root record is '{}', expected '{}'", root.TypeName(), expectedType));
+      throw SaveFormatError(
+          fmt::format("the root record is '{}', expected '{}'", root.TypeName(), expectedType));
     }
     return root;
   } catch (const SaveFormatError& e) {
@@ -349,7 +358,8 @@ bool SaveFile::Write(const std::string& path, const SaveNode& root, std::string&
   return SaveFileIo::WriteAtomic(path, bytes, error);
 }
 
-std::optional<SaveNode> SaveFile::Read(const std::string& path, std::string_view expectedType, std::string& error) {
+std::optional<SaveNode> SaveFile::Read(const std::string& path, std::string_view expectedType,
+                                       std::string& error) {
   std::vector<std::uint8_t> bytes;
   if (!SaveFileIo::ReadAll(path, bytes, error)) return std::nullopt;
   return Decode(bytes, expectedType, error);
@@ -358,8 +368,8 @@ std::optional<SaveNode> SaveFile::Read(const std::string& path, std::string_view
 // ---- Named data files ----
 
 std::string SaveFile::DataPath(std::string_view fileName) {
-  if (fileName.empty() || fileName.find('\0') != std::string_view::npos || fileName.find("..") != std::string_view::npos ||
-      fileName == ".") {
+  if (fileName.empty() || fileName.find('\0') != std::string_view::npos ||
+      fileName.find("..") != std::string_view::npos || fileName == ".") {
     return {};
   }
   return DataFolder::File(std::string(fileName) + ".gd");
@@ -373,7 +383,7 @@ std::optional<SaveNode> SaveFile::ReadData(std::string_view fileName, std::strin
     error = fmt::format("'{}' is not a data file name", fileName);
     return std::nullopt;
   }
-  struct stat st{};
+  struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) {
     Log::Warningf("[LoadData] Error {} NOT found", fileName);
     return std::nullopt;
@@ -439,11 +449,12 @@ void SaveFileIo::SetFaultHook(FaultHook hook) {
 }
 
 bool SaveFileIo::Exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool SaveFileIo::WriteAtomic(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
+bool SaveFileIo::WriteAtomic(const std::string& path, std::span<const std::uint8_t> bytes,
+                             std::string& error) {
   const std::string tmp = TempPathFor(path);
   int fd = -1;
   auto cleanup = [&] {
@@ -516,7 +527,7 @@ bool SaveFileIo::ReadAll(const std::string& path, std::vector<std::uint8_t>& out
     error = ErrnoText("cannot open", path);
     return false;
   }
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     error = fmt::format("'{}' is not a regular file", path);
     ::close(fd);

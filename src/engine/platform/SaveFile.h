@@ -37,7 +37,8 @@ class SaveFile {
   static bool Write(const std::string& path, const SaveNode& root, std::string& error);
   // Reads `path`; nullopt with `error` when missing, unreadable, corrupt or of another type.
   // The file is never changed by reading.
-  static std::optional<SaveNode> Read(const std::string& path, std::string_view expectedType, std::string& error);
+  static std::optional<SaveNode> Read(const std::string& path, std::string_view expectedType,
+                                      std::string& error);
 
   // ---- The game's named data files: "<fileName>.gd" in the data folder ----
   // These log what support reads: "[LoadData] Error <name> NOT found" (warning), "[LoadData] Done:
@@ -78,7 +79,8 @@ class SaveFile {
   static void DeleteData(std::string_view fileName);
   // The untyped halves of the above: ReadData logs only "NOT found" (error stays empty then);
   // WriteData logs every outcome.
-  static std::optional<SaveNode> ReadData(std::string_view fileName, std::string_view expectedType, std::string& error);
+  static std::optional<SaveNode> ReadData(std::string_view fileName, std::string_view expectedType,
+                                          std::string& error);
   static bool WriteData(std::string_view fileName, const SaveNode& root);
   static void LogLoadDone(std::string_view fileName);
   static void LogLoadException(std::string_view fileName, std::string_view error);

@@ -107,7 +107,8 @@ bool SaveNode::operator==(const SaveNode& o) const {
 }
 
 void SaveNode::ThrowKind(std::string_view field, std::string_view expected, const SaveNode& found) {
-  throw SaveFormatError(fmt::format("field '{}': expected {}, found {}", field, expected, KindName(found.kind_)));
+  throw SaveFormatError(
+      fmt::format("field '{}': expected {}, found {}", field, expected, KindName(found.kind_)));
 }
 
 void SaveNode::ThrowType(std::string_view field, std::string_view expected, std::string_view found) {
@@ -146,7 +147,8 @@ bool SaveNode::Get(std::string_view name, std::int32_t& out) const {
 bool SaveNode::Get(std::string_view name, std::int64_t& out) const {
   const SaveNode* f = Find(name);
   if (!f) return false;
-  out = ReadInteger(name, *f, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+  out = ReadInteger(name, *f, std::numeric_limits<std::int64_t>::min(),
+                    std::numeric_limits<std::int64_t>::max());
   return true;
 }
 

@@ -66,7 +66,7 @@ class SaveNode {
   const std::string& TypeName() const { return text_; }
   const std::vector<Field>& Fields() const { return fields_; }
   const SaveNode* Find(std::string_view name) const;  // first field of that name, or nullptr
-  SaveNode& Add(std::string name, SaveNode value);   // appends a field, returns the stored value
+  SaveNode& Add(std::string name, SaveNode value);    // appends a field, returns the stored value
 
   // Lists.
   const std::vector<SaveNode>& Items() const { return items_; }
@@ -83,16 +83,24 @@ class SaveNode {
   void Put(std::string name, const char* v) { Add(std::move(name), v ? MakeString(v) : MakeNull()); }
   void Put(std::string name, const std::string& v) { Add(std::move(name), MakeString(v)); }
   // A string that may be none (null).
-  void Put(std::string name, const std::optional<std::string>& v) { Add(std::move(name), v ? MakeString(*v) : MakeNull()); }
+  void Put(std::string name, const std::optional<std::string>& v) {
+    Add(std::move(name), v ? MakeString(*v) : MakeNull());
+  }
   template <typename E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void Put(std::string name, E v) { Add(std::move(name), MakeInt(static_cast<std::int64_t>(v))); }
   template <SaveRecord T>
-  void Put(std::string name, const T& record) { Add(std::move(name), FromRecord(record)); }
+  void Put(std::string name, const T& record) {
+    Add(std::move(name), FromRecord(record));
+  }
   template <SaveRecord T>
-  void Put(std::string name, const std::shared_ptr<T>& record) { Add(std::move(name), record ? FromRecord(*record) : MakeNull()); }
+  void Put(std::string name, const std::shared_ptr<T>& record) {
+    Add(std::move(name), record ? FromRecord(*record) : MakeNull());
+  }
   template <SaveRecord T>
-  void Put(std::string name, const std::unique_ptr<T>& record) { Add(std::move(name), record ? FromRecord(*record) : MakeNull()); }
+  void Put(std::string name, const std::unique_ptr<T>& record) {
+    Add(std::move(name), record ? FromRecord(*record) : MakeNull());
+  }
   template <typename T>
   void Put(std::string name, const std::vector<T>& list) {
     SaveNode node = MakeList();
@@ -111,7 +119,7 @@ class SaveNode {
   bool Get(std::string_view name, std::string& out) const;  // null reads as ""
   bool Get(std::string_view name, std::optional<std::string>& out) const;
   template <typename E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   bool Get(std::string_view name, E& out) const {
     std::int64_t v = static_cast<std::int64_t>(out);
     if (!Get(name, v)) return false;
@@ -129,7 +137,10 @@ class SaveNode {
   bool Get(std::string_view name, std::shared_ptr<T>& out) const {
     const SaveNode* f = Find(name);
     if (!f) return false;
-    if (f->IsNull()) { out.reset(); return true; }
+    if (f->IsNull()) {
+      out.reset();
+      return true;
+    }
     auto made = std::make_shared<T>();
     f->ReadInto(*made, name);
     out = std::move(made);
@@ -139,7 +150,10 @@ class SaveNode {
   bool Get(std::string_view name, std::vector<T>& out) const {
     const SaveNode* f = Find(name);
     if (!f) return false;
-    if (f->IsNull()) { out.clear(); return true; }
+    if (f->IsNull()) {
+      out.clear();
+      return true;
+    }
     if (!f->IsList()) ThrowKind(name, "list", *f);
     std::vector<T> items;
     items.reserve(f->items_.size());
@@ -163,15 +177,17 @@ class SaveNode {
     out.ReadSave(*this);
   }
 
-  [[noreturn]] static void ThrowKind(std::string_view field, std::string_view expected, const SaveNode& found);
-  [[noreturn]] static void ThrowType(std::string_view field, std::string_view expected, std::string_view found);
+  [[noreturn]] static void ThrowKind(std::string_view field, std::string_view expected,
+                                     const SaveNode& found);
+  [[noreturn]] static void ThrowType(std::string_view field, std::string_view expected,
+                                     std::string_view found);
 
  private:
   template <typename T>
   static SaveNode Wrap(const T& item) {
     if constexpr (SaveRecord<T>) {
       return FromRecord(item);
-    } else if constexpr (requires { item.get(); } ) {
+    } else if constexpr (requires { item.get(); }) {
       return item ? FromRecord(*item) : MakeNull();
     } else {
       SaveNode holder = MakeRecord("");

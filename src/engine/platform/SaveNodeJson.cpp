@@ -112,7 +112,8 @@ std::string SaveNodeJson::ToText(const SaveNode& node, int indent, bool typeName
 
 std::optional<SaveNode> SaveNodeJson::Parse(std::string_view text, std::string& error) {
   GraphBuilder builder;
-  const bool ok = Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json, true);
+  const bool ok =
+      Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json, true);
   if (!ok || !builder.root) {
     error = builder.error.empty() ? "not a JSON document" : builder.error;
     return std::nullopt;

@@ -35,7 +35,8 @@ GameObject* ObjectPool::Make() {
     return nullptr;
   }
   copy->SetActive(false);
-  if (copy->transform().parent() != &holder->transform()) copy->transform().SetParent(&holder->transform(), false);
+  if (copy->transform().parent() != &holder->transform())
+    copy->transform().SetParent(&holder->transform(), false);
   return copy;
 }
 
@@ -67,7 +68,8 @@ GameObject* ObjectPool::Spawn(Transform* parent, const glm::vec3& position) {
 
 bool ObjectPool::Despawn(GameObject* object) {
   if (object == nullptr) return false;
-  auto it = std::find_if(spawned_.begin(), spawned_.end(), [object](const Ref<GameObject>& r) { return r.Get() == object; });
+  auto it = std::find_if(spawned_.begin(), spawned_.end(),
+                         [object](const Ref<GameObject>& r) { return r.Get() == object; });
   if (it == spawned_.end()) return false;
   spawned_.erase(it);
   object->SetActive(false);
@@ -100,7 +102,8 @@ int ObjectPool::spawnedCount() {
 
 bool ObjectPool::IsSpawned(const GameObject* object) {
   Forget();
-  return std::any_of(spawned_.begin(), spawned_.end(), [object](const Ref<GameObject>& r) { return r.Get() == object; });
+  return std::any_of(spawned_.begin(), spawned_.end(),
+                     [object](const Ref<GameObject>& r) { return r.Get() == object; });
 }
 
 }  // namespace lurk

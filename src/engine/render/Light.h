@@ -16,8 +16,8 @@ class Light : public Component {
   LightType type = LightType::Point;
   glm::vec3 color{1.0f};
   float intensity = 1.0f;
-  float range = 5.0f;        // point and spot: no light beyond
-  float spotAngle = 45.0f;   // full cone, degrees
+  float range = 5.0f;       // point and spot: no light beyond
+  float spotAngle = 45.0f;  // full cone, degrees
   float innerSpotAngle = 30.0f;
 
   void Awake() override;

@@ -11,8 +11,8 @@ namespace {
 std::atomic<std::uint64_t> gNextMeshId{1};
 
 glm::vec4 Unpack(std::uint32_t c) {
-  return glm::vec4(static_cast<float>(c & 0xFF), static_cast<float>((c >> 8) & 0xFF), static_cast<float>((c >> 16) & 0xFF),
-                   static_cast<float>((c >> 24) & 0xFF)) /
+  return glm::vec4(static_cast<float>(c & 0xFF), static_cast<float>((c >> 8) & 0xFF),
+                   static_cast<float>((c >> 16) & 0xFF), static_cast<float>((c >> 24) & 0xFF)) /
          255.0f;
 }
 }  // namespace

@@ -30,7 +30,8 @@ void Lathe(Mesh& m, const std::vector<glm::vec4>& profile, int segments) {
       const glm::vec4& p = profile[static_cast<std::size_t>(r)];
       glm::vec3 n(p.z * sa, p.w, p.z * ca);
       if (glm::dot(n, n) > 0) n = glm::normalize(n);
-      m.vertices.push_back({glm::vec3(p.x * sa, p.y, p.x * ca), n,
+      m.vertices.push_back({glm::vec3(p.x * sa, p.y, p.x * ca),
+                            n,
                             {static_cast<float>(s) / static_cast<float>(segments),
                              static_cast<float>(r) / static_cast<float>(std::max(1, rows - 1))},
                             kWhite});
@@ -52,8 +53,10 @@ void Disc(Mesh& m, float radius, float y, bool up, int segments) {
   m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}, kWhite});
   for (int s = 0; s <= segments; ++s) {
     const float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
-    m.vertices.push_back({{radius * std::sin(a), y, radius * std::cos(a)}, n,
-                          {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}, kWhite});
+    m.vertices.push_back({{radius * std::sin(a), y, radius * std::cos(a)},
+                          n,
+                          {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)},
+                          kWhite});
   }
   for (int s = 0; s < segments; ++s) {
     const std::uint32_t a = centre + 1 + static_cast<std::uint32_t>(s);
@@ -140,7 +143,8 @@ MeshPtr ProceduralMesh::Figure(glm::vec4 body, glm::vec4 visor, float height, fl
   // Body: a capsule standing on the ground.
   m->Append(*Capsule(radius, height, 18), glm::translate(I, {0, height * 0.5f, 0}), body);
   // Visor: a flattened sphere on the front, at eye height.
-  const glm::mat4 visorAt = glm::scale(glm::translate(I, {0, height * 0.68f, radius * 0.72f}), {1.0f, 0.55f, 0.45f});
+  const glm::mat4 visorAt =
+      glm::scale(glm::translate(I, {0, height * 0.68f, radius * 0.72f}), {1.0f, 0.55f, 0.45f});
   m->Append(*Sphere(radius * 0.62f, 16, 8), visorAt, visor);
   // Backpack: a rounded box on the back.
   const glm::vec4 pack(body.r * 0.75f, body.g * 0.75f, body.b * 0.75f, body.a);

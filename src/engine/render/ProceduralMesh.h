@@ -19,8 +19,8 @@ class ProceduralMesh {
   static MeshPtr Cone(float radius = 0.5f, float height = 1.0f, int segments = 16);
   // A character about `height` tall standing on y = 0 and facing +z: body in `body`, visor in
   // `visor`, backpack in the body colour a little darker.
-  static MeshPtr Figure(glm::vec4 body, glm::vec4 visor = glm::vec4(0.65f, 0.85f, 0.95f, 1.0f), float height = 1.1f,
-                        float radius = 0.45f);
+  static MeshPtr Figure(glm::vec4 body, glm::vec4 visor = glm::vec4(0.65f, 0.85f, 0.95f, 1.0f),
+                        float height = 1.1f, float radius = 0.45f);
 };
 
 }  // namespace lurk

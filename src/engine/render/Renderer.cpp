@@ -229,8 +229,8 @@ bool Renderer::Init() {
   uiProgram_ = Link(kUiVertex, kUiFragment);
   if (litProgram_ == 0 || uiProgram_ == 0) return false;
   auto loc = [this](const char* n) { return glGetUniformLocation(litProgram_, n); };
-  lit_ = {loc("uModel"),    loc("uViewProj"),   loc("uNormalMat"), loc("uColor"),    loc("uEmission"),
-          loc("uTex"),      loc("uUnlit"),      loc("uAmbient"),   loc("uDirDir"),   loc("uDirColor"),
+  lit_ = {loc("uModel"),      loc("uViewProj"), loc("uNormalMat"),  loc("uColor"),    loc("uEmission"),
+          loc("uTex"),        loc("uUnlit"),    loc("uAmbient"),    loc("uDirDir"),   loc("uDirColor"),
           loc("uLightCount"), loc("uLightPos"), loc("uLightColor"), loc("uLightSpot")};
   ui_ = {glGetUniformLocation(uiProgram_, "uMvp"), glGetUniformLocation(uiProgram_, "uTex")};
   GLint units[UIBatch::kTextureUnits];
@@ -252,7 +252,8 @@ bool Renderer::Init() {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), reinterpret_cast<void*>(offsetof(V, color)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V),
+                        reinterpret_cast<void*>(offsetof(V, color)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, unit)));
   glBindVertexArray(0);
@@ -286,7 +287,8 @@ unsigned Renderer::TextureFor(const Texture* texture) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                texture->pixels().data());
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture->linearFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  texture->linearFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->linearFilter ? GL_LINEAR : GL_NEAREST);
   const GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -340,13 +342,17 @@ Renderer::GpuMesh& Renderer::MeshFor(const Mesh& mesh) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, color)));
   glBindVertexArray(0);
   g.version = mesh.version();
   g.indexCount = static_cast<int>(mesh.indices.size());
@@ -360,7 +366,8 @@ void Renderer::Prepare(World& world, int width, int height) {
   }
   UISystem* ui = UISystem::Find(world);
   if (ui != nullptr) {
-    ui->SetScreenSize(glm::vec2(static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height))));
+    ui->SetScreenSize(
+        glm::vec2(static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height))));
     ui->buildDrawLists = enabled;
   }
 }
@@ -426,10 +433,12 @@ void Renderer::Render(World& world, int width, int height) {
 
   // Screen canvases over everything, in sorting order.
   if (UISystem* ui = UISystem::Find(world)) {
-    const glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f);
+    const glm::mat4 ortho =
+        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f);
     batch_.Clear();
     for (Canvas* canvas : ui->canvases()) {
-      if (!canvas->isActiveAndEnabled() || canvas->renderMode != CanvasRenderMode::ScreenSpaceOverlay) continue;
+      if (!canvas->isActiveAndEnabled() || canvas->renderMode != CanvasRenderMode::ScreenSpaceOverlay)
+        continue;
       batch_.Add(canvas->drawList);
     }
     DrawBatch(ortho, false);
@@ -443,7 +452,8 @@ void Renderer::Render(World& world, int width, int height) {
   }
 }
 
-void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int width, int height, bool toTarget) {
+void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int width, int height,
+                          bool toTarget) {
   glViewport(0, 0, width, height);
   const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
   glm::mat4 proj = camera.ProjectionMatrix(aspect);
@@ -492,8 +502,10 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
     const Light& l = *static_cast<const Light*>(sortScratch_[static_cast<std::size_t>(i)].second);
     pos[i] = glm::vec4(l.transform()->position(), std::max(0.01f, l.range));
     const bool isSpot = l.type == LightType::Spot;
-    col[i] = glm::vec4(l.color * l.intensity, isSpot ? std::cos(glm::radians(l.innerSpotAngle * 0.5f)) : -2.0f);
-    spot[i] = glm::vec4(l.transform()->forward(), isSpot ? std::cos(glm::radians(l.spotAngle * 0.5f)) : -1.0f);
+    col[i] =
+        glm::vec4(l.color * l.intensity, isSpot ? std::cos(glm::radians(l.innerSpotAngle * 0.5f)) : -2.0f);
+    spot[i] =
+        glm::vec4(l.transform()->forward(), isSpot ? std::cos(glm::radians(l.spotAngle * 0.5f)) : -1.0f);
   }
   stats_.lights = count + (sun != nullptr ? 1 : 0);
 
@@ -606,7 +618,8 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
       batch_.Clear();
       for (Canvas* canvas : ui->canvases()) {
         if (!canvas->isActiveAndEnabled() || canvas->renderMode != CanvasRenderMode::WorldSpace) continue;
-        if ((camera.cullingMask & (1u << (static_cast<unsigned>(canvas->gameObject()->layer) & 31u))) == 0) continue;
+        if ((camera.cullingMask & (1u << (static_cast<unsigned>(canvas->gameObject()->layer) & 31u))) == 0)
+          continue;
         batch_.Add(canvas->drawList);
       }
       DrawBatch(viewProj, true);
@@ -658,8 +671,9 @@ void Renderer::DrawBatch(const glm::mat4& mvp, bool depthTest) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
       glBindTexture(GL_TEXTURE_2D, tex);
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(call.firstIndex) * sizeof(std::uint32_t)));
+    glDrawElements(
+        GL_TRIANGLES, static_cast<GLsizei>(call.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<std::uintptr_t>(call.firstIndex) * sizeof(std::uint32_t)));
     ++stats_.drawCalls;
     stats_.triangles += static_cast<int>(call.indexCount / 3);
   }
@@ -692,7 +706,8 @@ std::shared_ptr<Texture> Renderer::Capture() const {
 }
 
 bool Renderer::WritePng(const Texture& picture, const std::string& path) {
-  if (stbi_write_png(path.c_str(), picture.width(), picture.height(), 4, picture.pixels().data(), picture.width() * 4) == 0) {
+  if (stbi_write_png(path.c_str(), picture.width(), picture.height(), 4, picture.pixels().data(),
+                     picture.width() * 4) == 0) {
     Log::Errorf("[Render] Cannot write the screenshot {}", path);
     return false;
   }

@@ -97,8 +97,8 @@ class Renderer {
   RenderStats stats_;
   // Uniform locations of the lit program.
   struct {
-    int model, viewProj, normalMat, color, emission, tex, unlit, ambient, dirDir, dirColor, lightCount, lightPos,
-        lightColor, lightSpot;
+    int model, viewProj, normalMat, color, emission, tex, unlit, ambient, dirDir, dirColor, lightCount,
+        lightPos, lightColor, lightSpot;
   } lit_{};
   struct {
     int mvp, tex;

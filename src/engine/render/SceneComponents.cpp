@@ -30,7 +30,8 @@ void Billboard::OnDestroy() {
 
 glm::mat4 Camera::ViewMatrix() const {
   // The camera looks along its +z; GL looks along -z.
-  const glm::mat4 world = glm::translate(glm::mat4(1.0f), transform()->position()) * glm::mat4_cast(transform()->rotation());
+  const glm::mat4 world =
+      glm::translate(glm::mat4(1.0f), transform()->position()) * glm::mat4_cast(transform()->rotation());
   return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(world);
 }
 
@@ -71,7 +72,8 @@ Camera* Camera::Main(World& world) {
   for (Camera* c : s->cameras) {
     if (!c->isActiveAndEnabled() || c->targetTexture) continue;
     if (first == nullptr) first = c;
-    if (c->gameObject()->CompareTag("MainCamera") && (tagged == nullptr || c->depth > tagged->depth)) tagged = c;
+    if (c->gameObject()->CompareTag("MainCamera") && (tagged == nullptr || c->depth > tagged->depth))
+      tagged = c;
   }
   return tagged != nullptr ? tagged : first;
 }

@@ -24,7 +24,9 @@ Texture::Texture(int width, int height)
 
 void Texture::SetPixel(int x, int y, std::uint32_t rgba) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  std::uint8_t* p = &rgba_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
+  std::uint8_t* p =
+      &rgba_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) *
+             4];
   p[0] = static_cast<std::uint8_t>(rgba >> 24);
   p[1] = static_cast<std::uint8_t>(rgba >> 16);
   p[2] = static_cast<std::uint8_t>(rgba >> 8);
@@ -34,7 +36,8 @@ void Texture::SetPixel(int x, int y, std::uint32_t rgba) {
 std::uint32_t Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   const std::uint8_t* p =
-      &rgba_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
+      &rgba_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) *
+             4];
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 

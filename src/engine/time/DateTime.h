@@ -1,7 +1,7 @@
 // Calendar dates and times: a DateTime counts 100-nanosecond ticks since 1 January of year 1,
 // 00:00, in local time (the profile stores such tick counts), and a TimeSpan is a signed tick
-// difference. LocalClock is the one injectable source of the local date and time for the whole game, so tests and
-// seeded runs can pin the date.
+// difference. LocalClock is the one injectable source of the local date and time for the whole game, so tests
+// and seeded runs can pin the date.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +35,8 @@ struct TimeSpan {
   static constexpr TimeSpan FromHours(double h) { return FromSeconds(h * 3600.0); }
   static constexpr TimeSpan FromDays(double d) { return FromSeconds(d * 86400.0); }
   static constexpr TimeSpan FromParts(int days, int hours, int minutes, int seconds) {
-    return TimeSpan{days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute + seconds * TicksPerSecond};
+    return TimeSpan{days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute +
+                    seconds * TicksPerSecond};
   }
 
   // Components of the span, truncated towards zero (negative for a negative span).
@@ -60,7 +61,9 @@ class DateTime {
   static constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999LL;  // 31 Dec 9999 23:59:59.9999999
 
   constexpr DateTime() = default;
-  static constexpr DateTime FromTicks(std::int64_t t) { return DateTime(t < 0 ? 0 : (t > MaxTicks ? MaxTicks : t)); }
+  static constexpr DateTime FromTicks(std::int64_t t) {
+    return DateTime(t < 0 ? 0 : (t > MaxTicks ? MaxTicks : t));
+  }
   // Out-of-range parts give nullopt (month 13, 30 February, hour 24, year 0 or 10000, ...).
   static std::optional<DateTime> FromParts(int year, int month, int day, int hour = 0, int minute = 0,
                                            int second = 0, int millisecond = 0);

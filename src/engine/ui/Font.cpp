@@ -36,8 +36,8 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<std::uint8_t> bytes, float bak
     Log::Errorf("[Font] Cannot pack {}", name);
     return nullptr;
   }
-  const int ok = stbtt_PackFontRange(&pack, bytes.data(), offset, bakeSize, static_cast<int>(kFirstCodepoint), count,
-                                     packed.data());
+  const int ok = stbtt_PackFontRange(&pack, bytes.data(), offset, bakeSize, static_cast<int>(kFirstCodepoint),
+                                     count, packed.data());
   stbtt_PackEnd(&pack);
   if (ok == 0) {
     Log::Errorf("[Font] {} does not fit its atlas at {} px", name, bakeSize);
@@ -90,7 +90,8 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path, float bakeSize) {
 
 std::vector<std::string> Font::AssetFolders() {
   std::vector<std::string> folders;
-  if (const char* env = std::getenv("LURK_BUILD_ASSETS_DIR"); env != nullptr && *env != '\0') folders.emplace_back(env);
+  if (const char* env = std::getenv("LURK_BUILD_ASSETS_DIR"); env != nullptr && *env != '\0')
+    folders.emplace_back(env);
   if (char* base = SDL_GetBasePath(); base != nullptr) {
     folders.push_back(std::string(base) + "assets");
     SDL_free(base);

@@ -13,7 +13,6 @@ glm::vec2 Image::PreferredSize() const {
   return Graphic::PreferredSize();
 }
 
-
 void Image::Populate(UIMeshBuilder& b, const UIRect& rectIn) {
   const glm::vec4 tint = color * stateTint * glm::vec4(1.0f, 1.0f, 1.0f, b.alpha);
   if (tint.a <= 0.0f) return;
@@ -91,11 +90,11 @@ void Image::PopulateSliced(UIMeshBuilder& b, const UIRect& r, const Texture* tex
   const std::array<float, 4> ys{r.y, r.y + bb, r.y + r.height - bt, r.y + r.height};
   const float du = s.uv.z - s.uv.x;
   const float dv = s.uv.w - s.uv.y;
-  const std::array<float, 4> us{s.uv.x, s.uv.x + du * (s.border.x / s.size.x), s.uv.z - du * (s.border.z / s.size.x),
-                                s.uv.z};
+  const std::array<float, 4> us{s.uv.x, s.uv.x + du * (s.border.x / s.size.x),
+                                s.uv.z - du * (s.border.z / s.size.x), s.uv.z};
   // v runs from the top of the texture: bottom rows first here.
-  const std::array<float, 4> vs{s.uv.w, s.uv.w - dv * (s.border.y / s.size.y), s.uv.y + dv * (s.border.w / s.size.y),
-                                s.uv.y};
+  const std::array<float, 4> vs{s.uv.w, s.uv.w - dv * (s.border.y / s.size.y),
+                                s.uv.y + dv * (s.border.w / s.size.y), s.uv.y};
   for (int iy = 0; iy < 3; ++iy) {
     for (int ix = 0; ix < 3; ++ix) {
       if (xs[ix + 1] - xs[ix] <= 0 || ys[iy + 1] - ys[iy] <= 0) continue;

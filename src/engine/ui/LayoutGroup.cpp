@@ -36,7 +36,8 @@ void LayoutGroup::Children(const RectTransform& self, std::vector<RectTransform*
     if (!go.activeSelf()) continue;
     RectTransform* rt = go.GetComponent<RectTransform>();
     if (rt == nullptr) continue;
-    if (const LayoutElement* e = go.GetComponent<LayoutElement>(); e != nullptr && e->enabled() && e->ignoreLayout)
+    if (const LayoutElement* e = go.GetComponent<LayoutElement>();
+        e != nullptr && e->enabled() && e->ignoreLayout)
       continue;
     out.push_back(rt);
   }
@@ -92,8 +93,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange(RectTransform& self) {
   }
   const int column = static_cast<int>(childAlignment) % 3;
   const int row = static_cast<int>(childAlignment) / 3;
-  const float alignX = column * 0.5f;         // 0 left, 0.5 centre, 1 right
-  const float alignYFromTop = row * 0.5f;     // 0 top, 0.5 middle, 1 bottom
+  const float alignX = column * 0.5f;      // 0 left, 0.5 centre, 1 right
+  const float alignYFromTop = row * 0.5f;  // 0 top, 0.5 middle, 1 bottom
   const float mainAlign = main == 0 ? alignX : alignYFromTop;
   const float crossAlign = cross == 0 ? alignX : alignYFromTop;
   // Positions measured from the top-left inner corner, x right and y down.
@@ -123,7 +124,8 @@ int GridLayoutGroup::Columns(float width, std::size_t count) const {
 glm::vec2 GridLayoutGroup::Preferred(const RectTransform& self) const {
   Children(self, children_);
   const int cols = Columns(self.rect().width, children_.size());
-  const int rows = static_cast<int>((children_.size() + static_cast<std::size_t>(cols) - 1) / static_cast<std::size_t>(cols));
+  const int rows = static_cast<int>((children_.size() + static_cast<std::size_t>(cols) - 1) /
+                                    static_cast<std::size_t>(cols));
   const int usedCols = std::min<int>(cols, static_cast<int>(children_.size()));
   return {padding.left + padding.right + usedCols * cellSize.x + std::max(0, usedCols - 1) * spacing.x,
           padding.top + padding.bottom + rows * cellSize.y + std::max(0, rows - 1) * spacing.y};
@@ -135,7 +137,8 @@ void GridLayoutGroup::Arrange(RectTransform& self) {
   const UIRect r = self.rect();
   const int cols = Columns(r.width, children_.size());
   const int usedCols = std::min<int>(cols, static_cast<int>(children_.size()));
-  const int rows = static_cast<int>((children_.size() + static_cast<std::size_t>(cols) - 1) / static_cast<std::size_t>(cols));
+  const int rows = static_cast<int>((children_.size() + static_cast<std::size_t>(cols) - 1) /
+                                    static_cast<std::size_t>(cols));
   const float contentW = usedCols * cellSize.x + std::max(0, usedCols - 1) * spacing.x;
   const float contentH = rows * cellSize.y + std::max(0, rows - 1) * spacing.y;
   const float innerW = r.width - padding.left - padding.right;

@@ -11,7 +11,7 @@ class GameObject;
 
 struct PointerEventData {
   int pointerId = 0;
-  glm::vec2 position{0.0f};       // screen pixels, y up
+  glm::vec2 position{0.0f};  // screen pixels, y up
   glm::vec2 pressPosition{0.0f};
   glm::vec2 delta{0.0f};
   GameObject* pressed = nullptr;  // the object that received the press

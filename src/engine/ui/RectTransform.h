@@ -59,8 +59,8 @@ class RectTransform : public Component {
   // (screen pixels for screen canvases) and the frame it was placed in.
   glm::mat4 canvasMatrix{1.0f};
   std::int64_t placedFrame = -1;
-  float placedAlpha = 1.0f;      // canvas-group alpha it was drawn with
-  bool placedOnScreen = false;   // under a screen (not world-space) canvas
+  float placedAlpha = 1.0f;     // canvas-group alpha it was drawn with
+  bool placedOnScreen = false;  // under a screen (not world-space) canvas
   // Corners in canvas space: bottom-left, top-left, top-right, bottom-right.
   std::array<glm::vec3, 4> CanvasCorners() const;
 
@@ -70,10 +70,10 @@ class RectTransform : public Component {
     ContentSizeFitter* fitter = nullptr;
     CanvasGroup* group = nullptr;
     LayoutGroup* layout = nullptr;
-    bool mask = false;                    // a RectMask2D
+    bool mask = false;                   // a RectMask2D
     std::array<Graphic*, 4> graphics{};  // in component order
     std::size_t graphicCount = 0;
-    bool moreGraphics = false;            // more than fit: the pass walks the components itself
+    bool moreGraphics = false;  // more than fit: the pass walks the components itself
   };
   const Siblings& siblings() const;
   // A point in canvas space (z ignored) to own local space; false when the matrix is degenerate.

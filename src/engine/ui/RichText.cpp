@@ -9,7 +9,9 @@ std::uint32_t DecodeUtf8(std::string_view s, std::size_t& i) {
   auto cont = [&](std::size_t k) {
     return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
   };
-  auto bits = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F); };
+  auto bits = [&](std::size_t k) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F);
+  };
   std::uint32_t cp = 0xFFFD;
   std::size_t len = 1;
   if (c < 0x80) {
@@ -50,7 +52,8 @@ bool ParseHexColor(std::string_view hex, glm::vec4& out) {
 
 }  // namespace
 
-void ParseRichText(std::string_view text, float baseSize, bool richText, bool upperCase, std::vector<RichChar>& out) {
+void ParseRichText(std::string_view text, float baseSize, bool richText, bool upperCase,
+                   std::vector<RichChar>& out) {
   // Small fixed stacks: deeper nesting than this is not something the game writes.
   float sizes[16];
   glm::vec4 colors[16];

@@ -20,7 +20,8 @@ struct RichChar {
 
 // Appends the characters of `text`; `richText` false takes tags literally. `upperCase` upper-cases
 // letters (not tags).
-void ParseRichText(std::string_view text, float baseSize, bool richText, bool upperCase, std::vector<RichChar>& out);
+void ParseRichText(std::string_view text, float baseSize, bool richText, bool upperCase,
+                   std::vector<RichChar>& out);
 
 // Decodes one UTF-8 sequence at `i` (advancing it); malformed bytes read as U+FFFD.
 std::uint32_t DecodeUtf8(std::string_view text, std::size_t& i);

@@ -25,7 +25,9 @@ bool CanvasGroupsAllowInteraction(const GameObject& object) {
   return true;
 }
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroupsAllowInteraction(*gameObject()); }
+bool Selectable::IsInteractable() const {
+  return interactable && CanvasGroupsAllowInteraction(*gameObject());
+}
 
 Graphic* Selectable::Target() const {
   return targetGraphic != nullptr ? targetGraphic : gameObject()->GetComponent<Graphic>();

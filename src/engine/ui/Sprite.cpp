@@ -2,8 +2,8 @@
 
 namespace lurk {
 
-std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, std::string name, glm::vec4 border,
-                                            float pixelsPerUnit) {
+std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, std::string name,
+                                            glm::vec4 border, float pixelsPerUnit) {
   if (!texture) return nullptr;
   auto sprite = std::make_shared<Sprite>();
   sprite->name = name.empty() ? texture->name : std::move(name);

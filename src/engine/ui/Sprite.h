@@ -24,7 +24,8 @@ struct Sprite {
 
   // The whole texture as a sprite.
   static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture, std::string name = {},
-                                             glm::vec4 border = glm::vec4(0.0f), float pixelsPerUnit = 100.0f);
+                                             glm::vec4 border = glm::vec4(0.0f),
+                                             float pixelsPerUnit = 100.0f);
 };
 
 }  // namespace lurk

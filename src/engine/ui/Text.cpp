@@ -114,7 +114,8 @@ void Text::Build(Layout& l, float width, float height) const {
   float penY = top;
   for (const Line& line : lines) {
     const float lineH = line.size * f->lineHeight() / bake * lineSpacing;
-    const float baseline = penY - line.size * f->ascent() / bake - (lineH - line.size * f->lineHeight() / bake) * 0.5f;
+    const float baseline =
+        penY - line.size * f->ascent() / bake - (lineH - line.size * f->lineHeight() / bake) * 0.5f;
     float penX = 0;
     const float boxW = width > 0 ? width : maxWidth;
     if (column == 1) penX = (boxW - line.width) * 0.5f;
@@ -124,8 +125,8 @@ void Text::Build(Layout& l, float width, float height) const {
       const Font::Glyph& g = f->Find(c.codepoint);
       const float s = c.size / bake;
       if (g.x1 > g.x0 && c.codepoint != ' ') {
-        l.quads.push_back({penX + g.x0 * s, baseline + g.y0 * s, penX + g.x1 * s, baseline + g.y1 * s, g.u0, g.v0, g.u1,
-                           g.v1, c.color, c.hasColor});
+        l.quads.push_back({penX + g.x0 * s, baseline + g.y0 * s, penX + g.x1 * s, baseline + g.y1 * s, g.u0,
+                           g.v0, g.u1, g.v1, c.color, c.hasColor});
       }
       penX += g.advance * s;
     }
@@ -137,8 +138,8 @@ glm::vec2 Text::Measure(float width) const {
   // Layouts ask every frame: remember the last answers instead of laying out again.
   Measured& m = measured_[width > 0.0f ? 1 : 0];
   const Font* f = ResolvedFont();
-  if (m.font == f && m.text == text_ && m.fontSize == fontSize && m.width == width && m.lineSpacing == lineSpacing &&
-      m.wrap == wrap && m.upperCase == upperCase && m.richText == richText)
+  if (m.font == f && m.text == text_ && m.fontSize == fontSize && m.width == width &&
+      m.lineSpacing == lineSpacing && m.wrap == wrap && m.upperCase == upperCase && m.richText == richText)
     return m.size;
   Build(scratch_, width, 0.0f);
   m = Measured{text_, fontSize, width, lineSpacing, wrap, upperCase, richText, f, scratch_.size};
@@ -166,13 +167,15 @@ void Text::Populate(UIMeshBuilder& b, const UIRect& r) {
   const Texture* atlas = cache_.font->atlas().get();
   auto emit = [&](float dx, float dy, const glm::vec4* override) {
     for (const Quad& q : cache_.quads) {
-      glm::vec4 c = override != nullptr ? *override : (q.hasColor ? glm::vec4(glm::vec3(q.color), q.color.a * color.a) : color);
+      glm::vec4 c = override != nullptr
+                        ? *override
+                        : (q.hasColor ? glm::vec4(glm::vec3(q.color), q.color.a * color.a) : color);
       if (override != nullptr) c.a *= color.a;
       c *= stateTint;
       c.a *= b.alpha;
       if (c.a <= 0.0f) continue;
-      b.Quad(atlas, r.x + q.x0 + dx, r.y + q.y0 + dy, r.x + q.x1 + dx, r.y + q.y1 + dy, {q.u0, q.v0}, {q.u1, q.v1},
-             PackColor(c));
+      b.Quad(atlas, r.x + q.x0 + dx, r.y + q.y0 + dy, r.x + q.x1 + dx, r.y + q.y1 + dy, {q.u0, q.v0},
+             {q.u1, q.v1}, PackColor(c));
     }
   };
   if (outlineWidth > 0.0f && outlineColor.a > 0.0f) {

@@ -22,20 +22,20 @@ UISystem::UISystem(World& world) : world_(&world) {
   // Refilled every frame; room for a busy screen and a crowd of world-space HUD buttons.
   hits_.reserve(256);
   worldHits_.reserve(64);
-  eventsSystem_ = world.AddSystem(FramePhase::Events, [this](World&) { DeliverQueued(); }, 50);
-  passSystem_ = world.AddSystem(FramePhase::Render, [this](World&) { Refresh(); }, -100);
+  eventsSystem_ = world.AddSystem(
+      FramePhase::Events, [this](World&) { DeliverQueued(); }, 50);
+  passSystem_ = world.AddSystem(
+      FramePhase::Render, [this](World&) { Refresh(); }, -100);
   // Fingers are handled as the touch layer reports them, before any Update of the frame.
   TouchInput& input = TouchInput::Of(world);
-  fingerDown_ = input.OnFingerDown.Add([this](const Finger& f) {
-    HandleDown(State(static_cast<int>(f.index)), f.screenPosition);
-  });
+  fingerDown_ = input.OnFingerDown.Add(
+      [this](const Finger& f) { HandleDown(State(static_cast<int>(f.index)), f.screenPosition); });
   fingerUpdate_ = input.OnFingerUpdate.Add([this](const Finger& f) {
     if (f.down || f.screenPosition == f.lastScreenPosition) return;
     HandleMove(State(static_cast<int>(f.index)), f.screenPosition);
   });
-  fingerUp_ = input.OnFingerUp.Add([this](const Finger& f) {
-    HandleUp(State(static_cast<int>(f.index)), f.screenPosition);
-  });
+  fingerUp_ = input.OnFingerUp.Add(
+      [this](const Finger& f) { HandleUp(State(static_cast<int>(f.index)), f.screenPosition); });
 }
 
 UISystem::~UISystem() {
@@ -95,7 +95,8 @@ void UISystem::Refresh() {
     RectTransform* root = canvas->GetComponent<RectTransform>();
     if (root == nullptr) continue;
     // A canvas nested under another canvas is drawn by that one.
-    if (Transform* p = canvas->transform()->parent(); p != nullptr && p->gameObject().GetComponentInParent<Canvas>())
+    if (Transform* p = canvas->transform()->parent();
+        p != nullptr && p->gameObject().GetComponentInParent<Canvas>())
       continue;
     Visit v{};
     v.alpha = 1.0f;
@@ -108,7 +109,8 @@ void UISystem::Refresh() {
       root->anchorMin = root->anchorMax = {0.5f, 0.5f};
       root->pivot = {0.5f, 0.5f};
       root->sizeDelta = screen_ / s;
-      v.matrix = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(screen_ * 0.5f, 0.0f)), glm::vec3(s, s, 1.0f));
+      v.matrix =
+          glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(screen_ * 0.5f, 0.0f)), glm::vec3(s, s, 1.0f));
     } else {
       canvas->scaleFactor = 1.0f;
       v.matrix = canvas->transform()->localToWorldMatrix();
@@ -182,7 +184,8 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
       b.clip = v.clip;
       graphic->Populate(b, r);
     }
-    if (v.overlay && graphic->raycastTarget && v.blocks) hits_.push_back({graphic, order_++, v.clipped, v.clip});
+    if (v.overlay && graphic->raycastTarget && v.blocks)
+      hits_.push_back({graphic, order_++, v.clipped, v.clip});
     if (!v.overlay && haveCamera_ && graphic->raycastTarget && v.blocks) {
       WorldHit hit{graphic, {}};
       const auto box = corners();
@@ -239,7 +242,8 @@ GameObject* UISystem::Raycast(glm::vec2 p) const {
 bool UISystem::IsVisible(const GameObject& object) const {
   if (!object.activeInHierarchy()) return false;
   const RectTransform* rt = object.GetComponent<RectTransform>();
-  if (rt == nullptr || rt->placedFrame != refreshes_ || !rt->placedOnScreen || rt->placedAlpha <= 0.001f) return false;
+  if (rt == nullptr || rt->placedFrame != refreshes_ || !rt->placedOnScreen || rt->placedAlpha <= 0.001f)
+    return false;
   const auto corners = rt->CanvasCorners();
   glm::vec2 lo(corners[0]), hi(corners[0]);
   for (const glm::vec3& c : corners) {
@@ -367,7 +371,8 @@ void UISystem::HandleUp(PointerState& s, glm::vec2 p) {
       Send<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(s.data); });
     }
   }
-  if (s.data.dragging) Send<IEndDragHandler>(s.dragTarget.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(s.data); });
+  if (s.data.dragging)
+    Send<IEndDragHandler>(s.dragTarget.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(s.data); });
   s.down = false;
   s.downTarget.Reset();
   s.clickTarget.Reset();
@@ -380,7 +385,8 @@ void UISystem::Tap(GameObject& object) {
   data.hit = &object;
   data.pressed = &object;
   data.eligibleForClick = true;
-  if (const RectTransform* rt = object.GetComponent<RectTransform>()) data.position = data.pressPosition = ScreenCenter(*rt);
+  if (const RectTransform* rt = object.GetComponent<RectTransform>())
+    data.position = data.pressPosition = ScreenCenter(*rt);
   GameObject* down = FindHandler<IPointerDownHandler>(&object, nullptr);
   GameObject* click = FindHandler<IPointerClickHandler>(&object, nullptr);
   Send<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });

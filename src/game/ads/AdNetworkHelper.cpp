@@ -11,9 +11,9 @@ void AdNetworkHelper::ShowRewarded(const AdCallback& onSuccess, const std::strin
     if (onSuccess) onSuccess(AdEvent::Fail);
     return;
   }
-  instance->StartRoutine(instance->DoWaitReady(&RewardIsReady, waitAvaibale, [onSuccess, placementName, itemId] {
-    ShowRewardedDoNotWait(onSuccess, placementName, itemId);
-  }));
+  instance->StartRoutine(instance->DoWaitReady(
+      &RewardIsReady, waitAvaibale,
+      [onSuccess, placementName, itemId] { ShowRewardedDoNotWait(onSuccess, placementName, itemId); }));
 }
 
 void AdNetworkHelper::ShowRewardedDoNotWait(const AdCallback& onSuccess, const std::string& /*placementName*/,
@@ -29,12 +29,13 @@ void AdNetworkHelper::ShowInterstitial(const AdCallback& onSuccess, const std::s
     if (onSuccess) onSuccess(AdEvent::Fail);
     return;
   }
-  instance->StartRoutine(instance->DoWaitReady(&InterIsReady, waitAvaibale, [onSuccess, placementName, itemId] {
-    ShowInterstitialDoNotWait(onSuccess, placementName, itemId);
-  }));
+  instance->StartRoutine(instance->DoWaitReady(
+      &InterIsReady, waitAvaibale,
+      [onSuccess, placementName, itemId] { ShowInterstitialDoNotWait(onSuccess, placementName, itemId); }));
 }
 
-void AdNetworkHelper::ShowInterstitialDoNotWait(const AdCallback& onSuccess, const std::string& /*placementName*/,
+void AdNetworkHelper::ShowInterstitialDoNotWait(const AdCallback& onSuccess,
+                                                const std::string& /*placementName*/,
                                                 const std::string& /*itemId*/) {
   if (instance == nullptr) Log::Error(TAG + "instance NULL");
   if (onSuccess) onSuccess(AdEvent::Fail);

@@ -16,8 +16,8 @@ class AdNetworkHelper : public AdsBase<AdNetworkHelper> {
   static void Init(bool isDebug);
   // Waits up to waitAvaibale seconds of game time for a loaded ad, then shows it (answers Fail
   // while no network is attached).
-  static void ShowRewarded(const AdCallback& onSuccess, const std::string& placementName, const std::string& itemId,
-                           float waitAvaibale);
+  static void ShowRewarded(const AdCallback& onSuccess, const std::string& placementName,
+                           const std::string& itemId, float waitAvaibale);
   static void ShowRewardedDoNotWait(const AdCallback& onSuccess, const std::string& placementName,
                                     const std::string& itemId);
   static void ShowInterstitial(const AdCallback& onSuccess, const std::string& placementName,

@@ -87,9 +87,9 @@ class AdsBase : public Component {
     AnswerAndForget(onRewardShowSuccess, AdEvent::Fail);
     if (RewardCountTry >= rewardCountMax) return;
     if (obj) {
-      Log::Error(TAG + "RewardOnLoadFailed " + error + " rewardIsReady: " + (RewardIsReady ? "True" : "False") + " " +
-                 *obj + " re-trying in 3 seconds count " + std::to_string(RewardCountTry) + "/" +
-                 std::to_string(rewardCountMax));
+      Log::Error(TAG + "RewardOnLoadFailed " + error + " rewardIsReady: " +
+                 (RewardIsReady ? "True" : "False") + " " + *obj + " re-trying in 3 seconds count " +
+                 std::to_string(RewardCountTry) + "/" + std::to_string(rewardCountMax));
     }
     RewardCountTry += 1;
     InvokeLater(3.0f, [](AdsBase& self) { self.RewardLoad(); });
@@ -127,8 +127,8 @@ class AdsBase : public Component {
     AnswerAndForget(onInterShowSuccess, AdEvent::Fail);
     if (InterCountTry >= interCountMax) return;
     if (obj) {
-      Log::Error(TAG + "InterOnLoadFailed " + *obj + " re-trying in 3 seconds " + std::to_string(InterCountTry) + "/" +
-                 std::to_string(interCountMax));
+      Log::Error(TAG + "InterOnLoadFailed " + *obj + " re-trying in 3 seconds " +
+                 std::to_string(InterCountTry) + "/" + std::to_string(interCountMax));
     }
     InterCountTry += 1;
     InvokeLater(3.0f, [](AdsBase& self) { self.InterLoad(); });

@@ -139,8 +139,9 @@ void AdsManager::ShowVideoReward(const AdCallback& onSuccess, const std::string&
   if (!IsConnected()) {
     try {
       ServiceNotices::Current().ShowMessage(
-          "Connection Error", "Failed to connect to server. Please check your internet connection and try again!",
-          "Okie", "Cancel");
+          "Connection Error",
+          "Failed to connect to server. Please check your internet connection and try again!", "Okie",
+          "Cancel");
     } catch (const std::exception& e) {
       Log::Errorf("[ADS] Exception: {}", e.what());
     }
@@ -167,9 +168,8 @@ void AdsManager::SetStatus(AdType adType, AdEvent adEvent, const std::string& pl
   // While an ad is on screen the profile is not saved on application pause.
   GameStateManager::isBusy = adEvent == AdEvent::Show;
   OnStateChanged.Invoke(currentType, currentEvent, currentPlacement, currentItem);
-  ServiceNotices::Current().DebugLog(fmt::format("{} {} {} {}", AdTypeName(adType), AdEventName(adEvent),
-                                                 placementName, itemId),
-                                     false);
+  ServiceNotices::Current().DebugLog(
+      fmt::format("{} {} {} {}", AdTypeName(adType), AdEventName(adEvent), placementName, itemId), false);
 }
 
 void AdsManager::ShowNoticeOnLoading() {
@@ -179,7 +179,9 @@ void AdsManager::ShowNoticeOnLoading() {
 void AdsManager::ShowNoticeOnFail(AdEvent adEvent) {
   switch (adEvent) {
     case AdEvent::Fail: Toast("Something wrong, please try again...!", ServiceToastKind::Error, 3.0f); break;
-    case AdEvent::NotAvailable: Toast("Video not ready, please try again...!", ServiceToastKind::Error, 3.0f); break;
+    case AdEvent::NotAvailable:
+      Toast("Video not ready, please try again...!", ServiceToastKind::Error, 3.0f);
+      break;
     case AdEvent::NotInternet:
       Toast("Please check your internet connection...!", ServiceToastKind::Error, 3.0f);
       break;
@@ -227,7 +229,9 @@ void AdsManager::TestVideoReward() {
                   "TestVideoRewardName", "TestVideoRewardId");
 }
 
-AdMobile AdsManager::AdNetwork() { return instance != nullptr ? instance->adNetWork : AdMobile::AD_NETWORK_0; }
+AdMobile AdsManager::AdNetwork() {
+  return instance != nullptr ? instance->adNetWork : AdMobile::AD_NETWORK_0;
+}
 
 bool AdsManager::UseBanner() { return instance != nullptr && instance->useBanner; }
 

@@ -54,7 +54,8 @@ class AdsManager : public Component {
                                const std::string& itemId);
   static void ShowVideoReward(const AdCallback& onSuccess, const std::string& placementName,
                               const std::string& itemId);
-  static void SetStatus(AdType adType, AdEvent adEvent, const std::string& placementName, const std::string& itemId);
+  static void SetStatus(AdType adType, AdEvent adEvent, const std::string& placementName,
+                        const std::string& itemId);
   static void ShowNoticeOnLoading();
   static void ShowNoticeOnFail(AdEvent adEvent);
   static void DestroyBanner();

@@ -13,7 +13,9 @@ ServiceProfile* installedProfile = nullptr;
 class LogNotices final : public ServiceNotices {
  public:
   void ShowToast(const std::string& text, ServiceToastKind kind, float hideAfterSeconds) override {
-    const char* name = kind == ServiceToastKind::Loading ? "loading" : kind == ServiceToastKind::Error ? "error" : "normal";
+    const char* name = kind == ServiceToastKind::Loading ? "loading"
+                       : kind == ServiceToastKind::Error ? "error"
+                                                         : "normal";
     Log::Infof("[UIToast] {} ({}, {:.0f} s)", text, name, hideAfterSeconds);
   }
   void ShowMessage(const std::string& title, const std::string& text, const std::string& confirm,

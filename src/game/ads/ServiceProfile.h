@@ -37,8 +37,8 @@ class ServiceProfile {
   virtual bool isRemovedAds() const = 0;
   virtual void SetRemovedAds(bool value) = 0;
   virtual std::int64_t limitedDateTime() const = 0;  // local ticks until which ads stay removed
-  virtual void AddAdViewed(AdType type) = 0;          // totalAdInterstitial / totalAdRewarded / totalAdBanner + 1
-  virtual void AddPurchase() = 0;                     // totalPurchased + 1
+  virtual void AddAdViewed(AdType type) = 0;  // totalAdInterstitial / totalAdRewarded / totalAdBanner + 1
+  virtual void AddPurchase() = 0;             // totalPurchased + 1
   virtual ServiceUserSummary UserSummary() const = 0;
 
   // Configuration (GameConfig).

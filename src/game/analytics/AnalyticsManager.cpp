@@ -96,25 +96,27 @@ AnalyticsParams AnalyticsManager::logUser() {
           {"total_in_app", std::int32_t{u.totalPurchased}}};
 }
 
-void AnalyticsManager::LogAdsShow(AdType currentType, const std::string& placementName, const std::string& itemId) {
+void AnalyticsManager::LogAdsShow(AdType currentType, const std::string& placementName,
+                                  const std::string& itemId) {
   const AnalyticsParams data{{"source", Source(placementName, itemId)}};
   LogEvent(std::string(AdTypeName(currentType)) + "_show", &data);
 }
 
-void AnalyticsManager::LogAdsViewed(AdType currentType, const std::string& placementName, const std::string& itemId) {
+void AnalyticsManager::LogAdsViewed(AdType currentType, const std::string& placementName,
+                                    const std::string& itemId) {
   const AnalyticsParams data{{"source", Source(placementName, itemId)}};
   LogEvent(std::string(AdTypeName(currentType)) + "_viewed", &data);
 }
 
-void AnalyticsManager::LogEarnMoney(int moneyType, const std::string& placementName, const std::string& itemId,
-                                    int value) {
+void AnalyticsManager::LogEarnMoney(int moneyType, const std::string& placementName,
+                                    const std::string& itemId, int value) {
   if (moneyType != 0 && moneyType != 1) return;
   const AnalyticsParams data{{"source", Source(placementName, itemId)}, {"amount", std::int32_t{value}}};
   LogEvent(moneyType == 0 ? "earn_gold" : "earn_crystal", &data);
 }
 
-void AnalyticsManager::LogSpendMoney(int moneyType, const std::string& placementName, const std::string& itemId,
-                                     int value) {
+void AnalyticsManager::LogSpendMoney(int moneyType, const std::string& placementName,
+                                     const std::string& itemId, int value) {
   if (moneyType != 0 && moneyType != 1) return;
   const AnalyticsParams data{{"source", Source(placementName, itemId)}, {"amount", std::int32_t{value}}};
   LogEvent(moneyType == 0 ? "spend_gold" : "spend_crystal", &data);
@@ -140,14 +142,17 @@ void AnalyticsManager::LogInApp(const std::string& productId, int action, const 
 
 void AnalyticsManager::Awake() {
   instance = this;
-  AdsManager::OnStateChanged.Add(AdsManager::StateChangedList::Callback(this, &AnalyticsManager::OnAdStateChanged));
+  AdsManager::OnStateChanged.Add(
+      AdsManager::StateChangedList::Callback(this, &AnalyticsManager::OnAdStateChanged));
   GameStateManager::OnStateChanged.Add(
       GameStateManager::StateChangedList::Callback(this, &AnalyticsManager::GameStateManager_OnStateChanged));
   RegisterListener(this, EventID::OnUISkinBuy, EventCallback(this, &AnalyticsManager::OnUISkinBuyHandle));
   RegisterListener(this, EventID::OnUIWeaponBuy, EventCallback(this, &AnalyticsManager::OnUIWeaponBuyHandle));
   RegisterListener(this, EventID::OnUIVentClick, EventCallback(this, &AnalyticsManager::OnUIVentClickHandle));
-  RegisterListener(this, EventID::OnUICleanClick, EventCallback(this, &AnalyticsManager::OnUICleanClickHandle));
-  RegisterListener(this, EventID::OnUILightOffClick, EventCallback(this, &AnalyticsManager::OnUILightOffClickHandle));
+  RegisterListener(this, EventID::OnUICleanClick,
+                   EventCallback(this, &AnalyticsManager::OnUICleanClickHandle));
+  RegisterListener(this, EventID::OnUILightOffClick,
+                   EventCallback(this, &AnalyticsManager::OnUILightOffClickHandle));
   RegisterListener(this, EventID::OnUIMapClick, EventCallback(this, &AnalyticsManager::OnUIMapClickHandle));
 }
 
@@ -158,12 +163,14 @@ void AnalyticsManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void AnalyticsManager::OnAdStateChanged(AdType currentType, AdEvent currentEvent, const std::string& currentPlacement,
+void AnalyticsManager::OnAdStateChanged(AdType currentType, AdEvent currentEvent,
+                                        const std::string& currentPlacement,
                                         const std::string& currentItemId) {
   if (currentEvent == AdEvent::Show) {
     LogAdsShow(currentType, currentPlacement, currentItemId);
   } else if (currentEvent == AdEvent::Success) {
-    if (ServiceProfile* p = ServiceProfile::Current(); p != nullptr && p->HasUser()) p->AddAdViewed(currentType);
+    if (ServiceProfile* p = ServiceProfile::Current(); p != nullptr && p->HasUser())
+      p->AddAdViewed(currentType);
     LogAdsViewed(currentType, currentPlacement, currentItemId);
   }
 }
@@ -174,7 +181,8 @@ void AnalyticsManager::GameStateManager_OnStateChanged(GameState current, GameSt
     case GameState::Init: {
       if (p == nullptr) return;
       if (const std::string skin = p->CurrentSkinId(); !skin.empty()) LogEvent("using_skin_" + skin);
-      if (const std::string weapon = p->CurrentWeaponId(); !weapon.empty()) LogEvent("using_weapon_" + weapon);
+      if (const std::string weapon = p->CurrentWeaponId(); !weapon.empty())
+        LogEvent("using_weapon_" + weapon);
       if (const std::string stage = StageId(); !stage.empty()) {
         LogEvent((last == GameState::Restart ? "restart_stage_" : "start_stage_") + stage);
       }

@@ -25,8 +25,10 @@ class AnalyticsManager : public Component {
   static void LogAdsShow(AdType currentType, const std::string& placementName, const std::string& itemId);
   static void LogAdsViewed(AdType currentType, const std::string& placementName, const std::string& itemId);
   // Gold → "earn_gold", Gem → "earn_crystal" (0 and 1); other kinds send nothing.
-  static void LogEarnMoney(int moneyType, const std::string& placementName, const std::string& itemId, int value);
-  static void LogSpendMoney(int moneyType, const std::string& placementName, const std::string& itemId, int value);
+  static void LogEarnMoney(int moneyType, const std::string& placementName, const std::string& itemId,
+                           int value);
+  static void LogSpendMoney(int moneyType, const std::string& placementName, const std::string& itemId,
+                            int value);
   // action: Failed -1, Show 0, Succeeded 1, Clicked 2.
   static void LogInApp(const std::string& productId, int action, const std::string& failureReason);
   static AnalyticsParams logStage();

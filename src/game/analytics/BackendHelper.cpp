@@ -76,7 +76,8 @@ void BackendHelper::OnDestroy() {
 CloudBackend* BackendHelper::Backend() { return instance != nullptr ? instance->backend_ : nullptr; }
 
 BackendDependencyStatus BackendHelper::DependencyStatus() {
-  return instance != nullptr ? instance->shared_->dependencyStatus.load() : BackendDependencyStatus::UnavailableOther;
+  return instance != nullptr ? instance->shared_->dependencyStatus.load()
+                             : BackendDependencyStatus::UnavailableOther;
 }
 
 void BackendHelper::DependencyStatus(BackendDependencyStatus value) {
@@ -91,7 +92,9 @@ void BackendHelper::Status(BackendStatus value) {
   if (instance != nullptr) instance->shared_->status.store(value);
 }
 
-bool BackendHelper::DependenciesAvailable() { return DependencyStatus() == BackendDependencyStatus::Available; }
+bool BackendHelper::DependenciesAvailable() {
+  return DependencyStatus() == BackendDependencyStatus::Available;
+}
 
 bool BackendHelper::isDebugMode() { return ServiceNotices::Current().IsDebugMode(); }
 
@@ -116,7 +119,8 @@ Routine BackendHelper::DoCheckStatus(StatusCallback status, bool initRemote, flo
   float elapsed = 0.0f;
   while (shared->status.load() == BackendStatus::Checking && elapsed < timeOut) {
     if (isDebugMode()) {
-      Log::Error(fmt::format("[Backend] DoCheckStatus: {} {:.1f}", BackendStatusName(shared->status.load()), elapsed));
+      Log::Error(fmt::format("[Backend] DoCheckStatus: {} {:.1f}", BackendStatusName(shared->status.load()),
+                             elapsed));
     }
     elapsed += World::Current() != nullptr ? World::Current()->time().deltaTime : 0.0f;
     co_await NextFrame{};
@@ -132,7 +136,8 @@ void BackendHelper::CheckAndFixDependencies(const StatusCallback& status) {
   }
   if (DependenciesAvailable() || Status() == BackendStatus::Checking) {
     Answer(status, Status());
-    Log::Info(std::string("[Backend] CheckDependencies again: ") + BackendDependencyStatusName(DependencyStatus()));
+    Log::Info(std::string("[Backend] CheckDependencies again: ") +
+              BackendDependencyStatusName(DependencyStatus()));
     return;
   }
   Status(BackendStatus::Checking);
@@ -261,65 +266,68 @@ void BackendHelper::FetchAsync(const StatusCallback& status, int cacheExpiration
     return;
   }
   const double hours = isDebugMode() ? 0.0 : static_cast<double>(cacheExpirationHours);
-  backend->FetchAsync(hours, [backend, status](BackendTaskState state, const RemoteConfigFetchResult& result) {
-    try {
-      if (state == BackendTaskState::Canceled) {
-        Log::Error("Fetch canceled.");
-        Answer(status, BackendStatus::Canceled);
-        return;
-      }
-      if (state == BackendTaskState::Faulted) {
-        Log::Error("Fetch encountered an error.");
-        Answer(status, BackendStatus::Faulted);
-        return;
-      }
-      Log::Info("Fetch completed successfully!");
-      switch (result.info.lastFetchStatus) {
-        case RemoteConfigLastFetchStatus::Success: {
-          backend->ActivateAsync();
-          Log::Info(fmt::format("[Backend] DoFetchRemoteData Remote data loaded and ready (last fetch time {}).",
-                                LocalTimeText(result.info.fetchTimeMs)));
-          std::string values = "[Backend] DoFetchRemoteData";
-          for (const std::string& key : backend->remoteConfig().Keys()) {
-            values += "\n" + key + ": " + backend->remoteConfig().GetValue(key).value_or("");
+  backend->FetchAsync(
+      hours, [backend, status](BackendTaskState state, const RemoteConfigFetchResult& result) {
+        try {
+          if (state == BackendTaskState::Canceled) {
+            Log::Error("Fetch canceled.");
+            Answer(status, BackendStatus::Canceled);
+            return;
           }
-          Log::Info(values);
-          Answer(status, BackendStatus::Completed);
-          return;
+          if (state == BackendTaskState::Faulted) {
+            Log::Error("Fetch encountered an error.");
+            Answer(status, BackendStatus::Faulted);
+            return;
+          }
+          Log::Info("Fetch completed successfully!");
+          switch (result.info.lastFetchStatus) {
+            case RemoteConfigLastFetchStatus::Success: {
+              backend->ActivateAsync();
+              Log::Info(fmt::format(
+                  "[Backend] DoFetchRemoteData Remote data loaded and ready (last fetch time {}).",
+                  LocalTimeText(result.info.fetchTimeMs)));
+              std::string values = "[Backend] DoFetchRemoteData";
+              for (const std::string& key : backend->remoteConfig().Keys()) {
+                values += "\n" + key + ": " + backend->remoteConfig().GetValue(key).value_or("");
+              }
+              Log::Info(values);
+              Answer(status, BackendStatus::Completed);
+              return;
+            }
+            case RemoteConfigLastFetchStatus::Failure:
+              if (!result.error.empty()) Log::Warning("[Backend] remote settings: " + result.error);
+              switch (result.info.lastFetchFailureReason) {
+                case RemoteConfigFetchFailureReason::Throttled:
+                  Log::Error("[Backend] DoFetchRemoteData Fetch throttled until " +
+                             LocalTimeText(result.info.throttledEndTimeMs));
+                  Answer(status, BackendStatus::TimeOut);
+                  return;
+                case RemoteConfigFetchFailureReason::Error:
+                  Log::Error("[Backend] DoFetchRemoteData Fetch failed for unknown reason");
+                  Answer(status, BackendStatus::UnkownError);
+                  return;
+                case RemoteConfigFetchFailureReason::Invalid:
+                  return;  // no answer: the waiting routine's time-out answers
+              }
+              return;
+            case RemoteConfigLastFetchStatus::Pending:
+              Log::Error("[Backend] DoFetchRemoteData Latest Fetch call still pending.");
+              Answer(status, BackendStatus::Getting);
+              return;
+          }
+        } catch (const std::exception& e) {
+          Log::Error(std::string("[Backend] DoFetchRemoteData Exception: ") + e.what());
+          Answer(status, BackendStatus::UnkownError);
         }
-        case RemoteConfigLastFetchStatus::Failure:
-          if (!result.error.empty()) Log::Warning("[Backend] remote settings: " + result.error);
-          switch (result.info.lastFetchFailureReason) {
-            case RemoteConfigFetchFailureReason::Throttled:
-              Log::Error("[Backend] DoFetchRemoteData Fetch throttled until " +
-                         LocalTimeText(result.info.throttledEndTimeMs));
-              Answer(status, BackendStatus::TimeOut);
-              return;
-            case RemoteConfigFetchFailureReason::Error:
-              Log::Error("[Backend] DoFetchRemoteData Fetch failed for unknown reason");
-              Answer(status, BackendStatus::UnkownError);
-              return;
-            case RemoteConfigFetchFailureReason::Invalid:
-              return;  // no answer: the waiting routine's time-out answers
-          }
-          return;
-        case RemoteConfigLastFetchStatus::Pending:
-          Log::Error("[Backend] DoFetchRemoteData Latest Fetch call still pending.");
-          Answer(status, BackendStatus::Getting);
-          return;
-      }
-    } catch (const std::exception& e) {
-      Log::Error(std::string("[Backend] DoFetchRemoteData Exception: ") + e.what());
-      Answer(status, BackendStatus::UnkownError);
-    }
-  });
+      });
 }
 
 // ---- typed lookups ----
 
 std::optional<std::string> BackendHelper::RemoteText(const std::string& title) {
   CloudBackend* backend = Backend();
-  if (backend == nullptr && World::Current() != nullptr) backend = World::Current()->GetService<CloudBackend>();
+  if (backend == nullptr && World::Current() != nullptr)
+    backend = World::Current()->GetService<CloudBackend>();
   if (backend == nullptr) return std::nullopt;
   return backend->remoteConfig().GetValue(title);
 }
@@ -339,8 +347,8 @@ int BackendHelper::RemoteGetValueInt(const std::string& title) {
   const char* begin = text->data();
   const char* end = begin + text->size();
   if (auto [p, ec] = std::from_chars(begin, end, whole); ec == std::errc() && p == end) {
-    value = static_cast<int>(std::clamp<std::int64_t>(whole, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+    value = static_cast<int>(
+        std::clamp<std::int64_t>(whole, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   } else {
     double d = 0.0;
     if (auto [q, ec2] = std::from_chars(begin, end, d); ec2 == std::errc() && q == end && std::isfinite(d)) {
@@ -358,14 +366,17 @@ float BackendHelper::RemoteGetValueFloat(const std::string& title) {
   if (!text) return static_cast<float>(Missing);
   // Digits with at most one decimal point: no sign, no separators, no exponent.
   const std::string& t = *text;
-  const bool digits = std::any_of(t.begin(), t.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-  const bool shape = digits && std::count(t.begin(), t.end(), '.') <= 1 &&
-                     std::all_of(t.begin(), t.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; });
+  const bool digits =
+      std::any_of(t.begin(), t.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  const bool shape =
+      digits && std::count(t.begin(), t.end(), '.') <= 1 && std::all_of(t.begin(), t.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) || c == '.';
+      });
   float value = static_cast<float>(Missing);
   if (shape) {
     double d = 0.0;
-    if (auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), d); ec == std::errc() && p == t.data() + t.size() &&
-                                                                            std::isfinite(static_cast<float>(d))) {
+    if (auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
+        ec == std::errc() && p == t.data() + t.size() && std::isfinite(static_cast<float>(d))) {
       value = static_cast<float>(d);
     }
   }
@@ -395,7 +406,8 @@ void BackendHelper::SetUserData() {
   const ServiceProfile* profile = ServiceProfile::Current();
   if (profile == nullptr || !profile->HasUser()) return;
   if (const std::string skin = profile->CurrentSkinId(); !skin.empty()) SetUser("Skin", AnalyticsValue{skin});
-  if (const std::string weapon = profile->CurrentWeaponId(); !weapon.empty()) SetUser("Weapon", AnalyticsValue{weapon});
+  if (const std::string weapon = profile->CurrentWeaponId(); !weapon.empty())
+    SetUser("Weapon", AnalyticsValue{weapon});
 }
 
 std::string BackendHelper::SnakeCaseValue(const std::string& text) {
@@ -439,13 +451,15 @@ void BackendHelper::LogEvent(const std::string& eventName, const AnalyticsParams
 void BackendHelper::LogEarnVirtualCurrency(int value, const std::string& name) {
   CloudBackend* backend = Backend();
   if (backend == nullptr || !DependenciesAvailable()) return;
-  backend->LogEvent("earn_virtual_currency", {{"value", std::int32_t{value}}, {"virtual_currency_name", name}});
+  backend->LogEvent("earn_virtual_currency",
+                    {{"value", std::int32_t{value}}, {"virtual_currency_name", name}});
 }
 
 void BackendHelper::LogSpendVirtualCurrency(int value, const std::string& name) {
   CloudBackend* backend = Backend();
   if (backend == nullptr || !DependenciesAvailable()) return;
-  backend->LogEvent("spend_virtual_currency", {{"value", std::int32_t{value}}, {"virtual_currency_name", name}});
+  backend->LogEvent("spend_virtual_currency",
+                    {{"value", std::int32_t{value}}, {"virtual_currency_name", name}});
 }
 
 void BackendHelper::LogScreen(const std::string& screentitle, const std::string& screenPopup) {

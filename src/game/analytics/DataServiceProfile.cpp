@@ -15,10 +15,13 @@ namespace lurk {
 namespace {
 
 int ToInt(std::int64_t v) {
-  return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-void OnDataLoaded(const std::shared_ptr<GameData>&) { ServiceProfile::Install(&DataServiceProfile::Instance()); }
+void OnDataLoaded(const std::shared_ptr<GameData>&) {
+  ServiceProfile::Install(&DataServiceProfile::Instance());
+}
 
 }  // namespace
 
@@ -132,7 +135,8 @@ std::string DataServiceProfile::CatalogueItemId(const Payload& data) const {
   if (const SkinData* skin = data.GetPointer<SkinData>()) return skin->id;
   if (const WeaponData* weapon = data.GetPointer<WeaponData>()) return weapon->id;
   if (const auto* skin = data.Get<std::shared_ptr<SkinData>>(); skin != nullptr && *skin) return (*skin)->id;
-  if (const auto* weapon = data.Get<std::shared_ptr<WeaponData>>(); weapon != nullptr && *weapon) return (*weapon)->id;
+  if (const auto* weapon = data.Get<std::shared_ptr<WeaponData>>(); weapon != nullptr && *weapon)
+    return (*weapon)->id;
   if (const auto* id = data.Get<std::string>()) return *id;
   return {};
 }

@@ -100,9 +100,7 @@ void GameStatisticsManager::GameStateManager_OnStateChanged(GameState current, G
   if (!stage) return;
   lurk::UserData* user = userData();
   switch (current) {
-    case GameState::Init:
-      UIManager::DelScreenShot();
-      break;
+    case GameState::Init: UIManager::DelScreenShot(); break;
     case GameState::Play:
       // Every entry into play counts, a resume from a pause included; the clock restarts with it.
       if (user != nullptr) user->TotalPlay(user->TotalPlay() + 1);
@@ -111,12 +109,8 @@ void GameStatisticsManager::GameStateManager_OnStateChanged(GameState current, G
       timePlayInGameStart_ = DateTime::Now();
       break;
     case GameState::RebornContinue:
-    case GameState::RebornCheckPoint:
-      stage->totalReborn += 1;
-      break;
-    case GameState::Restart:
-      stage->totalRestart += 1;
-      break;
+    case GameState::RebornCheckPoint: stage->totalReborn += 1; break;
+    case GameState::Restart: stage->totalRestart += 1; break;
     case GameState::GameOver:
       stage->totalFail += 1;
       EndOfAttempt(*stage);
@@ -125,8 +119,7 @@ void GameStatisticsManager::GameStateManager_OnStateChanged(GameState current, G
       stage->totalComplete += 1;
       EndOfAttempt(*stage);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

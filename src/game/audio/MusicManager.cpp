@@ -47,7 +47,9 @@ void MusicManager::OnMusicToggle(bool isOn) {
     FadeOut(nullptr, 0.5f);
 }
 
-AudioSource* MusicManager::AudioSourceReal() { return instance != nullptr ? instance->audioSourceReal.Get() : nullptr; }
+AudioSource* MusicManager::AudioSourceReal() {
+  return instance != nullptr ? instance->audioSourceReal.Get() : nullptr;
+}
 float MusicManager::MaxVolume() { return instance != nullptr ? instance->maxVolume : 1.0f; }
 bool MusicManager::IsPlaying() {
   AudioSource* s = AudioSourceReal();
@@ -57,7 +59,9 @@ bool MusicManager::IsOn() {
   if (instance == nullptr || !instance->musicToggle) return true;
   return instance->musicToggle->isOn();
 }
-bool MusicManager::SwitchIsOn() { return instance != nullptr && instance->musicToggle && instance->musicToggle->isOn(); }
+bool MusicManager::SwitchIsOn() {
+  return instance != nullptr && instance->musicToggle && instance->musicToggle->isOn();
+}
 
 const MusicManager::Clip& MusicManager::AudioClip() { return audioClip_; }
 
@@ -104,7 +108,8 @@ Routine MusicManager::DoPlay(std::string fileName, bool autoPlay, BoolCallback o
   co_await FileExtend::DOLoadRes<AudioClipData>(
       [&](std::shared_ptr<AudioClipData> loaded, FileStatus) { data = std::move(loaded); }, fileName);
   const std::size_t slash = fileName.rfind('/');
-  Clip clip = lurk::AudioClip::FromData(data, slash == std::string::npos ? fileName : fileName.substr(slash + 1));
+  Clip clip =
+      lurk::AudioClip::FromData(data, slash == std::string::npos ? fileName : fileName.substr(slash + 1));
   if (clip) Init(std::move(onDone), std::move(clip), autoPlay, 0.0f);
 }
 
@@ -140,7 +145,8 @@ void MusicManager::Init(BoolCallback actionOnDone, Clip clip, bool autoPlay, flo
   }
 }
 
-void MusicManager::Play(BoolCallback actionOnDone, float time, bool loop, float fadeTime, float audioSourceRealDelay) {
+void MusicManager::Play(BoolCallback actionOnDone, float time, bool loop, float fadeTime,
+                        float audioSourceRealDelay) {
   if (instance == nullptr) return;
   World& world = instance->world();
   world.tweens().Kill(kTweenId);
@@ -171,7 +177,8 @@ void MusicManager::StartPlayback(BoolCallback actionOnDone, float time, bool loo
 void MusicManager::WaitAudioPlay(BoolCallback actionOnDone, float time, float fadeTime) {
   if (instance == nullptr) return;
   instance->StopRoutine(instance->waitRoutine_);
-  instance->waitRoutine_ = instance->StartRoutine(instance->DoWaitAudioPlay(std::move(actionOnDone), time, fadeTime));
+  instance->waitRoutine_ =
+      instance->StartRoutine(instance->DoWaitAudioPlay(std::move(actionOnDone), time, fadeTime));
 }
 
 Routine MusicManager::DoWaitAudioPlay(BoolCallback actionOnDone, float time, float fadeTime) {
@@ -274,7 +281,8 @@ void MusicManager::FadeOut(Callback actionOnDone, float fadeTime) {
   instance->FadeVolume(0.0f, fadeTime).OnComplete([actionOnDone] { Call(actionOnDone); });
 }
 
-void MusicManager::SetPitch(float pitch, float timeAnim, Callback actionOnDone, std::function<void(float)> onUpdate) {
+void MusicManager::SetPitch(float pitch, float timeAnim, Callback actionOnDone,
+                            std::function<void(float)> onUpdate) {
   AudioSource* source = AudioSourceReal();
   if (source == nullptr) return;
   if (timeAnim <= 0.0f) {

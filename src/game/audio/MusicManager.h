@@ -48,18 +48,20 @@ class MusicManager : public Component {
   static void SetAudioClip(const Clip& clip);
 
   // Loads the track "tracks/" + fileId and makes it current (fileUrl and downloadToPlay are unused).
-  static Routine Load(std::function<void(Clip, FileStatus)> actionOnDone, std::string fileId, std::string fileUrl,
-                      bool autoPlay, bool downloadToPlay);
+  static Routine Load(std::function<void(Clip, FileStatus)> actionOnDone, std::string fileId,
+                      std::string fileUrl, bool autoPlay, bool downloadToPlay);
   static Routine DoPlay(std::string fileName, bool autoPlay, BoolCallback onDone);
   static void Init(BoolCallback actionOnDone, Clip clip, bool autoPlay, float fadeTime);
-  static void Play(BoolCallback actionOnDone, float time, bool loop, float fadeTime, float audioSourceRealDelay);
+  static void Play(BoolCallback actionOnDone, float time, bool loop, float fadeTime,
+                   float audioSourceRealDelay);
   static void WaitAudioPlay(BoolCallback actionOnDone, float time, float fadeTime);
   static void Pause();
   static void UnPause(float fadeTime);
   static void Stop(Callback actionOnDone, bool pitch, float fadeTime);
   static void FadeIn(Callback actionOnDone, float volume, float fadeTime);
   static void FadeOut(Callback actionOnDone, float fadeTime);
-  static void SetPitch(float pitch, float timeAnim, Callback actionOnDone, std::function<void(float)> onUpdate);
+  static void SetPitch(float pitch, float timeAnim, Callback actionOnDone,
+                       std::function<void(float)> onUpdate);
 
   void Awake() override;
   void Start() override;

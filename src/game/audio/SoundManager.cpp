@@ -14,7 +14,8 @@ std::map<std::string, SoundManager::Clip> SoundManager::allSounds;
 std::vector<SoundManager::SoundObj> SoundManager::soundObjList;
 SoundManager* SoundManager::instance = nullptr;
 
-SoundManager::SoundObj SoundManager::SoundObj::Create(Scene& scene, Transform* parent, const std::string& name) {
+SoundManager::SoundObj SoundManager::SoundObj::Create(Scene& scene, Transform* parent,
+                                                      const std::string& name) {
   GameObject* go = scene.CreateGameObject(name, parent);
   return SoundObj{go, go->AddComponent<AudioSource>()};
 }
@@ -131,7 +132,8 @@ void SoundManager::PlayClipAt(const Clip& clip, bool setPos, glm::vec3 pos) {
 
 void SoundManager::InitSoundObjTempList() {
   soundObjList.reserve(soundObjList.size() + static_cast<std::size_t>(std::max(0, soundObjTempList)));
-  for (int i = 0; i < soundObjTempList; ++i) soundObjList.push_back(SoundObj::Create(scene(), parrentTransform, "SoundObj"));
+  for (int i = 0; i < soundObjTempList; ++i)
+    soundObjList.push_back(SoundObj::Create(scene(), parrentTransform, "SoundObj"));
 }
 
 void SoundManager::ToggleSound(bool isOn) {

@@ -11,16 +11,16 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
-#include "game/gameplay/InputManager.h"
+#include "game/autoplay/UITap.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameStateManager.h"
 #include "game/gameplay/EnemiesManager.h"
 #include "game/gameplay/EnemyController.h"
 #include "game/gameplay/GameCoreManager.h"
 #include "game/gameplay/HUDCharacter.h"
+#include "game/gameplay/InputManager.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/StageConfig.h"
-#include "game/autoplay/UITap.h"
 #include "game/screens/UIInGame.h"
 
 namespace lurk {
@@ -56,7 +56,8 @@ void AutoPlayer::OnDestroy() {
   RemoveListener(this, EventID::OnEnemyDie, EventCallback(this, &AutoPlayer::OnEnemyDieHandle));
 }
 
-void AutoPlayer::GameStateManager_OnStateChanged(GameState current, GameState /*last*/, const Payload& /*data*/) {
+void AutoPlayer::GameStateManager_OnStateChanged(GameState current, GameState /*last*/,
+                                                 const Payload& /*data*/) {
   if (current == GameState::Ready) {
     BuildGrid();
     kills_ = 0;
@@ -175,7 +176,8 @@ bool AutoPlayer::PlanPath(const glm::vec3& from, const glm::vec3& to) {
     return 10 * std::max(dx, dz) + 4 * std::min(dx, dz);
   };
   auto worse = [&](int a, int b) {
-    return cost_[static_cast<std::size_t>(a)] + heuristic(a) > cost_[static_cast<std::size_t>(b)] + heuristic(b);
+    return cost_[static_cast<std::size_t>(a)] + heuristic(a) >
+           cost_[static_cast<std::size_t>(b)] + heuristic(b);
   };
   open_.push_back(s);
   while (!open_.empty()) {

@@ -31,7 +31,7 @@ class AutoPlayer : public Component {
  public:
   static constexpr std::int64_t kFinger = 7;
   static constexpr float kDragPixels = 60.0f;
-  static constexpr float kCell = 0.5f;        // path grid
+  static constexpr float kCell = 0.5f;          // path grid
   static constexpr float kWatchRadius = 12.0f;  // sight radius with a margin
   static constexpr float kReplanSeconds = 0.2f;
   static constexpr float kReach = 2.5f;  // well inside a crew member's attack range
@@ -61,7 +61,9 @@ class AutoPlayer : public Component {
     int w = 0, h = 0;
     std::vector<std::uint8_t> walkable;
     bool Inside(int x, int z) const { return x >= 0 && z >= 0 && x < w && z < h; }
-    bool Free(int x, int z) const { return Inside(x, z) && walkable[static_cast<std::size_t>(z * w + x)] != 0; }
+    bool Free(int x, int z) const {
+      return Inside(x, z) && walkable[static_cast<std::size_t>(z * w + x)] != 0;
+    }
   };
 
   void BuildGrid();

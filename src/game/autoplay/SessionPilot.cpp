@@ -90,12 +90,13 @@ void SessionPilot::Update() {
       break;
     case GameState::Complete:
     case GameState::GameOver:
-      if (UIGameOver* result = UIGameOver::instance; result != nullptr && result->Status == UIAnimStatus::IsShow) {
-        TapIfReady(world(), ObjectOf(state == GameState::Complete ? result->nextButton : result->restartButton));
+      if (UIGameOver* result = UIGameOver::instance;
+          result != nullptr && result->Status == UIAnimStatus::IsShow) {
+        TapIfReady(world(),
+                   ObjectOf(state == GameState::Complete ? result->nextButton : result->restartButton));
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

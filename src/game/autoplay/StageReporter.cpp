@@ -26,18 +26,14 @@ void StageReporter::Start() {
 
 void StageReporter::OnDestroy() { GameStateManager::OnStateChanged.RemoveAllOf(this); }
 
-void StageReporter::GameStateManager_OnStateChanged(GameState current, GameState /*last*/, const Payload& data) {
+void StageReporter::GameStateManager_OnStateChanged(GameState current, GameState /*last*/,
+                                                    const Payload& data) {
   if (finished_ || sessionDone_) return;
   switch (current) {
     case GameState::GameOver:
-    case GameState::Complete:
-      Report(current, data);
-      break;
-    case GameState::Init:
-      coinsAtWait_ = -1;
-      break;
-    default:
-      break;
+    case GameState::Complete: Report(current, data); break;
+    case GameState::Init: coinsAtWait_ = -1; break;
+    default: break;
   }
 }
 
@@ -48,7 +44,8 @@ void StageReporter::Update() {
   if (state == GameState::WaitGameOver || state == GameState::WaitComplete) {
     coinsAtWait_ = GameStatisticsManager::goldEarn;
   }
-  if (!finished_ && !sessionDone_ && world().time().time - stageStart_ > static_cast<double>(timeLimit)) GiveUp();
+  if (!finished_ && !sessionDone_ && world().time().time - stageStart_ > static_cast<double>(timeLimit))
+    GiveUp();
 }
 
 void StageReporter::Report(GameState outcome, const Payload& cause) {
@@ -65,9 +62,10 @@ void StageReporter::Report(GameState outcome, const Payload& cause) {
   const int missions = info != nullptr ? info->missionTotal : 0;
   const int stars = complete ? GameStatisticsManager::Stars() : 0;
   const int coins = coinsAtWait_ >= 0 ? coinsAtWait_ : GameStatisticsManager::goldEarn;
-  Emit(fmt::format("result: stage={} outcome={} cause={} time={:.2f} kills={}/{} tasks={}/{} stars={} coins={}",
-                   stage != nullptr ? stage->id : std::string("?"), complete ? "complete" : "gameover", causeText,
-                   elapsed, kills, crew, tasks, missions, stars, coins));
+  Emit(fmt::format(
+      "result: stage={} outcome={} cause={} time={:.2f} kills={}/{} tasks={}/{} stars={} coins={}",
+      stage != nullptr ? stage->id : std::string("?"), complete ? "complete" : "gameover", causeText, elapsed,
+      kills, crew, tasks, missions, stars, coins));
   (complete ? won_ : lost_) += 1;
   coinsAtWait_ = -1;
   stageStart_ = world().time().time;
@@ -87,10 +85,11 @@ void StageReporter::GiveUp() {
   if (finished_) return;
   const float elapsed = info != nullptr ? info->elapsed : 0.0f;
   const std::shared_ptr<StageData> stage = DataManager::CurrentStage();
-  Log::Warningf("[Stage] {} did not end within the time budget ({:.2f} s of play, {} of {} crew killed, state {})",
-                stage != nullptr ? stage->id : std::string("no stage"), elapsed,
-                info != nullptr ? info->enemiesCount : 0, info != nullptr ? info->enemyTotal : 0,
-                GameStateName(GameStateManager::CurrentState()));
+  Log::Warningf(
+      "[Stage] {} did not end within the time budget ({:.2f} s of play, {} of {} crew killed, state {})",
+      stage != nullptr ? stage->id : std::string("no stage"), elapsed,
+      info != nullptr ? info->enemiesCount : 0, info != nullptr ? info->enemyTotal : 0,
+      GameStateName(GameStateManager::CurrentState()));
   // Where every crew member stands, to see who is stuck.
   if (EnemiesManager* crew = scene().FindObjectOfType<EnemiesManager>(true)) {
     for (std::size_t i = 0; i < crew->enemies.size(); ++i) {
@@ -99,9 +98,10 @@ void StageReporter::GiveUp() {
       const glm::vec3 p = e->transform()->position();
       const glm::vec3 d = e->agent != nullptr ? e->agent->destination() : p;
       const FiniteState* state = e->CurrentState();
-      Log::Warningf("[Stage]   crew {} at ({:.1f}, {:.1f}) heading to ({:.1f}, {:.1f}) in {}{}{}{}", i, p.x, p.z, d.x,
-                    d.z, state != nullptr ? typeid(*state).name() : "no state", e->isDead ? ", dead" : "",
-                    e->isTaskDone ? ", route done" : "", e->isFindingDead ? ", walking to a body" : "");
+      Log::Warningf("[Stage]   crew {} at ({:.1f}, {:.1f}) heading to ({:.1f}, {:.1f}) in {}{}{}{}", i, p.x,
+                    p.z, d.x, d.z, state != nullptr ? typeid(*state).name() : "no state",
+                    e->isDead ? ", dead" : "", e->isTaskDone ? ", route done" : "",
+                    e->isFindingDead ? ", walking to a body" : "");
     }
   }
   finished_ = true;

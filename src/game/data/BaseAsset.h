@@ -172,14 +172,15 @@ class BaseAsset {
     try {
       ItemList candidates;
       for (const Item& item : list) {
-        if (!item || item->isUnlocked || item->unlockPrice > value || item->unlockType != unlockType) continue;
+        if (!item || item->isUnlocked || item->unlockPrice > value || item->unlockType != unlockType)
+          continue;
         if (lastCheck_ && item->id == lastCheck_->id) continue;
         candidates.push_back(item);
       }
       if (candidates.empty()) return nullptr;
-      const Item& found =
-          random ? candidates[static_cast<std::size_t>(DataRandom::Range(0, static_cast<int>(candidates.size())))]
-                 : candidates.front();
+      const Item& found = random ? candidates[static_cast<std::size_t>(
+                                       DataRandom::Range(0, static_cast<int>(candidates.size())))]
+                                 : candidates.front();
       lastCheck_ = found;
       return found;
     } catch (const std::exception& e) {
@@ -190,7 +191,8 @@ class BaseAsset {
   // The first item after `index` of `unlockType` priced at or below `value`, locked or not.
   Item GetNext(UnlockType unlockType, int index, int value) const {
     for (const Item& item : list) {
-      if (item && item->index > index && item->unlockPrice <= value && item->unlockType == unlockType) return item;
+      if (item && item->index > index && item->unlockPrice <= value && item->unlockType == unlockType)
+        return item;
     }
     return nullptr;
   }
@@ -237,9 +239,8 @@ class BaseAsset {
     Log::Info("Update Id By Name");
   }
   void OderByIndex() {
-    std::stable_sort(list.begin(), list.end(), [](const Item& a, const Item& b) {
-      return (a ? a->index : 0) < (b ? b->index : 0);
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Item& a, const Item& b) { return (a ? a->index : 0) < (b ? b->index : 0); });
     const auto counts = CountIds();
     for (const Item& item : list) {
       if (item) ReportDuplicate(counts, item->index, item->id);
@@ -273,7 +274,8 @@ class BaseAsset {
   }
   // Unlocks everything, or locks everything when all were unlocked; the first stays unlocked.
   void UnlockAll() {
-    const bool allUnlocked = std::all_of(list.begin(), list.end(), [](const Item& i) { return !i || i->isUnlocked; });
+    const bool allUnlocked =
+        std::all_of(list.begin(), list.end(), [](const Item& i) { return !i || i->isUnlocked; });
     for (const Item& item : list) {
       if (item) item->isUnlocked = !allUnlocked;
     }

@@ -9,8 +9,8 @@
 #include <fmt/format.h>
 
 #include "engine/log/Log.h"
-#include "engine/platform/SaveNode.h"
 #include "engine/platform/Resources.h"
+#include "engine/platform/SaveNode.h"
 #include "engine/platform/SaveNodeJson.h"
 
 namespace lurk {
@@ -20,10 +20,12 @@ namespace {
 using NamedValue = std::pair<std::string_view, int>;
 
 // Enumerations may be written by name in the catalogue files ("unlockType": "Gold").
-constexpr std::array<NamedValue, 6> kUnlockTypes{{{"None", 0}, {"Gold", 1}, {"Gem", 2}, {"Ads", 3}, {"Star", 4}, {"All", 9999}}};
+constexpr std::array<NamedValue, 6> kUnlockTypes{
+    {{"None", 0}, {"Gold", 1}, {"Gem", 2}, {"Ads", 3}, {"Star", 4}, {"All", 9999}}};
 constexpr std::array<NamedValue, 2> kRebornTypes{{{"Continue", 0}, {"Checkpoint", 1}}};
 constexpr std::array<NamedValue, 4> kRebornBys{{{"Free", 0}, {"Gold", 1}, {"Gem", 2}, {"Ads", 3}}};
-constexpr std::array<NamedValue, 5> kAttackTypes{{{"Normal", 0}, {"Knife", 1}, {"Katana", 2}, {"Pistol", 3}, {"Bazooka", 4}}};
+constexpr std::array<NamedValue, 5> kAttackTypes{
+    {{"Normal", 0}, {"Knife", 1}, {"Katana", 2}, {"Pistol", 3}, {"Bazooka", 4}}};
 
 template <std::size_t N>
 SaveNode EnumNode(const SaveNode& value, const std::array<NamedValue, N>& names, std::string_view field) {
@@ -79,8 +81,11 @@ std::string OptionalText(const SaveNode& item, std::string_view field) {
 glm::vec4 ParseColour(const std::string& text) {
   const bool ok = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
                   text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-  if (!ok) throw SaveFormatError("bodyMat must be a colour \"#RRGGBB\" or \"#RRGGBBAA\", not \"" + text + "\"");
-  auto channel = [&text](std::size_t at) { return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f; };
+  if (!ok)
+    throw SaveFormatError("bodyMat must be a colour \"#RRGGBB\" or \"#RRGGBBAA\", not \"" + text + "\"");
+  auto channel = [&text](std::size_t at) {
+    return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f;
+  };
   return {channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
 }
 
@@ -105,7 +110,8 @@ void ReadItemExtras(const SaveNode& item, WeaponData& weapon) {
     a.Get("attackType", weapon.attackData.attackType);
     a.Get("attackCircle", weapon.attackData.attackCircle);
     a.Get("attackTiming", weapon.attackData.attackTiming);
-    if (!(weapon.attackData.attackCircle > 0.0f)) throw SaveFormatError("attackData.attackCircle must be above 0");
+    if (!(weapon.attackData.attackCircle > 0.0f))
+      throw SaveFormatError("attackData.attackCircle must be above 0");
     if (!(weapon.attackData.attackTiming >= 0.0f && weapon.attackData.attackTiming <= 1.0f)) {
       throw SaveFormatError("attackData.attackTiming must lie in 0..1");
     }
@@ -130,7 +136,8 @@ std::shared_ptr<Asset> ReadAsset(std::string_view text, std::string& error) {
     root.Get("unlockStarScale", asset->unlockStarScale);
     root.Get("useRandom", asset->useRandom);
     const SaveNode* list = root.Find("list");
-    if (list == nullptr || !list->IsList()) throw SaveFormatError("the document has no item list (\"list\": [...])");
+    if (list == nullptr || !list->IsList())
+      throw SaveFormatError("the document has no item list (\"list\": [...])");
     std::set<std::string, std::less<>> ids;
     for (std::size_t i = 0; i < list->Items().size(); ++i) {
       const SaveNode& raw = list->Items()[i];

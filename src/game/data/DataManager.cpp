@@ -65,7 +65,9 @@ lurk::GameConfig* DataManager::GameConfig() {
 
 lurk::UserData* DataManager::UserData() { return gameData ? gameData->user.get() : nullptr; }
 
-std::shared_ptr<StageData> DataManager::CurrentStage() { return StagesAsset ? StagesAsset->Current() : nullptr; }
+std::shared_ptr<StageData> DataManager::CurrentStage() {
+  return StagesAsset ? StagesAsset->Current() : nullptr;
+}
 void DataManager::CurrentStage(const std::shared_ptr<StageData>& value) {
   if (StagesAsset) StagesAsset->Current(value);
 }
@@ -151,7 +153,8 @@ Routine DataManager::DoLoad() {
     co_await NextFrame{};
   }
   if (!gameData || !StagesAsset) {
-    Log::Errorf("[LoadData] No game data after {:.1f} s; the current skin and weapon are not announced", elapsed);
+    Log::Errorf("[LoadData] No game data after {:.1f} s; the current skin and weapon are not announced",
+                elapsed);
     co_return;
   }
   co_await EndOfFrame{};

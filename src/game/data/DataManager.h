@@ -22,7 +22,8 @@ namespace lurk {
 class DataManager : public Component {
  public:
   static constexpr const char* GameDataName = "GameData";
-  static constexpr const char* NullInstanceError = "Data Manager instance is NULL. Maybe it hasn't been created.";
+  static constexpr const char* NullInstanceError =
+      "Data Manager instance is NULL. Maybe it hasn't been created.";
   // Seconds DoLoad waits for the data before it gives up.
   static constexpr float LoadWaitSeconds = 5.0f;
   // A relaunch this long after the last save counts as a new play session.

@@ -12,7 +12,9 @@ Random& Own() {
 Random* g_generator = nullptr;
 }  // namespace
 
-int DataRandom::Range(int minInclusive, int maxExclusive) { return Current()->Range(minInclusive, maxExclusive); }
+int DataRandom::Range(int minInclusive, int maxExclusive) {
+  return Current()->Range(minInclusive, maxExclusive);
+}
 float DataRandom::Value() { return Current()->value(); }
 void DataRandom::Use(Random* generator) { g_generator = generator; }
 Random* DataRandom::Current() { return g_generator != nullptr ? g_generator : &Own(); }

@@ -7,8 +7,8 @@
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/SaveFile.h"
-#include "engine/time/DateTime.h"
 #include "engine/platform/SaveNodeJson.h"
+#include "engine/time/DateTime.h"
 
 namespace lurk {
 
@@ -118,8 +118,8 @@ void FileExtend::Save(const std::function<void(FileStatus)>& status, const std::
 void FileExtend::SaveJsonFile(const SaveNode& node, const std::string& path) {
   const std::string text = SaveNodeJson::ToText(node, 4);
   std::string error;
-  if (!SaveFileIo::WriteAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                               error)) {
+  if (!SaveFileIo::WriteAtomic(
+          path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error)) {
     throw std::runtime_error("cannot write " + path + ": " + error);
   }
   Log::Infof("File created: {}", path);

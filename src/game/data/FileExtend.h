@@ -21,11 +21,11 @@
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/SaveNode.h"
-#include "engine/routine/Routine.h"
-#include "game/core/CallbackList.h"
 #include "engine/platform/SaveNodeJson.h"
 #include "engine/render/Texture.h"
+#include "engine/routine/Routine.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/CallbackList.h"
 #include "game/data/FileStatus.h"
 
 namespace lurk {
@@ -103,7 +103,8 @@ class FileExtend {
   }
   // Downloads a picture; raises OnProcessChanged while it arrives and gives up with TimeOut when
   // its progress stalls for StallSeconds.
-  static Routine DOLoadTexture(std::function<void(std::shared_ptr<Texture>, FileStatus)> result, std::string url);
+  static Routine DOLoadTexture(std::function<void(std::shared_ptr<Texture>, FileStatus)> result,
+                               std::string url);
   // Downloads a picture and answers it as a sprite covering the whole picture with its pivot at
   // (0, 0) (none on failure).
   static Routine DOLoadSprite(std::string url, std::function<void(std::shared_ptr<Sprite>)> result);

@@ -43,13 +43,14 @@ Routine FileExtend::DOLoadTexture(std::function<void(std::shared_ptr<Texture>, F
   }
   const HttpResponse& response = operation->Response();
   if (!response.Ok()) {
-    Log::Error(response.errorText.empty() ? "HTTP " + std::to_string(response.statusCode) : response.errorText);
+    Log::Error(response.errorText.empty() ? "HTTP " + std::to_string(response.statusCode)
+                                          : response.errorText);
     if (result) result(nullptr, FileStatus::Fail);
     co_return;
   }
   std::string error;
-  auto texture =
-      Texture::Decode(reinterpret_cast<const std::uint8_t*>(response.body.data()), response.body.size(), error);
+  auto texture = Texture::Decode(reinterpret_cast<const std::uint8_t*>(response.body.data()),
+                                 response.body.size(), error);
   if (!texture) {
     Log::Errorf("[FileHelper] DOLoadTexture: {} {}", url, error);
     if (result) result(nullptr, FileStatus::Fail);

@@ -8,8 +8,8 @@
 
 namespace lurk {
 
-SaveData::SaveData(int index, std::string id, std::string name, std::string description,
-                   bool isSelected, bool isUnlocked, int unlockPrice, UnlockType unlockType)
+SaveData::SaveData(int index, std::string id, std::string name, std::string description, bool isSelected,
+                   bool isUnlocked, int unlockPrice, UnlockType unlockType)
     : name(std::move(name)),
       id(std::move(id)),
       index(index),

@@ -1,8 +1,8 @@
 #include "game/data/SaveDump.h"
 
 #include "engine/platform/SaveFile.h"
-#include "game/data/DataManager.h"
 #include "engine/platform/SaveNodeJson.h"
+#include "game/data/DataManager.h"
 #include "game/data/FileExtend.h"
 
 namespace lurk {
@@ -24,7 +24,8 @@ SaveNode WithTypeNames(const SaveNode& node) {
 }  // namespace
 
 bool SaveDump::Dump(std::string& text, std::string& error) {
-  const std::string path = FileExtend::FileNameToPath(std::string(DataManager::GameDataName) + FileExtend::DataExtension);
+  const std::string path =
+      FileExtend::FileNameToPath(std::string(DataManager::GameDataName) + FileExtend::DataExtension);
   if (path.empty() || !SaveFileIo::Exists(path)) {
     error = "no save file at " + path;
     return false;

@@ -25,9 +25,11 @@ void ApplyMoney(int& balance, int& earn, int& spend, UserData::MoneyChangedEvent
   const std::int64_t size = change < 0 ? -change : change;
   int& total = change < 0 ? spend : earn;
   const std::int64_t booked = static_cast<std::int64_t>(total) + size;
-  total = booked > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(booked);
+  total =
+      booked > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(booked);
   balance = value;
-  const int announced = size > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(size);
+  const int announced =
+      size > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(size);
   event.Invoke(announced, value);
 }
 
@@ -41,7 +43,9 @@ UserData::UserData()
 DateTime UserData::LastTimeUpdate() const { return DateTimeConverter::ToDateTime(lastTimeUpdate); }
 void UserData::LastTimeUpdate(DateTime value) { lastTimeUpdate = DateTimeConverter::ToText(value); }
 void UserData::LastTimeUpdateNow() { LastTimeUpdate(DateTime::Now()); }
-double UserData::SecondsSinceLastUpdate() const { return (DateTime::Now() - LastTimeUpdate()).TotalSeconds(); }
+double UserData::SecondsSinceLastUpdate() const {
+  return (DateTime::Now() - LastTimeUpdate()).TotalSeconds();
+}
 DateTime UserData::FistTimeOpen() const { return DateTimeConverter::ToDateTime(fistTimeOpen); }
 void UserData::FistTimeOpen(DateTime value) { fistTimeOpen = DateTimeConverter::ToText(value); }
 

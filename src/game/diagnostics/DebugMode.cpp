@@ -1,8 +1,8 @@
 #include "game/diagnostics/DebugMode.h"
 
-#include "engine/time/DateTime.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
+#include "engine/time/DateTime.h"
 #include "game/ads/ServiceNotices.h"
 #include "game/ui/UIManager.h"
 
@@ -42,7 +42,8 @@ void WriteEngine(std::string_view text, bool isError) {
 std::string DebugMode::FormatTime(const DateTime& time) {
   int hour = time.Hour() % 12;
   if (hour == 0) hour = 12;
-  return fmt::format("{:02}:{:02}:{:02} {}", hour, time.Minute(), time.Second(), time.Hour() < 12 ? "AM" : "PM");
+  return fmt::format("{:02}:{:02}:{:02} {}", hour, time.Minute(), time.Second(),
+                     time.Hour() < 12 ? "AM" : "PM");
 }
 
 void DebugMode::AddEntry(std::string_view text, bool isError) {

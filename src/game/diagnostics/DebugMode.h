@@ -9,10 +9,10 @@
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
-#include "game/core/CallbackList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/core/CallbackList.h"
 
 #include <functional>
 #include <string>
@@ -26,22 +26,22 @@ class DateTime;
 class DebugMode : public Component {
  public:
   // Scene fields.
-  Ref<Toggle> debugModeToggle;             // shows and changes the mode; visible only while it is on
-  Ref<Button> buttonDebugModeButton;       // the hidden button tapped to reveal the mode
+  Ref<Toggle> debugModeToggle;        // shows and changes the mode; visible only while it is on
+  Ref<Button> buttonDebugModeButton;  // the hidden button tapped to reveal the mode
   CallbackList<void()> debugModeIsOnEvent;
   CallbackList<void()> debugModeIsOffEvent;
   std::vector<Ref<GameObject>> debugGroup;  // shown while the mode is on
   Ref<Button> sendDebugButton;              // shares the log text
   Ref<Toggle> showLogPanelToggle;           // shows or hides the log panel
   Ref<GameObject> logPanel;
-  Ref<Text> textLog;                        // the log panel's text
-  int eventsDebugShow = 20;                 // log entries kept
-  int showDebugModeCount = 0;               // taps on the hidden button so far
+  Ref<Text> textLog;           // the log panel's text
+  int eventsDebugShow = 20;    // log entries kept
+  int showDebugModeCount = 0;  // taps on the hidden button so far
 
   static DebugMode* instance;
   static CallbackList<void(bool)> OnDebugModeChanged;
-  static const char* const datePatt;        // "hh:mm:ss tt"
-  static std::vector<std::string> events;   // newest first
+  static const char* const datePatt;       // "hh:mm:ss tt"
+  static std::vector<std::string> events;  // newest first
   static bool IsAuto;
 
   static bool IsDebugMode() { return isDebugMode_; }

@@ -2,8 +2,8 @@
 
 #include "engine/object/GameObject.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 namespace lurk {
 

@@ -16,8 +16,8 @@ void GameServiceNotices::ShowToast(const std::string& text, ServiceToastKind kin
   }
 }
 
-void GameServiceNotices::ShowMessage(const std::string& title, const std::string& text, const std::string& confirm,
-                                     const std::string& cancel) {
+void GameServiceNotices::ShowMessage(const std::string& title, const std::string& text,
+                                     const std::string& confirm, const std::string& cancel) {
   // Both buttons only close it; the back key may close it too. Without a popup in the scene the
   // message becomes a log line.
   if (!PopupMessage::Show(title, text, confirm, nullptr, cancel, nullptr, true)) {

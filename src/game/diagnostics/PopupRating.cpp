@@ -154,9 +154,12 @@ void PopupRating::Rate() {
   SetShown(true);
   if (UIAnimation* a = anim.Get()) {
     Ref<PopupRating> self = this;
-    a->Show(nullptr, [self] {
-      if (self) self->StartRoutine(self->DoShowLaterButton());
-    }, false);
+    a->Show(
+        nullptr,
+        [self] {
+          if (self) self->StartRoutine(self->DoShowLaterButton());
+        },
+        false);
     return;
   }
   // Shown at once: the 1.5 s before "later" comes back start now.

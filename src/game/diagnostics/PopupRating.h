@@ -31,7 +31,8 @@ class PopupRating : public Component {
   Ref<Text> title;
   Ref<Text> message;
   std::string messagesString =
-      "Please spend a little time for taking to rate us.\nIt really helps us to keep going and delivering the best "
+      "Please spend a little time for taking to rate us.\nIt really helps us to keep going and delivering "
+      "the best "
       "experience :)";
   std::vector<Ref<Button>> lowButtons;
   std::vector<Ref<Button>> highButtons;

@@ -10,7 +10,8 @@ void NoBlow(AttackType) {}
 void NoTurn() {}
 }  // namespace
 
-AttackingFiniteState::AttackingFiniteState(Character* character, FiniteStateMachine* machine, const AttackData& data)
+AttackingFiniteState::AttackingFiniteState(Character* character, FiniteStateMachine* machine,
+                                           const AttackData& data)
     : TimerFiniteState(character, machine, data.attackCircle),
       attackType(data.attackType),
       attackTiming(data.attackTiming),

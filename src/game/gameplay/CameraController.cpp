@@ -21,7 +21,8 @@ int GameOverCause(const Payload& data) {
 void CameraController::Start() {
   GameStateManager::OnStateChanged.Add(
       GameStateManager::StateChangedList::Callback(this, &CameraController::GameStateManager_OnStateChanged));
-  RegisterListener(this, EventID::OnEnemyScanDie, EventCallback(this, &CameraController::OnEnemyScanDieHandle));
+  RegisterListener(this, EventID::OnEnemyScanDie,
+                   EventCallback(this, &CameraController::OnEnemyScanDieHandle));
   RegisterListener(this, EventID::OnMapShow, EventCallback(this, &CameraController::OnMapShowHandle));
   RegisterListener(this, EventID::OnMapHide, EventCallback(this, &CameraController::OnMapHideHandle));
 }
@@ -51,12 +52,11 @@ void CameraController::Follow() {
   isFollowing = true;
 }
 
-void CameraController::GameStateManager_OnStateChanged(GameState current, GameState /*last*/, const Payload& data) {
+void CameraController::GameStateManager_OnStateChanged(GameState current, GameState /*last*/,
+                                                       const Payload& data) {
   switch (current) {
     case GameState::Idle:
-    case GameState::Ready:
-      Follow();
-      break;
+    case GameState::Ready: Follow(); break;
     case GameState::GameOver: {
       const int cause = GameOverCause(data);
       PathAnimation* anim = cause == static_cast<int>(EventID::OnEnemyScanDie)        ? gameoverCameraAnim
@@ -78,8 +78,7 @@ void CameraController::GameStateManager_OnStateChanged(GameState current, GameSt
       if (GameObject* shop = shopCamera.Get()) shop->SetActive(true);
       return;
     }
-    default:
-      break;
+    default: break;
   }
   if (GameObject* shop = shopCamera.Get()) shop->SetActive(false);
   StopGameOverMoves();

@@ -20,7 +20,8 @@ constexpr glm::vec3 kFollowAt{0.0f, 21.2f, -10.75f};
 constexpr glm::vec3 kFollowLookAt{0.0f, 0.0f, 1.5f};
 constexpr float kFieldOfView = 60.0f;
 
-Camera* AddCamera(Scene& scene, GameObject* parent, const char* name, glm::vec3 at, glm::vec3 lookAt, float depth) {
+Camera* AddCamera(Scene& scene, GameObject* parent, const char* name, glm::vec3 at, glm::vec3 lookAt,
+                  float depth) {
   GameObject* go = scene.CreateGameObject(name, &parent->transform());
   go->transform().localPosition = at;
   go->transform().LookAt(parent->transform().TransformPoint(lookAt));
@@ -56,9 +57,9 @@ CameraController* CameraRigTemplate::Build(Scene& scene, GameObject* player) {
   main->gameObject()->tag = "MainCamera";
 
   // Found out: the camera drops in towards the impostor and circles to face it.
-  PathAnimation* found = AddFlight(scene, rig, "GameOverCamera",
-                                   {{0.0f, kFollowAt}, {1.2f, {2.5f, 5.0f, -4.0f}}, {2.5f, {3.0f, 2.2f, 1.5f}}},
-                                   {0.0f, 0.8f, 0.0f});
+  PathAnimation* found = AddFlight(
+      scene, rig, "GameOverCamera",
+      {{0.0f, kFollowAt}, {1.2f, {2.5f, 5.0f, -4.0f}}, {2.5f, {3.0f, 2.2f, 1.5f}}}, {0.0f, 0.8f, 0.0f});
   // Out of time: the camera rises and pulls back over the whole room.
   PathAnimation* late = AddFlight(scene, rig, "GameOverCamera2",
                                   {{0.0f, kFollowAt}, {2.5f, {0.0f, 22.0f, -10.0f}}}, {0.0f, 0.0f, 1.0f});

@@ -23,7 +23,7 @@ class Character : public Component {
   Transform* tf() const { return tf_; }
   FiniteStateMachine fsm;
   Rigidbody* rigid = nullptr;  // set before the character wakes, or the body on its object
-  Animator* anim = nullptr;        // set before the character wakes, or the first animator below it
+  Animator* anim = nullptr;    // set before the character wakes, or the first animator below it
   const int speedParam;
 
   FiniteState* CurrentState() const { return fsm.CurrentState.get(); }

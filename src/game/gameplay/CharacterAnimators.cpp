@@ -13,8 +13,8 @@ using Mode = AnimatorConditionMode;
 constexpr int kAny = AnimatorTransition::kAnyState;
 
 struct Params {
-  int speed, isWaiting, isWorking, scare, die, dieType, eject, victory, useItem, teleportIn, teleportOut, attack,
-      attackType, interuptAttack;
+  int speed, isWaiting, isWorking, scare, die, dieType, eject, victory, useItem, teleportIn, teleportOut,
+      attack, attackType, interuptAttack;
 };
 
 // Every template knows every parameter, so a state may set one its graph does not use.
@@ -81,7 +81,8 @@ std::shared_ptr<const AnimatorController> BuildPlayer() {
                                        "Attack_Bazooka"};
   static const char* kAttackClips[] = {"attack_punch", "attack_knife", "attack_katana", "attack_pistol",
                                        "attack_bazooka"};
-  const int interrupt = c->AddState("AttackInterrupt", "attack_interrupt", 0.2f, false, PoseKind::InterruptAttack);
+  const int interrupt =
+      c->AddState("AttackInterrupt", "attack_interrupt", 0.2f, false, PoseKind::InterruptAttack);
   for (int type = 0; type <= static_cast<int>(AttackType::Bazooka); ++type) {
     const int s = c->AddState(kAttackNames[type], kAttackClips[type], 0.6f, false, PoseKind::Attack, type);
     // "AttackType" holds the weapon's number; each attack state owns the band around it.
@@ -122,8 +123,8 @@ std::shared_ptr<const AnimatorController> BuildCrew() {
   const int work = c->AddState("Work", "crew_work", 1.0f, true, PoseKind::Work);
   Locomotion(*c, p, idle, walk, wait, work);
   const int scare = c->AddState("Scare", "crew_scare", 1.0f, true, PoseKind::Scare);
-  const int dieGun = c->AddState("Die_Gun", "crew_die_gun", 1.0f, false, PoseKind::Die,
-                                 static_cast<int>(DieType::GUN));
+  const int dieGun =
+      c->AddState("Die_Gun", "crew_die_gun", 1.0f, false, PoseKind::Die, static_cast<int>(DieType::GUN));
   const int dieBazooka = c->AddState("Die_Bazooka", "crew_die_bazooka", 1.2f, false, PoseKind::Die,
                                      static_cast<int>(DieType::BAZOOKA));
   c->AddTransition(When(kAny, scare, {{p.scare, Mode::If, 0}}));

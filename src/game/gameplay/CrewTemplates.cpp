@@ -275,10 +275,10 @@ GameObject* CrewTemplates::Build(Scene& scene, Transform* parent, const CrewLook
 const std::vector<CrewLook>& CrewTemplates::Looks() {
   // Red, the impostor's own colour, comes last: only the largest crews have a red member.
   static const std::vector<CrewLook> looks = {
-      {"Crew_Blue", {0.18f, 0.38f, 0.92f, 1.0f}},  {"Crew_Green", {0.16f, 0.68f, 0.3f, 1.0f}},
+      {"Crew_Blue", {0.18f, 0.38f, 0.92f, 1.0f}},   {"Crew_Green", {0.16f, 0.68f, 0.3f, 1.0f}},
       {"Crew_Yellow", {0.95f, 0.82f, 0.18f, 1.0f}}, {"Crew_Purple", {0.55f, 0.25f, 0.8f, 1.0f}},
-      {"Crew_Orange", {0.96f, 0.5f, 0.12f, 1.0f}}, {"Crew_Cyan", {0.2f, 0.82f, 0.85f, 1.0f}},
-      {"Crew_Pink", {0.95f, 0.45f, 0.7f, 1.0f}},   {"Crew_Red", {0.86f, 0.18f, 0.2f, 1.0f}},
+      {"Crew_Orange", {0.96f, 0.5f, 0.12f, 1.0f}},  {"Crew_Cyan", {0.2f, 0.82f, 0.85f, 1.0f}},
+      {"Crew_Pink", {0.95f, 0.45f, 0.7f, 1.0f}},    {"Crew_Red", {0.86f, 0.18f, 0.2f, 1.0f}},
   };
   return looks;
 }

@@ -53,7 +53,8 @@ GameObject* EffectManager::Spawn(ObjectPool* pool, const glm::vec3& pos, float t
   // The timer: a scale tween of the manager to 1, which changes nothing visible.
   world()
       .tweens()
-      .To([own] { return own->localScale; }, [own](glm::vec3 s) { own->localScale = s; }, glm::vec3(1.0f), time)
+      .To([own] { return own->localScale; }, [own](glm::vec3 s) { own->localScale = s; }, glm::vec3(1.0f),
+          time)
       .SetTarget(own)
       .OnComplete([self, pool, spawned] {
         if (self && spawned) pool->Despawn(spawned.Get());
@@ -61,7 +62,8 @@ GameObject* EffectManager::Spawn(ObjectPool* pool, const glm::vec3& pos, float t
   return effect;
 }
 
-void EffectManager::GameStateManager_OnStateChanged(GameState current, GameState /*last*/, const Payload& /*data*/) {
+void EffectManager::GameStateManager_OnStateChanged(GameState current, GameState /*last*/,
+                                                    const Payload& /*data*/) {
   if (current != GameState::Init && current != GameState::Idle) return;
   world().tweens().Kill(static_cast<const void*>(transform()));
   if (cleanPool_) cleanPool_->DespawnAll();

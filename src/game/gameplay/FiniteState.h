@@ -15,9 +15,9 @@ class FiniteStateMachine;
 
 class FiniteState {
  public:
-  static constexpr float STOPPING_DISTANCE = 0.5f;     // metres, horizontal: a walk has arrived
-  static constexpr float LENGTH_ANIM_TELEPORT = 0.75f; // seconds of the vent-in and vent-out animations
-  static constexpr float LENGTH_ANIM_USE_ITEM = 1.2f;  // seconds of the use-item animation
+  static constexpr float STOPPING_DISTANCE = 0.5f;      // metres, horizontal: a walk has arrived
+  static constexpr float LENGTH_ANIM_TELEPORT = 0.75f;  // seconds of the vent-in and vent-out animations
+  static constexpr float LENGTH_ANIM_USE_ITEM = 1.2f;   // seconds of the use-item animation
 
   FiniteState(Character* character, FiniteStateMachine* finiteStateMachine);
   virtual ~FiniteState() = default;
@@ -37,7 +37,7 @@ class FiniteState {
  protected:
   void PostEnter();
   void PostExit();
-  void Done();  // calls OnDone
+  void Done();              // calls OnDone
   float DeltaTime() const;  // the frame's scaled delta
 };
 

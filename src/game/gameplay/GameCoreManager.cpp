@@ -23,8 +23,8 @@
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/StageConfig.h"
 #include "game/gameplay/StageLoader.h"
-#include "game/look/StageLook.h"
 #include "game/gameplay/TouchPanelEventScript.h"
+#include "game/look/StageLook.h"
 #include "game/ui/ToastCenter.h"
 
 namespace lurk {
@@ -34,11 +34,13 @@ void GameCoreManager::Start() {
   TouchPanelEventScript::OnPointerDownHandle.Add(
       TouchPanelEventScript::PointerList::Callback(this, &GameCoreManager::OnPointerDownHandle));
   // Registered for the whole run: the controller lives as long as the main scene.
-  RegisterListener(this, EventID::OnEnemyScanDie, EventCallback(this, &GameCoreManager::OnEnemyScanDieHandle));
+  RegisterListener(this, EventID::OnEnemyScanDie,
+                   EventCallback(this, &GameCoreManager::OnEnemyScanDieHandle));
   RegisterListener(this, EventID::OnTeleport, EventCallback(this, &GameCoreManager::OnTeleportHandle));
   RegisterListener(this, EventID::OnEnemyDie, EventCallback(this, &GameCoreManager::OnEnemyDieHandle));
   RegisterListener(this, EventID::OnUIVentClick, EventCallback(this, &GameCoreManager::OnUIVentClickHandle));
-  RegisterListener(this, EventID::OnUICleanClick, EventCallback(this, &GameCoreManager::OnUICleanClickHandle));
+  RegisterListener(this, EventID::OnUICleanClick,
+                   EventCallback(this, &GameCoreManager::OnUICleanClickHandle));
   RegisterListener(this, EventID::OnUILightOffClick,
                    EventCallback(this, &GameCoreManager::OnUILightOffClickHandle));
   RegisterListener(this, EventID::OnUIMapClick, EventCallback(this, &GameCoreManager::OnUIMapClickHandle));
@@ -102,7 +104,9 @@ void GameCoreManager::ResumeGame(const Payload& /*data*/) {
   world().time().timeScale = timeScaleAtPause;
 }
 
-void GameCoreManager::WaitingGameOver(const Payload& /*data*/) { Log::Info("Game Core goto WaitingGameOver"); }
+void GameCoreManager::WaitingGameOver(const Payload& /*data*/) {
+  Log::Info("Game Core goto WaitingGameOver");
+}
 
 void GameCoreManager::WaitingGameComplete(const Payload& /*data*/) {
   if (player != nullptr) player->Victory();
@@ -132,7 +136,9 @@ void GameCoreManager::NextGame(const Payload& /*data*/) {
   if (enemies != nullptr) enemies->ClearAll();
 }
 
-void GameCoreManager::RebornContinueGame(const Payload& /*data*/) { Log::Info("Game Core goto RebornContinueGame"); }
+void GameCoreManager::RebornContinueGame(const Payload& /*data*/) {
+  Log::Info("Game Core goto RebornContinueGame");
+}
 
 void GameCoreManager::RebornCheckPointGame(const Payload& /*data*/) {
   Log::Info("Game Core goto RebornCheckPointGame");
@@ -247,7 +253,9 @@ void GameCoreManager::OnUIVentClickHandle(const Payload& /*data*/) {
 
 // ---- Gameplay events ----
 
-void GameCoreManager::OnEnemyDieHandle(const Payload& /*data*/) { GameStatisticsManager::goldEarn += kCoinsPerKill; }
+void GameCoreManager::OnEnemyDieHandle(const Payload& /*data*/) {
+  GameStatisticsManager::goldEarn += kCoinsPerKill;
+}
 
 void GameCoreManager::OnTeleportHandle(const Payload& data) {
   const MessageTeleport* message = data.Get<MessageTeleport>();

@@ -66,9 +66,11 @@ MeshPtr OutfitMesh(const std::string& id, glm::vec4& colour) {
   if (id == "suit_overall") {
     colour = {0.2f, 0.35f, 0.7f, 1};
     auto m = std::make_shared<Mesh>();
-    m->Append(*ProceduralMesh::Cylinder(R * 1.05f, H * 0.3f, 20), glm::translate(I, {0, H * 0.28f, 0}), colour);
+    m->Append(*ProceduralMesh::Cylinder(R * 1.05f, H * 0.3f, 20), glm::translate(I, {0, H * 0.28f, 0}),
+              colour);
     for (float x : {-0.18f, 0.18f}) {
-      m->Append(*ProceduralMesh::Box({0.07f, H * 0.35f, 0.05f}), glm::translate(I, {x, H * 0.55f, R * 0.95f}), colour);
+      m->Append(*ProceduralMesh::Box({0.07f, H * 0.35f, 0.05f}), glm::translate(I, {x, H * 0.55f, R * 0.95f}),
+                colour);
     }
     colour = glm::vec4(1.0f);
     return m;
@@ -79,7 +81,8 @@ MeshPtr OutfitMesh(const std::string& id, glm::vec4& colour) {
   }
   if (id == "suit_cloak") {
     colour = {0.35f, 0.08f, 0.12f, 1};
-    return Scaled(ProceduralMesh::Cone(R * 1.15f, H * 0.9f, 20), {0, H * 0.5f, -R * 0.35f}, {1.0f, 1.0f, 0.6f});
+    return Scaled(ProceduralMesh::Cone(R * 1.15f, H * 0.9f, 20), {0, H * 0.5f, -R * 0.35f},
+                  {1.0f, 1.0f, 0.6f});
   }
   if (id == "suit_ninja") {
     colour = {0.08f, 0.08f, 0.1f, 1};
@@ -104,16 +107,20 @@ MeshPtr HatMesh(const std::string& id, glm::vec4& colour) {
   if (id == "bow") {
     colour = {0.95f, 0.4f, 0.65f, 1};
     auto m = std::make_shared<Mesh>();
-    m->Append(*ProceduralMesh::Cone(0.1f, 0.18f, 10), glm::rotate(glm::translate(I, {-0.1f, top, 0}), glm::radians(90.0f), {0, 0, 1}), colour);
-    m->Append(*ProceduralMesh::Cone(0.1f, 0.18f, 10), glm::rotate(glm::translate(I, {0.1f, top, 0}), glm::radians(-90.0f), {0, 0, 1}), colour);
+    m->Append(*ProceduralMesh::Cone(0.1f, 0.18f, 10),
+              glm::rotate(glm::translate(I, {-0.1f, top, 0}), glm::radians(90.0f), {0, 0, 1}), colour);
+    m->Append(*ProceduralMesh::Cone(0.1f, 0.18f, 10),
+              glm::rotate(glm::translate(I, {0.1f, top, 0}), glm::radians(-90.0f), {0, 0, 1}), colour);
     colour = glm::vec4(1.0f);
     return m;
   }
   if (id == "cap") {
     colour = {0.2f, 0.45f, 0.9f, 1};
     auto m = std::make_shared<Mesh>();
-    m->Append(*ProceduralMesh::Cylinder(R * 0.75f, 0.12f, 16), glm::translate(I, {0, top - 0.02f, 0}), colour);
-    m->Append(*ProceduralMesh::Box({R * 1.1f, 0.03f, 0.25f}), glm::translate(I, {0, top - 0.06f, R * 0.7f}), colour);
+    m->Append(*ProceduralMesh::Cylinder(R * 0.75f, 0.12f, 16), glm::translate(I, {0, top - 0.02f, 0}),
+              colour);
+    m->Append(*ProceduralMesh::Box({R * 1.1f, 0.03f, 0.25f}), glm::translate(I, {0, top - 0.06f, R * 0.7f}),
+              colour);
     colour = glm::vec4(1.0f);
     return m;
   }
@@ -165,16 +172,18 @@ MeshPtr WeaponMesh(const std::string& id, glm::vec4& colour) {
     m->Append(*ProceduralMesh::Box({0.02f, 0.06f, 0.25f}), glm::translate(I, {0, 0, 0.18f}), steel);
   } else if (id == "katana") {
     m->Append(*ProceduralMesh::Box({0.045f, 0.045f, 0.2f}), I, grip);
-    m->Append(*ProceduralMesh::Box({0.12f, 0.02f, 0.03f}), glm::translate(I, {0, 0, 0.11f}), {0.85f, 0.7f, 0.2f, 1});
+    m->Append(*ProceduralMesh::Box({0.12f, 0.02f, 0.03f}), glm::translate(I, {0, 0, 0.11f}),
+              {0.85f, 0.7f, 0.2f, 1});
     m->Append(*ProceduralMesh::Box({0.02f, 0.05f, 0.85f}), glm::translate(I, {0, 0, 0.55f}), steel);
   } else if (id == "pistol") {
     m->Append(*ProceduralMesh::Box({0.06f, 0.14f, 0.07f}), glm::translate(I, {0, -0.05f, 0}), dark);
     m->Append(*ProceduralMesh::Box({0.06f, 0.07f, 0.26f}), glm::translate(I, {0, 0.04f, 0.08f}), dark);
   } else if (id == "bazooka") {
-    m->Append(*ProceduralMesh::Cylinder(0.09f, 0.9f, 14), glm::rotate(glm::translate(I, {0, 0.25f, 0.1f}), glm::radians(90.0f), {1, 0, 0}),
+    m->Append(*ProceduralMesh::Cylinder(0.09f, 0.9f, 14),
+              glm::rotate(glm::translate(I, {0, 0.25f, 0.1f}), glm::radians(90.0f), {1, 0, 0}),
               {0.3f, 0.42f, 0.22f, 1});
-    m->Append(*ProceduralMesh::Cylinder(0.11f, 0.08f, 14), glm::rotate(glm::translate(I, {0, 0.25f, 0.55f}), glm::radians(90.0f), {1, 0, 0}),
-              dark);
+    m->Append(*ProceduralMesh::Cylinder(0.11f, 0.08f, 14),
+              glm::rotate(glm::translate(I, {0, 0.25f, 0.55f}), glm::radians(90.0f), {1, 0, 0}), dark);
   } else {
     m->Append(*ProceduralMesh::Box({0.08f, 0.08f, 0.2f}), I, steel);
   }
@@ -202,7 +211,7 @@ GameObject* ImpostorParts::Find(const std::vector<GameObject*>& parts, const std
 }
 
 const std::vector<std::string>& ImpostorTemplate::OutfitIds() {
-  static const std::vector<std::string> ids = {"suit_basic", "suit_cloak", "suit_labcoat",
+  static const std::vector<std::string> ids = {"suit_basic", "suit_cloak",   "suit_labcoat",
                                                "suit_ninja", "suit_overall", "suit_royal"};
   return ids;
 }
@@ -239,7 +248,8 @@ PlayerController* ImpostorTemplate::Build(Scene& scene, Transform* parent) {
   bodyMesh->Append(*ProceduralMesh::Capsule(R * 0.42f, H * 0.5f, 12),
                    glm::scale(glm::translate(I, {0, H * 0.45f, -R * 0.95f}), {1.3f, 1.0f, 0.7f}),
                    glm::vec4(0.8f, 0.8f, 0.8f, 1.0f));
-  GameObject* figure = Part(scene, &model->transform(), "Figure", bodyMesh, glm::vec4(0.78f, 0.16f, 0.24f, 1.0f));
+  GameObject* figure =
+      Part(scene, &model->transform(), "Figure", bodyMesh, glm::vec4(0.78f, 0.16f, 0.24f, 1.0f));
   Part(scene, &figure->transform(), "Visor",
        Scaled(ProceduralMesh::Sphere(R * 0.62f, 16, 8), {0, H * 0.68f, R * 0.72f}, {1.0f, 0.55f, 0.45f}),
        {0.65f, 0.85f, 0.95f, 1.0f});
@@ -254,12 +264,14 @@ PlayerController* ImpostorTemplate::Build(Scene& scene, Transform* parent) {
   Fill(parts->outfits, scene, &outfits->transform(), OutfitIds(), &OutfitMesh);
   GameObject* hats = Part(scene, &figure->transform(), "Hats", nullptr, {});
   Fill(parts->hats, scene, &hats->transform(), HatIds(), &HatMesh);
-  GameObject* hand = Part(scene, &figure->transform(), "RightHand", nullptr, {}, {-(R + 0.08f), H * 0.42f, R * 0.35f});
+  GameObject* hand =
+      Part(scene, &figure->transform(), "RightHand", nullptr, {}, {-(R + 0.08f), H * 0.42f, R * 0.35f});
   hand->transform().localScale = glm::vec3(1.4f);  // weapons read at a glance on a phone
   Fill(parts->weapons, scene, &hand->transform(), WeaponIds(), &WeaponMesh);
 
   GameObject* shadow = Part(scene, &root->transform(), "Shadow", nullptr, {});
-  auto* blob = shadow->AddComponent<MeshRenderer>(ProceduralMesh::Plane({0.01f, 0.01f}), Flat({0, 0, 0, 0}, "Shadow"));
+  auto* blob =
+      shadow->AddComponent<MeshRenderer>(ProceduralMesh::Plane({0.01f, 0.01f}), Flat({0, 0, 0, 0}, "Shadow"));
   blob->blobShadow = true;
   blob->blobShadowRadius = R * 1.1f;
   parts->shadow = shadow;

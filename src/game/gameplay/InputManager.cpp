@@ -107,23 +107,17 @@ void InputManager::Arm() {
   dragPointImg.alpha = 0.2f;
 }
 
-void InputManager::GameStateManager_OnStateChanged(GameState current, GameState /*last*/, const Payload& /*data*/) {
+void InputManager::GameStateManager_OnStateChanged(GameState current, GameState /*last*/,
+                                                   const Payload& /*data*/) {
   switch (current) {
-    case GameState::Idle:
-      ResetJoystick();
-      break;
+    case GameState::Idle: ResetJoystick(); break;
     case GameState::Init:
       ResetJoystick();
       Arm();
       break;
-    case GameState::LoadGame:
-      Arm();
-      break;
-    case GameState::Pause:
-      Release();
-      break;
-    default:
-      break;
+    case GameState::LoadGame: Arm(); break;
+    case GameState::Pause: Release(); break;
+    default: break;
   }
 }
 
@@ -170,8 +164,10 @@ void InputManager::Update() {
   glm::vec3 keys(0.0f);
   if (GameStateManager::CurrentState() == GameState::Play && active && input->fingers().empty()) {
     const auto held = [input](InputKey a, InputKey b) { return input->GetKey(a) || input->GetKey(b); };
-    keys.x = (held(InputKey::D, InputKey::Right) ? 1.0f : 0.0f) - (held(InputKey::A, InputKey::Left) ? 1.0f : 0.0f);
-    keys.z = (held(InputKey::W, InputKey::Up) ? 1.0f : 0.0f) - (held(InputKey::S, InputKey::Down) ? 1.0f : 0.0f);
+    keys.x = (held(InputKey::D, InputKey::Right) ? 1.0f : 0.0f) -
+             (held(InputKey::A, InputKey::Left) ? 1.0f : 0.0f);
+    keys.z =
+        (held(InputKey::W, InputKey::Up) ? 1.0f : 0.0f) - (held(InputKey::S, InputKey::Down) ? 1.0f : 0.0f);
   }
   if (keys.x != 0.0f || keys.z != 0.0f) {
     // A full drag's length, so keys walk exactly as the joystick pushed to its edge does.

@@ -1,7 +1,7 @@
 // The floating joystick: the finger's first touch is its anchor and the drag from there gives the
 // walking direction. Turns the touch layer's fingers into Speed (0 stand, 1 walk) and Director (a
-// horizontal direction, y = 0) for the impostor; on a keyboard WASD or the arrows do the same; follows the game state and the map popup to switch
-// itself on and off. One per main scene, reached through `instance`.
+// horizontal direction, y = 0) for the impostor; on a keyboard WASD or the arrows do the same; follows the
+// game state and the map popup to switch itself on and off. One per main scene, reached through `instance`.
 #pragma once
 
 #include <functional>

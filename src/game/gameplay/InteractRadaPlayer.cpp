@@ -11,8 +11,8 @@ namespace lurk {
 
 void InteractRadaPlayer::Awake() {
   inside_.reserve(4);  // the impostor, and room to spare: the first meeting in play allocates nothing
-  GameStateManager::OnStateChanged.Add(
-      GameStateManager::StateChangedList::Callback(this, &InteractRadaPlayer::GameStateManager_OnStateChanged));
+  GameStateManager::OnStateChanged.Add(GameStateManager::StateChangedList::Callback(
+      this, &InteractRadaPlayer::GameStateManager_OnStateChanged));
 }
 
 void InteractRadaPlayer::OnDestroy() { GameStateManager::OnStateChanged.RemoveAllOf(this); }
@@ -35,7 +35,8 @@ void InteractRadaPlayer::OnTriggerExit(Collider& other) {
 }
 
 bool InteractRadaPlayer::HoldsPlayer() const {
-  return std::any_of(inside_.begin(), inside_.end(), [](const Ref<Collider>& c) { return c.Get() != nullptr; });
+  return std::any_of(inside_.begin(), inside_.end(),
+                     [](const Ref<Collider>& c) { return c.Get() != nullptr; });
 }
 
 void InteractRadaPlayer::GameStateManager_OnStateChanged(GameState current, GameState /*last*/,

@@ -64,7 +64,8 @@ LightManager* LightRigTemplate::Build(Scene& scene, GameObject* player, int crew
 
 void LightRigTemplate::Bind(LightManager& lights, GameObject* player) {
   if (lights.playerLight == nullptr) return;
-  if (auto* follow = lights.playerLight->GetComponent<PositionConstraint>()) follow->SetSource(0, player, 1.0f);
+  if (auto* follow = lights.playerLight->GetComponent<PositionConstraint>())
+    follow->SetSource(0, player, 1.0f);
 }
 
 }  // namespace lurk

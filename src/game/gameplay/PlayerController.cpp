@@ -164,12 +164,14 @@ void PlayerController::PreviewAttack(const AttackData& attackData) {
 }
 
 void PlayerController::OnEnable() {
-  RegisterListener(this, EventID::OnUIAttackClick, EventCallback(this, &PlayerController::OnUIAttackClickHandle));
+  RegisterListener(this, EventID::OnUIAttackClick,
+                   EventCallback(this, &PlayerController::OnUIAttackClickHandle));
   ShowVictoryGroup(false);
 }
 
 void PlayerController::OnDisable() {
-  RemoveListener(this, EventID::OnUIAttackClick, EventCallback(this, &PlayerController::OnUIAttackClickHandle));
+  RemoveListener(this, EventID::OnUIAttackClick,
+                 EventCallback(this, &PlayerController::OnUIAttackClickHandle));
 }
 
 void PlayerController::OnDestroy() {

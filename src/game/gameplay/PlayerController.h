@@ -27,9 +27,9 @@ namespace lurk {
 class PlayerController : public Character {
  public:
   static constexpr float kWaitAfterReset = 0.5f;
-  static constexpr float kDashPointFraction = 0.75f;   // of the way to the victim
-  static constexpr float kDashPointSearch = 0.2f;      // metres around that point
-  static constexpr float kMinDashDistance = 0.5f;      // horizontal metres
+  static constexpr float kDashPointFraction = 0.75f;  // of the way to the victim
+  static constexpr float kDashPointSearch = 0.2f;     // metres around that point
+  static constexpr float kMinDashDistance = 0.5f;     // horizontal metres
   static constexpr float kResetMoveTime = 0.5f;
 
   PlayerController();

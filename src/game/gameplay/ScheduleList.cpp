@@ -10,7 +10,8 @@
 namespace lurk {
 
 void ScheduleList::Awake() {
-  if (schedules.empty()) throw std::runtime_error(gameObject()->name + " has no any schedule. Please config it again!!!");
+  if (schedules.empty())
+    throw std::runtime_error(gameObject()->name + " has no any schedule. Please config it again!!!");
 }
 
 void ScheduleList::PointsBesideMe(std::vector<SchedulePoint*>& out) const {
@@ -23,12 +24,14 @@ void ScheduleList::PointsBesideMe(std::vector<SchedulePoint*>& out) const {
 }
 
 void ScheduleList::Config() {
-  if (missions.empty()) throw std::runtime_error(gameObject()->name + " has no any mission tag. Please add it again!!!");
+  if (missions.empty())
+    throw std::runtime_error(gameObject()->name + " has no any mission tag. Please add it again!!!");
   schedules.clear();
   std::vector<SchedulePoint*> points;
   PointsBesideMe(points);
   for (const std::string& tag : missions) {
-    auto it = std::find_if(points.begin(), points.end(), [&tag](SchedulePoint* p) { return p->gameObject()->CompareTag(tag); });
+    auto it = std::find_if(points.begin(), points.end(),
+                           [&tag](SchedulePoint* p) { return p->gameObject()->CompareTag(tag); });
     if (it == points.end()) {
       Log::Error("GO with Tag -> " + tag + " isn't exist in project. Please add it!!!");
       continue;
@@ -44,7 +47,8 @@ void ScheduleList::RandomConfig() {
   std::vector<std::pair<float, SchedulePoint*>> keyed;
   keyed.reserve(points.size());
   for (SchedulePoint* p : points) keyed.emplace_back(random.value(), p);
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   const int count = randomMissionCount > 0 ? randomMissionCount : random.Range(3, 7);
   schedules.clear();
   missions.clear();

@@ -26,7 +26,8 @@ void CollectActive(const GameObject& root, std::vector<T*>& out) {
 Routine StageConfig::DoInit() {
   initDone_ = false;
   CollectActive(*gameObject(), surface);
-  if (surface.empty()) throw std::runtime_error(gameObject()->name + " => NavMeshSurface is not exist in children!!!");
+  if (surface.empty())
+    throw std::runtime_error(gameObject()->name + " => NavMeshSurface is not exist in children!!!");
   for (NavMeshSurface* s : surface) {
     s->BuildNavMesh();
     co_await NextFrame{};

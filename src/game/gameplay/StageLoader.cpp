@@ -34,13 +34,15 @@ namespace {
 constexpr float kMaxCoordinate = 1000.0f;  // metres from the stage origin
 constexpr float kMaxSize = 500.0f;
 constexpr float kMaxTime = 3600.0f;
-constexpr std::size_t kMaxItems = 512;     // per list
+constexpr std::size_t kMaxItems = 512;  // per list
 
 struct BadField : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void Bad(const std::string& path, const std::string& problem) { throw BadField(path + ": " + problem); }
+[[noreturn]] void Bad(const std::string& path, const std::string& problem) {
+  throw BadField(path + ": " + problem);
+}
 
 std::string Found(const SaveNode& n) { return std::string("found ") + SaveNode::KindName(n.GetKind()); }
 
@@ -57,12 +59,15 @@ const SaveNode& Req(const SaveNode& record, std::string_view name, const std::st
   return *f;
 }
 
-std::string Join(const std::string& path, std::string_view name) { return path.empty() ? std::string(name) : path + "." + std::string(name); }
+std::string Join(const std::string& path, std::string_view name) {
+  return path.empty() ? std::string(name) : path + "." + std::string(name);
+}
 std::string At(const std::string& path, std::size_t i) { return fmt::format("{}[{}]", path, i); }
 
 const std::vector<SaveNode>& List(const SaveNode& n, const std::string& path) {
   if (!n.IsList()) Bad(path, "expected a list, " + Found(n));
-  if (n.Items().size() > kMaxItems) Bad(path, fmt::format("{} entries, at most {} allowed", n.Items().size(), kMaxItems));
+  if (n.Items().size() > kMaxItems)
+    Bad(path, fmt::format("{} entries, at most {} allowed", n.Items().size(), kMaxItems));
   return n.Items();
 }
 
@@ -71,9 +76,11 @@ void Record(const SaveNode& n, const std::string& path) {
 }
 
 float Number(const SaveNode& n, const std::string& path, float lo, float hi) {
-  if (n.GetKind() != SaveNode::Kind::Int && n.GetKind() != SaveNode::Kind::Float) Bad(path, "expected a number, " + Found(n));
+  if (n.GetKind() != SaveNode::Kind::Int && n.GetKind() != SaveNode::Kind::Float)
+    Bad(path, "expected a number, " + Found(n));
   const double v = n.AsFloat();
-  if (!std::isfinite(v) || v < lo || v > hi) Bad(path, fmt::format("{} is out of range ({} to {})", v, lo, hi));
+  if (!std::isfinite(v) || v < lo || v > hi)
+    Bad(path, fmt::format("{} is out of range ({} to {})", v, lo, hi));
   return static_cast<float>(v);
 }
 
@@ -102,9 +109,11 @@ glm::vec3 Vec3(const SaveNode& n, const std::string& path) {
 
 glm::vec3 Size(const SaveNode& n, const std::string& path, std::size_t count) {
   const auto& items = List(n, path);
-  if (items.size() != count) Bad(path, count == 2 ? "expected [width, depth]" : "expected [width, height, depth]");
+  if (items.size() != count)
+    Bad(path, count == 2 ? "expected [width, depth]" : "expected [width, height, depth]");
   glm::vec3 out(0.0f);
-  for (std::size_t i = 0; i < count; ++i) out[static_cast<int>(i)] = Number(items[i], At(path, i), 0.01f, kMaxSize);
+  for (std::size_t i = 0; i < count; ++i)
+    out[static_cast<int>(i)] = Number(items[i], At(path, i), 0.01f, kMaxSize);
   return out;
 }
 
@@ -132,7 +141,8 @@ constexpr const char* kWorkTypes[] = {"FIX", "TEA", "SETTING", "WATER", "LIGHTIN
 
 bool ValidName(const std::string& s) {
   for (char c : s) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    const bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     if (!ok) return false;
   }
   return !s.empty();
@@ -232,7 +242,8 @@ Template Read(const SaveNode& doc) {
   }
 
   const auto& spawns = List(Req(doc, "spawnPoints", "spawnPoints"), "spawnPoints");
-  for (std::size_t i = 0; i < spawns.size(); ++i) t.spawnPoints.push_back(Vec3(spawns[i], At("spawnPoints", i)));
+  for (std::size_t i = 0; i < spawns.size(); ++i)
+    t.spawnPoints.push_back(Vec3(spawns[i], At("spawnPoints", i)));
   if (t.spawnPoints.empty()) Bad("spawnPoints", "needs at least the player's start");
 
   const auto& routes = List(Req(doc, "schedules", "schedules"), "schedules");
@@ -243,7 +254,8 @@ Template Read(const SaveNode& doc) {
     route.name = fmt::format("Route_{}", r);
     if (const SaveNode* n = Opt(routes[r], "name")) {
       route.name = Text(*n, Join(path, "name"));
-      if (!ValidName(route.name)) Bad(Join(path, "name"), "'" + route.name + "' may hold only letters, digits, '_' and '-'");
+      if (!ValidName(route.name))
+        Bad(Join(path, "name"), "'" + route.name + "' may hold only letters, digits, '_' and '-'");
     }
     route.randomMissionCount = 0;
     if (const SaveNode* n = Opt(routes[r], "randomMissionCount")) {
@@ -257,10 +269,11 @@ Template Read(const SaveNode& doc) {
       Point p;
       p.tag = Text(Req(points[i], "tag", Join(pp, "tag")), Join(pp, "tag"));
       p.position = Vec3(Req(points[i], "position", Join(pp, "position")), Join(pp, "position"));
-      p.scheduleType = Enum<ScheduleType>(Req(points[i], "scheduleType", Join(pp, "scheduleType")), Join(pp, "scheduleType"),
-                                          kScheduleTypes);
+      p.scheduleType = Enum<ScheduleType>(Req(points[i], "scheduleType", Join(pp, "scheduleType")),
+                                          Join(pp, "scheduleType"), kScheduleTypes);
       p.workType = WorkType::FIX;
-      if (const SaveNode* w = Opt(points[i], "workType")) p.workType = Enum<WorkType>(*w, Join(pp, "workType"), kWorkTypes);
+      if (const SaveNode* w = Opt(points[i], "workType"))
+        p.workType = Enum<WorkType>(*w, Join(pp, "workType"), kWorkTypes);
       p.time = Number(Req(points[i], "time", Join(pp, "time")), Join(pp, "time"), 0.0f, kMaxTime);
       route.points.push_back(p);
     }
@@ -284,14 +297,17 @@ Template Read(const SaveNode& doc) {
       const std::string path = At("portals", i);
       Record(items[i], path);
       Portal p;
-      p.portIndex = Integer(Req(items[i], "portIndex", Join(path, "portIndex")), Join(path, "portIndex"), 0, 100000);
+      p.portIndex =
+          Integer(Req(items[i], "portIndex", Join(path, "portIndex")), Join(path, "portIndex"), 0, 100000);
       // The stage controller finds the next vent by position in the chain, so numbers follow file order.
       if (p.portIndex != static_cast<std::int32_t>(i)) {
-        Bad(Join(path, "portIndex"), fmt::format("{} does not match its place in the vent chain ({})", p.portIndex, i));
+        Bad(Join(path, "portIndex"),
+            fmt::format("{} does not match its place in the vent chain ({})", p.portIndex, i));
       }
       p.position = Vec3(Req(items[i], "position", Join(path, "position")), Join(path, "position"));
       p.radius = 0.6f;
-      if (const SaveNode* r = Opt(items[i], "radius")) p.radius = Number(*r, Join(path, "radius"), 0.05f, 10.0f);
+      if (const SaveNode* r = Opt(items[i], "radius"))
+        p.radius = Number(*r, Join(path, "radius"), 0.05f, 10.0f);
       t.portals.push_back(p);
     }
   }
@@ -337,11 +353,14 @@ GameObject* Build(Scene& scene, const Template& t) {
   for (std::size_t i = 0; i < t.floors.size(); ++i) {
     const Box& b = t.floors[i];
     // center.y is the floor's top: the slab lies just under it.
-    GameObject* o = Child(scene, geometry, fmt::format("Floor_{}", i), b.center - glm::vec3(0.0f, 0.05f, 0.0f), b.rotation);
+    GameObject* o = Child(scene, geometry, fmt::format("Floor_{}", i),
+                          b.center - glm::vec3(0.0f, 0.05f, 0.0f), b.rotation);
     o->AddComponent<NavMeshSource>()->size = b.size;
   }
-  for (std::size_t i = 0; i < t.walls.size(); ++i) AddBlock(scene, geometry, fmt::format("Wall_{}", i), t.walls[i]);
-  for (std::size_t i = 0; i < t.obstacles.size(); ++i) AddBlock(scene, geometry, fmt::format("Obstacle_{}", i), t.obstacles[i]);
+  for (std::size_t i = 0; i < t.walls.size(); ++i)
+    AddBlock(scene, geometry, fmt::format("Wall_{}", i), t.walls[i]);
+  for (std::size_t i = 0; i < t.obstacles.size(); ++i)
+    AddBlock(scene, geometry, fmt::format("Obstacle_{}", i), t.obstacles[i]);
 
   GameObject* props = Child(scene, root, "Props");
   for (const Prop& p : t.props) {
@@ -351,7 +370,8 @@ GameObject* Build(Scene& scene, const Template& t) {
 
   GameObject* spawns = Child(scene, root, "SpawnPoints");
   for (std::size_t i = 0; i < t.spawnPoints.size(); ++i) {
-    config->spawnPoints.push_back(&Child(scene, spawns, fmt::format("SpawnPoint_{}", i), t.spawnPoints[i])->transform());
+    config->spawnPoints.push_back(
+        &Child(scene, spawns, fmt::format("SpawnPoint_{}", i), t.spawnPoints[i])->transform());
   }
 
   GameObject* schedules = Child(scene, root, "Schedules");
@@ -382,7 +402,8 @@ GameObject* Build(Scene& scene, const Template& t) {
   }
 
   GameObject* lights = Child(scene, root, "Lights");
-  for (std::size_t i = 0; i < t.lights.size(); ++i) Child(scene, lights, fmt::format("LightSlot_{}", i), t.lights[i]);
+  for (std::size_t i = 0; i < t.lights.size(); ++i)
+    Child(scene, lights, fmt::format("LightSlot_{}", i), t.lights[i]);
   return root;
 }
 
@@ -392,7 +413,8 @@ void ConfigurePortalLayer(World& world) {
   if (physics == nullptr) return;
   for (int l = 0; l < PhysicsLayers::kCount; ++l) {
     const bool meet = l == PhysicsLayers::Player;
-    if (physics->layers().Meet(PhysicsLayers::Portal, l) != meet) physics->layers().SetMeet(PhysicsLayers::Portal, l, meet);
+    if (physics->layers().Meet(PhysicsLayers::Portal, l) != meet)
+      physics->layers().SetMeet(PhysicsLayers::Portal, l, meet);
   }
 }
 
@@ -405,7 +427,8 @@ StageLoadResult Refuse(std::string_view source, const std::string& problem) {
 
 }  // namespace
 
-StageLoadResult StageLoader::LoadText(Scene& scene, std::string_view text, std::string_view source, Transform* parent) {
+StageLoadResult StageLoader::LoadText(Scene& scene, std::string_view text, std::string_view source,
+                                      Transform* parent) {
   if (text.size() > MaxFileBytes) return Refuse(source, fmt::format("larger than {} bytes", MaxFileBytes));
   std::string parseError;
   const std::optional<SaveNode> doc = SaveNodeJson::Parse(text, parseError);

@@ -67,16 +67,17 @@ StageCheckResult CheckStageFile(const std::string& path) {
     for (std::size_t i = 0; i < list->Schedules().size(); ++i) {
       const SchedulePoint* p = list->Schedules()[i];
       if (!nav.SamplePosition(p->transform()->position(), kOnMesh)) {
-        result.error = fmt::format("{} stop {} ('{}') is not on the navigation mesh", list->gameObject()->name, i,
-                                   p->gameObject()->tag);
+        result.error = fmt::format("{} stop {} ('{}') is not on the navigation mesh",
+                                   list->gameObject()->name, i, p->gameObject()->tag);
         return result;
       }
       ++points;
     }
   }
   result.ok = true;
-  result.summary = fmt::format("{}: {} routes, {} points, {} portals, walkable area {:.1f} m2", loaded.root->name,
-                               config->EnemySchedules().size(), points, config->portals.size(), area);
+  result.summary =
+      fmt::format("{}: {} routes, {} points, {} portals, walkable area {:.1f} m2", loaded.root->name,
+                  config->EnemySchedules().size(), points, config->portals.size(), area);
   return result;
 }
 

@@ -50,7 +50,8 @@ void CoinManager::Add(int numb, Transform* fromTrans, Transform* toTrans) {
   display->Count(start, now, time);
 }
 
-void CoinManager::GetByAds(Transform* transform, const std::string& placement, std::function<void(AdEvent)> status) {
+void CoinManager::GetByAds(Transform* transform, const std::string& placement,
+                           std::function<void(AdEvent)> status) {
   PopupMessage::Show("Hello", "Function is not availble now!", "Okie", nullptr, "Cancel", nullptr, true);
   Ref<GameObject> source(transform != nullptr ? &transform->gameObject() : nullptr);
   const bool hadSource = transform != nullptr;

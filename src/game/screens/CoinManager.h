@@ -34,7 +34,8 @@ class CoinManager : public Component {
 
   // Changes the balance by `numb` (negative to spend) and animates it.
   static void Add(int numb, Transform* fromTrans = nullptr, Transform* toTrans = nullptr);
-  static void GetByAds(Transform* transform, const std::string& placement, std::function<void(AdEvent)> status);
+  static void GetByAds(Transform* transform, const std::string& placement,
+                       std::function<void(AdEvent)> status);
   static std::string CoinByAdsFormat(int fontSize);
   // How many coins fly for a gain of `numb`.
   static int FlyingCoins(int numb);

@@ -7,10 +7,10 @@
 #include "engine/ui/Text.h"
 #include "game/screens/CountingText.h"
 #include "game/screens/ScreenBuilders.h"
-#include "game/ui/UIKit.h"
 #include "game/screens/UIGameOver.h"
 #include "game/screens/UIReward.h"
 #include "game/ui/UIAnimation.h"
+#include "game/ui/UIKit.h"
 
 namespace lurk {
 
@@ -143,19 +143,23 @@ void BuildContinue(GameObject* root, UIGameOver* screen) {
 
   const glm::vec2 at{0, 300};
   const glm::vec2 size{660, 160};
-  screen->rebornByFreeButton = MakeButton(box, "RebornByFree", {0.5f, 0.0f}, at, size, kGreen, "CONTINUE", 60);
-  screen->rebornByAdsButton = MakeButton(box, "RebornByAds", {0.5f, 0.0f}, at, size, kGreen, "CONTINUE  (AD)", 60);
+  screen->rebornByFreeButton =
+      MakeButton(box, "RebornByFree", {0.5f, 0.0f}, at, size, kGreen, "CONTINUE", 60);
+  screen->rebornByAdsButton =
+      MakeButton(box, "RebornByAds", {0.5f, 0.0f}, at, size, kGreen, "CONTINUE  (AD)", 60);
   Text* coinLabel = nullptr;
   screen->rebornByCoinButton =
       MakeButton(box, "RebornByCoin", {0.5f, 0.0f}, at, size, kGold, "CONTINUE", 56, &coinLabel);
   coinLabel->rectTransform()->anchoredPosition = {-90, 0};
-  GameObject* coinCost = Node(screen->rebornByCoinButton->gameObject(), "Cost", {1, 0}, {1, 1}, {-120, 0}, {200, 0});
+  GameObject* coinCost =
+      Node(screen->rebornByCoinButton->gameObject(), "Cost", {1, 0}, {1, 1}, {-120, 0}, {200, 0});
   screen->rebornByCoinDes = Label(coinCost, 56, kWhite);
   Text* gemLabel = nullptr;
   screen->rebornByDiamondButton =
       MakeButton(box, "RebornByDiamond", {0.5f, 0.0f}, at, size, kPurple, "CONTINUE", 56, &gemLabel);
   gemLabel->rectTransform()->anchoredPosition = {-90, 0};
-  GameObject* gemCost = Node(screen->rebornByDiamondButton->gameObject(), "Cost", {1, 0}, {1, 1}, {-120, 0}, {200, 0});
+  GameObject* gemCost =
+      Node(screen->rebornByDiamondButton->gameObject(), "Cost", {1, 0}, {1, 1}, {-120, 0}, {200, 0});
   screen->rebornByDiamondDes = Label(gemCost, 56, kWhite);
   screen->noThanksButton =
       MakeButton(box, "NoThanksButton", {0.5f, 0.0f}, {0, 120}, {480, 120}, kGrey, "NO, THANKS", 48);
@@ -188,8 +192,10 @@ UIGameOver* MakeGameOverScreen(GameObject* canvas) {
   screen->nextButton = MakeButton(root, "NextButton", {0.5f, 0.0f}, {0, 420}, {660, 180}, kGreen, "NEXT", 72);
   screen->restartButton =
       MakeButton(root, "RestartButton", {0.5f, 0.0f}, {0, 420}, {660, 180}, kOrange, "RESTART", 72);
-  screen->backButton = MakeButton(root, "BackButton", {0.5f, 0.0f}, {0, 220}, {520, 140}, kGrey, "MAIN MENU", 56);
-  for (Button* b : {screen->nextButton, screen->restartButton, screen->backButton}) b->gameObject()->SetActive(false);
+  screen->backButton =
+      MakeButton(root, "BackButton", {0.5f, 0.0f}, {0, 220}, {520, 140}, kGrey, "MAIN MENU", 56);
+  for (Button* b : {screen->nextButton, screen->restartButton, screen->backButton})
+    b->gameObject()->SetActive(false);
   BuildContinue(root, screen);
   root->SetActive(true);
   return screen;

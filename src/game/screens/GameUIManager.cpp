@@ -52,7 +52,9 @@ void HideSplash(UIAnimation* splash) {
 }  // namespace
 
 UIMainScreen* GameUIManager::MainScreen() { return instance != nullptr ? instance->mainScreen : nullptr; }
-UIAnimation* GameUIManager::GameOverScreen() { return instance != nullptr ? instance->gameOverScreen : nullptr; }
+UIAnimation* GameUIManager::GameOverScreen() {
+  return instance != nullptr ? instance->gameOverScreen : nullptr;
+}
 GameConfig* GameUIManager::gameConfig() { return DataManager::GameConfig(); }
 UserData* GameUIManager::userData() { return DataManager::UserData(); }
 
@@ -165,11 +167,13 @@ void GameUIManager::ForeUpdate() {
   Ref<GameUIManager> self(this);
   PopupMessage::Show(
       "New version avaiable!",
-      "We are trying to improve the game quality by updating it regularly.\nPlease update new version for the best "
+      "We are trying to improve the game quality by updating it regularly.\nPlease update new version for "
+      "the best "
       "experience!",
       "Update",
       [self] {
-        if (!UIManager::shareUrl.empty() && UIManager::instance != nullptr) UIManager::instance->OpenUrl(UIManager::shareUrl);
+        if (!UIManager::shareUrl.empty() && UIManager::instance != nullptr)
+          UIManager::instance->OpenUrl(UIManager::shareUrl);
       },
       "Later",
       [self] {
@@ -387,7 +391,8 @@ void GameUIManager::HandleBackKey() {
     } else if (state == GameState::Pause) {
       GameStateManager::Play(nullptr);
     }
-  } else if (mainScreen != nullptr && mainScreen->Status() == UIAnimStatus::IsShow && state == GameState::Idle) {
+  } else if (mainScreen != nullptr && mainScreen->Status() == UIAnimStatus::IsShow &&
+             state == GameState::Idle) {
     Ref<GameUIManager> self(this);
     PopupMessage::Show(
         "QUIT!?", "Do you realy want to quit!?", "Cancel", nullptr, "Quit",

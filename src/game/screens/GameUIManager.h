@@ -30,7 +30,7 @@ class GameUIManager : public GameManagerBase<GameUIManager> {
   struct SpecialOffer {
     std::string title;
     std::string description;
-    std::string cover;  // resource id of the offered skin's main picture
+    std::string cover;           // resource id of the offered skin's main picture
     glm::vec4 coverColor{1.0f};  // the skin's body colour, for a figure when there is no picture
     Callback onClaim;
     Callback onHide;

@@ -5,9 +5,9 @@
 #include "engine/ui/Text.h"
 #include "game/gameplay/TouchPanelEventScript.h"
 #include "game/screens/ScreenBuilders.h"
-#include "game/ui/UIKit.h"
 #include "game/screens/UIInGame.h"
 #include "game/ui/UIAnimation.h"
+#include "game/ui/UIKit.h"
 
 namespace lurk {
 
@@ -34,11 +34,13 @@ UIInGame* MakeInGameScreen(GameObject* canvas) {
   screen->pauseButton = RoundButton(root, "PauseButton", {0, 1}, {110, -110}, 150, kGrey, "II", 64);
 
   // Paused: the label lets taps through to the touch panel, which resumes.
-  screen->resumeButton = MakeButton(root, "ResumeButton", {0.5f, 0.5f}, {0, 140}, {640, 170}, kGreen,
-                                    "TAP TO RESUME", 60);
+  screen->resumeButton =
+      MakeButton(root, "ResumeButton", {0.5f, 0.5f}, {0, 140}, {640, 170}, kGreen, "TAP TO RESUME", 60);
   screen->resumeButton->GetComponent<Image>()->raycastTarget = false;
-  screen->backButton = MakeButton(root, "BackButton", {0.5f, 0.5f}, {0, -90}, {640, 150}, kRed, "MAIN MENU", 56);
-  screen->playButton = MakeButton(root, "PlayButton", {0.5f, 0.5f}, {0, 0}, {560, 170}, kGreen, "GET READY", 60);
+  screen->backButton =
+      MakeButton(root, "BackButton", {0.5f, 0.5f}, {0, -90}, {640, 150}, kRed, "MAIN MENU", 56);
+  screen->playButton =
+      MakeButton(root, "PlayButton", {0.5f, 0.5f}, {0, 0}, {560, 170}, kGreen, "GET READY", 60);
   screen->playButton->GetComponent<Image>()->raycastTarget = false;
 
   screen->atkButton = RoundButton(root, "AtkButton", {1, 0}, {-190, 330}, 260, kRed, "KILL", 64);
@@ -67,9 +69,9 @@ UIInGame* MakeInGameScreen(GameObject* canvas) {
     y += 240;  // room for the badge under each button
   }
   // Hidden until a stage is ready.
-  for (Button* b : {screen->pauseButton, screen->resumeButton, screen->backButton, screen->atkButton,
-                    screen->stepButton, screen->cleanButton, screen->ventButton, screen->lightButton,
-                    screen->mapButton}) {
+  for (Button* b :
+       {screen->pauseButton, screen->resumeButton, screen->backButton, screen->atkButton, screen->stepButton,
+        screen->cleanButton, screen->ventButton, screen->lightButton, screen->mapButton}) {
     b->gameObject()->SetActive(false);
   }
   return screen;

@@ -20,7 +20,8 @@ void LoadGameContent::Awake() {
 }
 
 void LoadGameContent::OnDestroy() {
-  FileExtend::OnProcessChanged.Remove(CallbackList<void(float)>::Callback(&LoadGameContent::OnDownloadProcess));
+  FileExtend::OnProcessChanged.Remove(
+      CallbackList<void(float)>::Callback(&LoadGameContent::OnDownloadProcess));
   if (instance == this) instance = nullptr;
 }
 
@@ -43,7 +44,8 @@ void LoadGameContent::PrepairDataToPlay(std::shared_ptr<StageData> stage, DoneCa
   instance->StartRoutine(instance->DoPrepairDataToPlay(std::move(stage), std::move(actionOnDone)));
 }
 
-Routine LoadGameContent::DoPrepairDataToPlay(std::shared_ptr<StageData> /*stage*/, DoneCallback actionOnDone) {
+Routine LoadGameContent::DoPrepairDataToPlay(std::shared_ptr<StageData> /*stage*/,
+                                             DoneCallback actionOnDone) {
   UIToast::ShowLoading(randomTip(), 5.0f, UIToast::IconTip());
   UILoadGame::Init(true, nullptr);
   const std::string loading = Localization::Get("base_Loading") + Localization::Get("base_PleaseWait");
@@ -68,7 +70,8 @@ Routine LoadGameContent::DoPrepairDataToPlay(std::shared_ptr<StageData> /*stage*
       co_await NextFrame{};
       continue;
     }
-    Log::Warningf("[LoadGameContent] Stage not ready ({}, {:.1f} s): rolling back", GameStateName(state), elapsedTime);
+    Log::Warningf("[LoadGameContent] Stage not ready ({}, {:.1f} s): rolling back", GameStateName(state),
+                  elapsedTime);
     UILoadGame::Callback onRolledBack = [actionOnDone] {
       UIToast::Hide(false);
       if (actionOnDone) actionOnDone(false);

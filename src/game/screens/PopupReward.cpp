@@ -25,27 +25,33 @@ void SetShown(Component* c, bool on) {
   if (c != nullptr) c->gameObject()->SetActive(on);
 }
 
-RectTransform* RectOf(Transform* t) { return t != nullptr ? t->gameObject().GetComponent<RectTransform>() : nullptr; }
+RectTransform* RectOf(Transform* t) {
+  return t != nullptr ? t->gameObject().GetComponent<RectTransform>() : nullptr;
+}
 
 std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return s;
 }
 
 }  // namespace
 
 Transform* PopupReward::GiftTransform() { return instance != nullptr ? instance->giftTransform : nullptr; }
-Transform* PopupReward::RewardTransform() { return instance != nullptr ? instance->rewardTransform : nullptr; }
+Transform* PopupReward::RewardTransform() {
+  return instance != nullptr ? instance->rewardTransform : nullptr;
+}
 
-void PopupReward::Show(Action onClaim, Action onHide, const std::string& title, const std::string& description,
-                       bool autoSelect) {
+void PopupReward::Show(Action onClaim, Action onHide, const std::string& title,
+                       const std::string& description, bool autoSelect) {
   if (instance == nullptr) return;
   instance->ShowReward(std::move(onClaim), std::move(onHide), title, description, instance->coinSpriteDefault,
                        nullptr, autoSelect);
 }
 
-void PopupReward::Show(Action onClaim, Action onHide, const std::string& title, const std::string& description,
-                       std::shared_ptr<Sprite> spriteCover, std::shared_ptr<Sprite> spriteReward, bool autoSelect) {
+void PopupReward::Show(Action onClaim, Action onHide, const std::string& title,
+                       const std::string& description, std::shared_ptr<Sprite> spriteCover,
+                       std::shared_ptr<Sprite> spriteReward, bool autoSelect) {
   if (instance == nullptr) return;
   instance->ShowReward(std::move(onClaim), std::move(onHide), title, description, std::move(spriteCover),
                        std::move(spriteReward), autoSelect);
@@ -82,9 +88,9 @@ void PopupReward::SetTrigger(const std::string& trigger) {
                .SetTarget(giftTransform);
 }
 
-void PopupReward::ShowReward(Action claim, Action hide, const std::string& title, const std::string& description,
-                             std::shared_ptr<Sprite> spriteCover, std::shared_ptr<Sprite> spriteReward,
-                             bool autoSel) {
+void PopupReward::ShowReward(Action claim, Action hide, const std::string& title,
+                             const std::string& description, std::shared_ptr<Sprite> spriteCover,
+                             std::shared_ptr<Sprite> spriteReward, bool autoSel) {
   if (titleReward != nullptr) {
     SetShown(titleReward, !title.empty());
     if (!title.empty()) titleReward->SetText(Upper(title));
@@ -146,14 +152,15 @@ void PopupReward::ShowReward(Action claim, Action hide, const std::string& title
   }
   if (anim == nullptr) return;
   Ref<PopupReward> self(this);
-  anim->Show(nullptr,
-             [self, hasCover] {
-               PopupReward* p = self.Get();
-               if (p == nullptr) return;
-               p->SetTrigger(hasCover ? "Idle" : "Highlight");
-               if (p->autoSelect) p->Claim(0.25f);
-             },
-             true);
+  anim->Show(
+      nullptr,
+      [self, hasCover] {
+        PopupReward* p = self.Get();
+        if (p == nullptr) return;
+        p->SetTrigger(hasCover ? "Idle" : "Highlight");
+        if (p->autoSelect) p->Claim(0.25f);
+      },
+      true);
 }
 
 void PopupReward::Claim(float t) {
@@ -219,12 +226,17 @@ void PopupReward::Open(float t) {
     return;
   }
   Ref<PopupReward> self(this);
-  world().tweens().DelayedCall(timeHideOnClaim, [self] {
-    PopupReward* p = self.Get();
-    if (p == nullptr) return;
-    if (p->onSelect) p->onSelect();
-    PopupReward::Hide();
-  }).SetUpdate(true).SetTarget(this);
+  world()
+      .tweens()
+      .DelayedCall(timeHideOnClaim,
+                   [self] {
+                     PopupReward* p = self.Get();
+                     if (p == nullptr) return;
+                     if (p->onSelect) p->onSelect();
+                     PopupReward::Hide();
+                   })
+      .SetUpdate(true)
+      .SetTarget(this);
 }
 
 void PopupReward::Awake() {

@@ -58,7 +58,8 @@ class PopupReward : public Component {
   static void Show(Action onClaim, Action onHide, const std::string& title, const std::string& description,
                    bool autoSelect);
   static void Show(Action onClaim, Action onHide, const std::string& title, const std::string& description,
-                   std::shared_ptr<Sprite> spriteCover, std::shared_ptr<Sprite> spriteReward, bool autoSelect);
+                   std::shared_ptr<Sprite> spriteCover, std::shared_ptr<Sprite> spriteReward,
+                   bool autoSelect);
   static void Hide();
   static void Claim();
 

@@ -7,8 +7,8 @@
 #include "game/screens/CoinFly.h"
 #include "game/screens/PopupReward.h"
 #include "game/screens/ScreenBuilders.h"
-#include "game/ui/UIKit.h"
 #include "game/ui/UIAnimation.h"
+#include "game/ui/UIKit.h"
 
 namespace lurk {
 
@@ -62,8 +62,10 @@ PopupReward* MakeRewardPopup(GameObject* canvas) {
 
   popup->claimByAdsButton =
       MakeButton(box, "ClaimByAdsButton", {0.5f, 0.0f}, {0, 330}, {620, 160}, kGreen, "CLAIM  (AD)", 60);
-  popup->claimButton = MakeButton(box, "ClaimButton", {0.5f, 0.0f}, {0, 330}, {620, 160}, kGreen, "CLAIM", 60);
-  popup->selectButton = MakeButton(box, "SelectButton", {0.5f, 0.0f}, {0, 140}, {480, 120}, kGrey, "LATER", 50);
+  popup->claimButton =
+      MakeButton(box, "ClaimButton", {0.5f, 0.0f}, {0, 330}, {620, 160}, kGreen, "CLAIM", 60);
+  popup->selectButton =
+      MakeButton(box, "SelectButton", {0.5f, 0.0f}, {0, 140}, {480, 120}, kGrey, "LATER", 50);
   popup->closeButton = RoundButton(box, "CloseButton", {1, 1}, {-40, -40}, 120, kRed, "X", 60);
   return popup;
 }

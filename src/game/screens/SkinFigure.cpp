@@ -23,9 +23,12 @@ enum class Part : std::uint8_t { None, Outline, Body, Shade, Visor, Shine };
 Part PartAt(float x, float y) {
   const float o = 0.035f;  // outline width
   const auto body = [](float px, float py, float grow) {
-    const bool torso = InRoundRect(px, py, 0.28f - grow, 0.1f - grow, 0.78f + grow, 0.8f + grow, 0.22f + grow);
-    const bool legL = InRoundRect(px, py, 0.28f - grow, 0.6f - grow, 0.48f + grow, 0.94f + grow, 0.07f + grow);
-    const bool legR = InRoundRect(px, py, 0.58f - grow, 0.6f - grow, 0.78f + grow, 0.94f + grow, 0.07f + grow);
+    const bool torso =
+        InRoundRect(px, py, 0.28f - grow, 0.1f - grow, 0.78f + grow, 0.8f + grow, 0.22f + grow);
+    const bool legL =
+        InRoundRect(px, py, 0.28f - grow, 0.6f - grow, 0.48f + grow, 0.94f + grow, 0.07f + grow);
+    const bool legR =
+        InRoundRect(px, py, 0.58f - grow, 0.6f - grow, 0.78f + grow, 0.94f + grow, 0.07f + grow);
     return torso || legL || legR;
   };
   const auto pack = [](float px, float py, float grow) {
@@ -45,7 +48,9 @@ Part PartAt(float x, float y) {
 }
 
 std::uint32_t Pack(glm::vec4 c) {
-  const auto b = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  const auto b = [](float v) {
+    return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  };
   return (b(c.r) << 24) | (b(c.g) << 16) | (b(c.b) << 8) | b(c.a);
 }
 
@@ -69,8 +74,10 @@ std::shared_ptr<Sprite> SkinFigure(glm::vec4 bodyColor, int size) {
       glm::vec4 sum{0.0f};
       for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
-          const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / static_cast<float>(size);
-          const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / static_cast<float>(size);
+          const float u =
+              (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / static_cast<float>(size);
+          const float v =
+              (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / static_cast<float>(size);
           switch (PartAt(u, v)) {
             case Part::None: break;
             case Part::Outline: sum += outline; break;

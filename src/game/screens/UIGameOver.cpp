@@ -104,7 +104,8 @@ void UIGameOver::NumberAnimation(std::function<void()> onDone) {
     AdsManager::AdCallback answer = [self, totalScaleCoin](AdEvent e) {
       if (e != AdEvent::Success) return;  // the offer stays for another try
       UIGameOver* s = self.Get();
-      Transform* from = s != nullptr && s->scaleCoinButton != nullptr ? s->scaleCoinButton->transform() : nullptr;
+      Transform* from =
+          s != nullptr && s->scaleCoinButton != nullptr ? s->scaleCoinButton->transform() : nullptr;
       CoinManager::Add(totalScaleCoin, from, nullptr);
       GameStatisticsManager::goldEarn = 0;
       if (s != nullptr && s->scaleCoinGroup != nullptr) s->scaleCoinGroup->SetActive(false);

@@ -37,7 +37,8 @@ void UIGameOverBase::Start() {
   if (restartButton != nullptr) restartButton->onClick.AddListener([this] { Restart(); });
   if (rebornByFreeButton != nullptr) rebornByFreeButton->onClick.AddListener([this] { RebornByFree(); });
   if (rebornByCoinButton != nullptr) rebornByCoinButton->onClick.AddListener([this] { RebornByCoin(); });
-  if (rebornByDiamondButton != nullptr) rebornByDiamondButton->onClick.AddListener([this] { RebornByDiamond(); });
+  if (rebornByDiamondButton != nullptr)
+    rebornByDiamondButton->onClick.AddListener([this] { RebornByDiamond(); });
   if (rebornByAdsButton != nullptr) rebornByAdsButton->onClick.AddListener([this] { RebornByAds(); });
   if (nextButton != nullptr) nextButton->onClick.AddListener([this] { Next(); });
   if (rebornBySkipButton != nullptr) rebornBySkipButton->onClick.AddListener([this] { SkipCountDown(); });
@@ -158,7 +159,8 @@ void UIGameOverBase::ShowContinue() {
 
 void UIGameOverBase::InitRebornData() {
   if (const GameConfig* config = DataManager::GameConfig()) rebornType = config->rebornType;
-  for (Button* b : {rebornByFreeButton, rebornByCoinButton, rebornByDiamondButton, rebornByAdsButton, noThanksButton}) {
+  for (Button* b :
+       {rebornByFreeButton, rebornByCoinButton, rebornByDiamondButton, rebornByAdsButton, noThanksButton}) {
     SetShown(b, false);
   }
   if (rebornByDes != nullptr) {
@@ -271,13 +273,17 @@ void UIGameOverBase::Reborn() {
     if (s == nullptr) return;
     ++s->rebornCount;
     const RebornType type = s->rebornType;
-    s->world().tweens().DelayedCall(0.5f, [type] {
-      if (type == RebornType::Checkpoint) {
-        GameStateManager::RebornCheckPoint(nullptr);
-      } else {
-        GameStateManager::RebornContinue(nullptr);
-      }
-    }).SetUpdate(true);
+    s->world()
+        .tweens()
+        .DelayedCall(0.5f,
+                     [type] {
+                       if (type == RebornType::Checkpoint) {
+                         GameStateManager::RebornCheckPoint(nullptr);
+                       } else {
+                         GameStateManager::RebornContinue(nullptr);
+                       }
+                     })
+        .SetUpdate(true);
   });
 }
 

@@ -38,13 +38,15 @@ void UIInGame::Awake() {
   if (anim == nullptr) anim = GetComponent<UIAnimation>();
   RegisterListener(this, EventID::OnEnemyDie, EventCallback(this, &UIInGame::OnEnemyDieHandle));
   RegisterListener(this, EventID::OnEnemyScanDie, EventCallback(this, &UIInGame::OnEnemyScanDieHandle));
-  GameStateManager::OnStateChanged.Add(GameStateManager::StateChangedList::Callback(this, &UIInGame::OnStateChanged));
+  GameStateManager::OnStateChanged.Add(
+      GameStateManager::StateChangedList::Callback(this, &UIInGame::OnStateChanged));
 }
 
 void UIInGame::Start() {
   if (pauseButton != nullptr) pauseButton->onClick.AddListener([] { GameStateManager::Pause(); });
   if (backButton != nullptr) backButton->onClick.AddListener([this] { backButtonOnClick(); });
-  if (atkButton != nullptr) atkButton->onClick.AddListener([this] { PostEvent(this, EventID::OnUIAttackClick); });
+  if (atkButton != nullptr)
+    atkButton->onClick.AddListener([this] { PostEvent(this, EventID::OnUIAttackClick); });
   if (cleanButton != nullptr) cleanButton->onClick.AddListener([this] { OnCleanClick(); });
   if (ventButton != nullptr) ventButton->onClick.AddListener([this] { OnVentClick(); });
   if (lightButton != nullptr) lightButton->onClick.AddListener([this] { OnLightClick(); });
@@ -91,7 +93,8 @@ void UIInGame::OnStateChanged(GameState current, GameState last, const Payload&)
       SetOn(pauseButton, false);
       SetOn(resumeButton, true);
       SetOn(backButton, true);
-      for (Button* b : {atkButton, stepButton, cleanButton, ventButton, lightButton, mapButton}) SetOn(b, false);
+      for (Button* b : {atkButton, stepButton, cleanButton, ventButton, lightButton, mapButton})
+        SetOn(b, false);
       if (touchPanel != nullptr) touchPanel->SetActive(true);
       break;
     case GameState::GameOver:
@@ -100,22 +103,22 @@ void UIInGame::OnStateChanged(GameState current, GameState last, const Payload&)
         SetOn(b, false);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 void UIInGame::backButtonOnClick() {
   if (GameStateManager::CurrentState() != GameState::Pause) return;
-  PopupMessage::Show("BACK!?", "Do you really want back to main!?", "No", nullptr, "Ok",
-                     [] { GameStateManager::Idle(nullptr, false); }, true);
+  PopupMessage::Show(
+      "BACK!?", "Do you really want back to main!?", "No", nullptr, "Ok",
+      [] { GameStateManager::Idle(nullptr, false); }, true);
 }
 
 void UIInGame::UseItem(Button* button, const std::string& itemId, std::function<void()> apply) {
   if (!AdsManager::IsConnected()) {
     PopupMessage::Show("Connection Error",
-                       "Failed to connect to server. Please check your internet connection and try again!", "Okie",
-                       nullptr, "Cancel", nullptr, true);
+                       "Failed to connect to server. Please check your internet connection and try again!",
+                       "Okie", nullptr, "Cancel", nullptr, true);
     return;
   }
   const std::string placement = button != nullptr ? button->gameObject()->name : itemId;
@@ -186,8 +189,9 @@ void UIInGame::Ins_BtnBack() { GameStateManager::Idle(nullptr, false); }
 void UIInGame::Ins_Toast() { UIToast::ShowNotice("This is toast!!"); }
 
 void UIInGame::Ins_Popup() {
-  PopupMessage::Show("This is Popup", "This is popup description", "OK", [] { Log::Info("Popup -> OK"); }, "Cancel",
-                     [] { Log::Info("Popup -> Cancel"); }, true);
+  PopupMessage::Show(
+      "This is Popup", "This is popup description", "OK", [] { Log::Info("Popup -> OK"); }, "Cancel",
+      [] { Log::Info("Popup -> Cancel"); }, true);
 }
 
 }  // namespace lurk

@@ -24,7 +24,8 @@ void UIInfo::Awake() {
 }
 
 void UIInfo::OnEnable() {
-  RegisterListener(this, EventID::OnEnemyScheduleDone, EventCallback(this, &UIInfo::OnEnemyScheduleDoneHandle));
+  RegisterListener(this, EventID::OnEnemyScheduleDone,
+                   EventCallback(this, &UIInfo::OnEnemyScheduleDoneHandle));
   RegisterListener(this, EventID::OnEnemyDie, EventCallback(this, &UIInfo::OnEnemyDieHandle));
 }
 

@@ -43,7 +43,8 @@ void UILoadGame::Process(float start, float end, float process, const std::strin
   ShowFill(currentProcess);
   // Rounded to the nearest hundredth first: a hundred steps of 0.01 add up to a hair under 1.
   const int percent = static_cast<int>(std::floor(currentProcess * 100.0f + 1e-3f));
-  if (percent <= 99 && instance->percentLabel != nullptr) instance->percentLabel->SetText(std::to_string(percent));
+  if (percent <= 99 && instance->percentLabel != nullptr)
+    instance->percentLabel->SetText(std::to_string(percent));
   Status(status.empty() ? std::string(kDefaultStatus) : status);
 }
 
@@ -94,7 +95,8 @@ Routine UILoadGame::DoRollBack(Callback actionOnDone, bool autoHide, std::string
     if (currentProcess * 100.0f >= 0.0f) {
       ShowFill(currentProcess);
       if (instance != nullptr && instance->percentLabel != nullptr) {
-        instance->percentLabel->SetText(std::to_string(static_cast<int>(std::lround(currentProcess * 100.0f))));
+        instance->percentLabel->SetText(
+            std::to_string(static_cast<int>(std::lround(currentProcess * 100.0f))));
       }
       if (!status.empty()) Status(status);
     } else if (instance != nullptr && instance->percentLabel != nullptr) {

@@ -14,12 +14,14 @@ void UIMainScreen::Awake() {
 
 void UIMainScreen::Start() {
   Ref<UIMainScreen> self(this);
-  if (playBtn != nullptr) playBtn->onClick.SetListener([self] {
-    if (self) self->Ins_OnPlay();
-  });
-  if (adsBtn != nullptr) adsBtn->onClick.SetListener([self] {
-    if (self) self->Ins_OnGift();
-  });
+  if (playBtn != nullptr)
+    playBtn->onClick.SetListener([self] {
+      if (self) self->Ins_OnPlay();
+    });
+  if (adsBtn != nullptr)
+    adsBtn->onClick.SetListener([self] {
+      if (self) self->Ins_OnGift();
+    });
 }
 
 std::shared_ptr<StagesAsset> UIMainScreen::stages() { return DataManager::StagesAsset; }

@@ -34,7 +34,8 @@ void UIReward::Apply(float v) {
   if (sliderProcess != nullptr) sliderProcess->SetValueWithoutNotify(v);
   if (imgFill != nullptr) imgFill->SetFillAmount(std::clamp(1.0f - v, 0.0f, 1.0f));
   const int percent = static_cast<int>(std::floor(v * 100.0f + 1e-4f));
-  if (percent != shownPercent_ && processStatus != nullptr) processStatus->SetText(std::to_string(percent) + "%");
+  if (percent != shownPercent_ && processStatus != nullptr)
+    processStatus->SetText(std::to_string(percent) + "%");
   shownPercent_ = percent;
 }
 

@@ -26,7 +26,8 @@ void SetShown(Text* t, bool on) {
 
 void UIScore::Awake() {
   instance = this;
-  GameStatisticsManager::OnScoreChanged.Add(GameStatisticsManager::IntEvent::Callback(this, &UIScore::OnScoreChanged));
+  GameStatisticsManager::OnScoreChanged.Add(
+      GameStatisticsManager::IntEvent::Callback(this, &UIScore::OnScoreChanged));
   GameStatisticsManager::OnPerfectChanged.Add(
       GameStatisticsManager::IntEvent::Callback(this, &UIScore::OnPerfectChanged));
 }

@@ -16,7 +16,8 @@ void UIStageBtn::FillData(std::shared_ptr<StageData> stageData) {
   StageData* stage = currStageData.get();
   if (stage == nullptr) return;
   if (!stage->isUnlocked && stage->unlockType == UnlockType::Star) {
-    if (UserData* user = DataManager::UserData(); user != nullptr && user->totalStar() >= stage->unlockPrice) {
+    if (UserData* user = DataManager::UserData();
+        user != nullptr && user->totalStar() >= stage->unlockPrice) {
       stage->isUnlocked = true;  // stored by the next save
     }
   }

@@ -9,7 +9,8 @@
 
 namespace lurk {
 
-std::unordered_map<std::string, GameObject*> PartsByName(const std::vector<GameObject*>& parts, const char* kind) {
+std::unordered_map<std::string, GameObject*> PartsByName(const std::vector<GameObject*>& parts,
+                                                         const char* kind) {
   std::unordered_map<std::string, GameObject*> out;
   for (GameObject* part : parts) {
     if (part == nullptr) continue;
@@ -18,7 +19,8 @@ std::unordered_map<std::string, GameObject*> PartsByName(const std::vector<GameO
   return out;
 }
 
-void ShowPart(const std::unordered_map<std::string, GameObject*>& parts, const std::string& id, const char* kind) {
+void ShowPart(const std::unordered_map<std::string, GameObject*>& parts, const std::string& id,
+              const char* kind) {
   const auto found = id.empty() ? parts.end() : parts.find(id);
   if (found == parts.end()) {
     Log::Warningf("Cannot found {} with id '{}'", kind, id);
@@ -29,7 +31,8 @@ void ShowPart(const std::unordered_map<std::string, GameObject*>& parts, const s
 
 void CharacterSkin::Awake() {
   DataManager::OnLoaded.Add(DataManager::LoadedEvent::Callback(this, &CharacterSkin::OnLoadedHandle));
-  SkinsAsset::OnChanged.Add(SkinsAsset::DataChangedEvent::Callback(this, &CharacterSkin::OnSkinChangedHandle));
+  SkinsAsset::OnChanged.Add(
+      SkinsAsset::DataChangedEvent::Callback(this, &CharacterSkin::OnSkinChangedHandle));
   GameStateManager::OnStateChanged.Add(
       GameStateManager::StateChangedList::Callback(this, &CharacterSkin::OnStateChangedHandle));
   RegisterListener(this, EventID::OnMeshTurn, EventCallback(this, &CharacterSkin::OnMeshTurnHandle),
@@ -70,7 +73,7 @@ const MaterialPtr& CharacterSkin::BodyMaterial(const SkinData& skin) {
     // Keeps whatever else the body's own material says (texture, lighting) and takes the colour.
     const MeshRenderer* first = skinMeshes.empty() ? nullptr : skinMeshes.front();
     material = first != nullptr && first->material ? std::make_shared<Material>(*first->material)
-                                                    : std::make_shared<Material>();
+                                                   : std::make_shared<Material>();
     material->name = "Body_" + skin.id;
     material->color = skin.bodyMat;
     material->transparent = skin.bodyMat.a < 1.0f;
@@ -82,7 +85,8 @@ void CharacterSkin::OnStateChangedHandle(GameState current, GameState, const Pay
   if (current == GameState::LoadMain || current == GameState::Idle || current == GameState::Init) {
     if (GameObject* model = mesh.Get()) model->SetActive(true);
   }
-  if (GameObject* blob = shadow.Get()) blob->SetActive(current != GameState::GameOver && current != GameState::InShop);
+  if (GameObject* blob = shadow.Get())
+    blob->SetActive(current != GameState::GameOver && current != GameState::InShop);
 }
 
 void CharacterSkin::OnMeshTurnHandle(const Payload& data) {

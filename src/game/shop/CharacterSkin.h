@@ -27,8 +27,8 @@ class PlayerController;
 class CharacterSkin : public Component {
  public:
   Ref<PlayerController> character;  // the impostor this model belongs to
-  Ref<GameObject> mesh;      // the visible model
-  Ref<GameObject> shadow;    // the blob shadow
+  Ref<GameObject> mesh;             // the visible model
+  Ref<GameObject> shadow;           // the blob shadow
   std::vector<GameObject*> outfits;
   std::vector<GameObject*> hats;
   std::vector<MeshRenderer*> skinMeshes;  // the body meshes that take the skin's colour
@@ -54,8 +54,10 @@ class CharacterSkin : public Component {
 };
 
 // Object name → part; a second part with a name already taken is a set-up error and is logged.
-std::unordered_map<std::string, GameObject*> PartsByName(const std::vector<GameObject*>& parts, const char* kind);
+std::unordered_map<std::string, GameObject*> PartsByName(const std::vector<GameObject*>& parts,
+                                                         const char* kind);
 // Shows the part named `id` (hiding nothing); logs "Cannot found <kind> with id '<id>'" when none is.
-void ShowPart(const std::unordered_map<std::string, GameObject*>& parts, const std::string& id, const char* kind);
+void ShowPart(const std::unordered_map<std::string, GameObject*>& parts, const std::string& id,
+              const char* kind);
 
 }  // namespace lurk

@@ -12,7 +12,8 @@ void CharacterWeapon::Awake() {
 }
 
 void CharacterWeapon::OnEnable() {
-  WeaponsAsset::OnChanged.Add(WeaponsAsset::DataChangedEvent::Callback(this, &CharacterWeapon::OnWeaponChangedHandle));
+  WeaponsAsset::OnChanged.Add(
+      WeaponsAsset::DataChangedEvent::Callback(this, &CharacterWeapon::OnWeaponChangedHandle));
 }
 
 void CharacterWeapon::OnDisable() { WeaponsAsset::OnChanged.RemoveAllOf(this); }
@@ -22,9 +23,12 @@ void CharacterWeapon::OnDestroy() {
   WeaponsAsset::OnChanged.RemoveAllOf(this);
 }
 
-void CharacterWeapon::OnLoadedHandle(const std::shared_ptr<GameData>&) { allWeapons = PartsByName(weapons, "weapon"); }
+void CharacterWeapon::OnLoadedHandle(const std::shared_ptr<GameData>&) {
+  allWeapons = PartsByName(weapons, "weapon");
+}
 
-void CharacterWeapon::OnWeaponChangedHandle(const WeaponsAsset::Item& current, const WeaponsAsset::ItemList&) {
+void CharacterWeapon::OnWeaponChangedHandle(const WeaponsAsset::Item& current,
+                                            const WeaponsAsset::ItemList&) {
   if (current) Apply(*current);
 }
 

@@ -7,9 +7,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ServiceNotices.h"
-#include "game/screens/CoinManager.h"
 #include "game/core/EventDispatcher.h"
 #include "game/data/UserData.h"
+#include "game/screens/CoinManager.h"
 #include "game/shop/ShopKind.h"
 
 namespace lurk {
@@ -67,7 +67,8 @@ void ShopItemButton<Asset>::Paint(const Item& data) {
     if (imgMain != nullptr) imgMain->color = data->bodyMat;  // the figure in the skin's colour
   } else {
     if (imgMain != nullptr)
-      imgMain->color = data->isUnlocked ? glm::vec4(0.36f, 0.42f, 0.55f, 1.0f) : glm::vec4(0.24f, 0.27f, 0.35f, 1.0f);
+      imgMain->color =
+          data->isUnlocked ? glm::vec4(0.36f, 0.42f, 0.55f, 1.0f) : glm::vec4(0.24f, 0.27f, 0.35f, 1.0f);
     const auto shown = static_cast<std::size_t>(data->attackData.attackType);
     for (std::size_t i = 0; i < attackPictures.size(); ++i)
       if (attackPictures[i] != nullptr) attackPictures[i]->SetActive(i == shown);

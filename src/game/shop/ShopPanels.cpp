@@ -37,10 +37,13 @@ using kit::Node;
 Image* Rounded(GameObject* go, glm::vec4 color, int radius) { return kit::Panel(go, color, radius); }
 
 // The shops' labels keep a thinner outline than the screens.
-Text* Label(GameObject* go, float size, glm::vec4 color = kWhite) { return kit::Label(go, size, color, 3.0f); }
+Text* Label(GameObject* go, float size, glm::vec4 color = kWhite) {
+  return kit::Label(go, size, color, 3.0f);
+}
 
 // A picture from the game's icon set at `pos` from the anchor point of its parent.
-Image* Icon(GameObject* parent, const char* name, glm::vec2 anchor, glm::vec2 pos, float size, glm::vec4 color) {
+Image* Icon(GameObject* parent, const char* name, glm::vec2 anchor, glm::vec2 pos, float size,
+            glm::vec4 color) {
   GameObject* go = Node(parent, name, anchor, anchor, pos, {size, size});
   auto* img = go->AddComponent<Image>();
   img->sprite = ProceduralSprites::Icon(name);
@@ -183,7 +186,9 @@ Popup* BuildShop(GameObject* canvas, const char* objectName, const char* title, 
   scroll->viewport = viewport->GetComponent<RectTransform>();
   scroll->horizontal = false;
   popup->stagesRect = itemsRect;
-  popup->uiBtnPrefab = [figures](Scene& scene, Transform* holder) { return BuildCard<Btn>(scene, holder, figures); };
+  popup->uiBtnPrefab = [figures](Scene& scene, Transform* holder) {
+    return BuildCard<Btn>(scene, holder, figures);
+  };
 
   const glm::vec2 top{0.0f, 1.0f};
   popup->btnBack = LabelButton(sheet, "Back", top, {150, 0}, {240, 110}, kBack, "BACK", 50);
@@ -209,7 +214,9 @@ Popup* BuildShop(GameObject* canvas, const char* objectName, const char* title, 
 
 }  // namespace
 
-PopupSkin* BuildSkinPopup(GameObject* canvas) { return BuildShop<PopupSkin, UISkinBtn>(canvas, "PopupSkin", "SKINS", true); }
+PopupSkin* BuildSkinPopup(GameObject* canvas) {
+  return BuildShop<PopupSkin, UISkinBtn>(canvas, "PopupSkin", "SKINS", true);
+}
 
 PopupWeapon* BuildWeaponPopup(GameObject* canvas) {
   return BuildShop<PopupWeapon, UIWeaponBtn>(canvas, "PopupWeapon", "WEAPONS", false);

@@ -1,6 +1,7 @@
 #include "game/shop/ShopPopup.h"
 
 #include "engine/app/World.h"
+#include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -11,7 +12,6 @@
 #include "game/screens/CoinManager.h"
 #include "game/shop/ShopKind.h"
 #include "game/ui/UIAnimation.h"
-#include "engine/log/Log.h"
 
 namespace lurk {
 
@@ -48,7 +48,8 @@ template <typename Asset, typename Btn>
 void ShopPopup<Asset, Btn>::OnVideoButton() {
   if (!AdsManager::IsConnected()) {
     ServiceNotices::Current().ShowMessage(
-        "Connection Error", "Failed to connect to server. Please check your internet connection and try again!", "Okie",
+        "Connection Error",
+        "Failed to connect to server. Please check your internet connection and try again!", "Okie",
         "Cancel");
     return;
   }

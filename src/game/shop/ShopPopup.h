@@ -26,8 +26,8 @@ class ShopPopup : public Component {
   using Item = typename Asset::Item;
 
   Button* btnBack = nullptr;
-  RectTransform* stagesRect = nullptr;  // parent of the item buttons
-  ObjectPool::Factory uiBtnPrefab;      // builds one item button (a Btn on the copy's root)
+  RectTransform* stagesRect = nullptr;         // parent of the item buttons
+  ObjectPool::Factory uiBtnPrefab;             // builds one item button (a Btn on the copy's root)
   Button* coinGetWatchAVideoButton = nullptr;  // may be absent
   Text* coinGetWatchAVideoStatus = nullptr;    // may be absent
   UIAnimation* anim = nullptr;                 // taken from the popup's own object

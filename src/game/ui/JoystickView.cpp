@@ -47,7 +47,8 @@ bool Project(const ScreenCamera& c, glm::vec3 p, glm::vec2& out) {
 
 void JoystickView::Awake() {
   if (GetComponent<RectTransform>() == nullptr) gameObject()->AddComponent<RectTransform>()->Stretch();
-  if (anchorImage == nullptr) anchorImage = MakeImage(*gameObject(), "DragAnchor", ProceduralSprites::Ring(256, 0.1f));
+  if (anchorImage == nullptr)
+    anchorImage = MakeImage(*gameObject(), "DragAnchor", ProceduralSprites::Ring(256, 0.1f));
   if (pointImage == nullptr) pointImage = MakeImage(*gameObject(), "DragPoint", ProceduralSprites::Disc(128));
 }
 
@@ -67,7 +68,8 @@ void JoystickView::LateUpdate() {
   auto place = [&](Image* img, const JoystickImage* source, float radius) {
     if (img == nullptr || source == nullptr) return;
     glm::vec2 centre, edge;
-    if (!Project(cam, source->position, centre) || !Project(cam, source->position + glm::vec3(radius, 0, 0), edge)) {
+    if (!Project(cam, source->position, centre) ||
+        !Project(cam, source->position + glm::vec3(radius, 0, 0), edge)) {
       img->color.a = 0;
       return;
     }

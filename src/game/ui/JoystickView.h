@@ -13,7 +13,7 @@ class JoystickView : public Component {
  public:
   Image* anchorImage = nullptr;  // made when created unless set
   Image* pointImage = nullptr;
-  float anchorRadius = 1.6f;     // joystick-plane units
+  float anchorRadius = 1.6f;  // joystick-plane units
   float pointRadius = 0.55f;
 
   void Awake() override;

@@ -23,7 +23,8 @@ std::string FormatNumber(double value, std::string_view pattern) {
   int decimals = 0;
   const std::size_t point = pattern.find('.');
   if (point != std::string_view::npos) {
-    for (std::size_t i = point + 1; i < pattern.size() && (pattern[i] == '0' || pattern[i] == '#'); ++i) ++decimals;
+    for (std::size_t i = point + 1; i < pattern.size() && (pattern[i] == '0' || pattern[i] == '#'); ++i)
+      ++decimals;
   }
   const bool grouped = pattern.find(',') != std::string_view::npos;
   if (pattern.size() >= 1 && (pattern[0] == 'N' || pattern[0] == 'n')) {
@@ -44,8 +45,9 @@ std::string FormatComposite(std::string_view format, double value) {
       if (close != std::string_view::npos) {
         const std::string_view inner = format.substr(i + 2, close - i - 2);
         if (inner.empty()) {
-          out += value == std::floor(value) && std::fabs(value) < 1e15 ? fmt::format("{}", static_cast<long long>(value))
-                                                                       : fmt::format("{}", value);
+          out += value == std::floor(value) && std::fabs(value) < 1e15
+                     ? fmt::format("{}", static_cast<long long>(value))
+                     : fmt::format("{}", value);
         } else if (inner[0] == ':') {
           out += FormatNumber(value, inner.substr(1));
         } else {

@@ -25,16 +25,19 @@ void PopupMessage::OnDestroy() {
 
 void PopupMessage::Start() {
   Ref<PopupMessage> self(this);
-  if (confirmButton != nullptr) confirmButton->onClick.SetListener([self] {
-    if (self) self->Press(self->confirm_);
-  });
-  if (cancelButton != nullptr) cancelButton->onClick.SetListener([self] {
-    if (self) self->Press(self->cancel_);
-  });
+  if (confirmButton != nullptr)
+    confirmButton->onClick.SetListener([self] {
+      if (self) self->Press(self->confirm_);
+    });
+  if (cancelButton != nullptr)
+    cancelButton->onClick.SetListener([self] {
+      if (self) self->Press(self->cancel_);
+    });
 }
 
-bool PopupMessage::Show(const std::string& titleText, const std::string& messageText, const std::string& confirmText,
-                        Action confirmAction, const std::string& cancelText, Action cancelAction, bool backKeyClose) {
+bool PopupMessage::Show(const std::string& titleText, const std::string& messageText,
+                        const std::string& confirmText, Action confirmAction, const std::string& cancelText,
+                        Action cancelAction, bool backKeyClose) {
   if (instance == nullptr) {
     Log::Error("[PopupMessage] instance NULL: " + titleText);
     return false;

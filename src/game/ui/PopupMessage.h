@@ -28,8 +28,9 @@ class PopupMessage : public Component {
 
   static PopupMessage* instance;
   // False (nothing shown) without an instance or while the popup is animating.
-  static bool Show(const std::string& titleText, const std::string& messageText, const std::string& confirmText,
-                   Action confirmAction, const std::string& cancelText, Action cancelAction, bool backKeyClose);
+  static bool Show(const std::string& titleText, const std::string& messageText,
+                   const std::string& confirmText, Action confirmAction, const std::string& cancelText,
+                   Action cancelAction, bool backKeyClose);
 
   bool backKeyClose() const { return backKeyClose_; }
   UIAnimation* animation() const;

@@ -37,25 +37,27 @@ TextMeshEffectManager::~TextMeshEffectManager() = default;
 void TextMeshEffectManager::Start() {
   if (textMesh == nullptr) return;
   Ref<Text> tmpl(textMesh);
-  pool_ = std::make_unique<ObjectPool>(scene(), gameObject()->name + " texts", [tmpl](Scene& scene, Transform* holder) {
-    GameObject* go = scene.CreateGameObject("FloatingText", holder);
-    auto* rect = go->AddComponent<RectTransform>();
-    auto* canvas = go->AddComponent<Canvas>();
-    canvas->renderMode = CanvasRenderMode::WorldSpace;
-    go->AddComponent<Billboard>();
-    auto* text = go->AddComponent<Text>();
-    if (const Text* t = tmpl.Get()) {
-      text->fontSize = t->fontSize;
-      text->color = t->color;
-      text->outlineWidth = t->outlineWidth;
-      text->outlineColor = t->outlineColor;
-      text->alignment = t->alignment;
-      text->font = t->font;
-      if (const RectTransform* r = t->GetComponent<RectTransform>()) rect->sizeDelta = r->sizeDelta;
-      go->transform().localScale = t->transform()->localScale;
-    }
-    return go;
-  });
+  pool_ = std::make_unique<ObjectPool>(scene(), gameObject()->name + " texts",
+                                       [tmpl](Scene& scene, Transform* holder) {
+                                         GameObject* go = scene.CreateGameObject("FloatingText", holder);
+                                         auto* rect = go->AddComponent<RectTransform>();
+                                         auto* canvas = go->AddComponent<Canvas>();
+                                         canvas->renderMode = CanvasRenderMode::WorldSpace;
+                                         go->AddComponent<Billboard>();
+                                         auto* text = go->AddComponent<Text>();
+                                         if (const Text* t = tmpl.Get()) {
+                                           text->fontSize = t->fontSize;
+                                           text->color = t->color;
+                                           text->outlineWidth = t->outlineWidth;
+                                           text->outlineColor = t->outlineColor;
+                                           text->alignment = t->alignment;
+                                           text->font = t->font;
+                                           if (const RectTransform* r = t->GetComponent<RectTransform>())
+                                             rect->sizeDelta = r->sizeDelta;
+                                           go->transform().localScale = t->transform()->localScale;
+                                         }
+                                         return go;
+                                       });
   pool_->Prewarm(initialPoolSize);
   textMesh->gameObject()->SetActive(false);
 }
@@ -64,8 +66,8 @@ void TextMeshEffectManager::DoAnimation(const std::string& text, glm::vec4 color
   DoAnimation(text, color, startPos, moveYOffset, timeAnimation);
 }
 
-void TextMeshEffectManager::DoAnimation(const std::string& text, glm::vec4 color, glm::vec3 startPos, float yOffset,
-                                        float time) {
+void TextMeshEffectManager::DoAnimation(const std::string& text, glm::vec4 color, glm::vec3 startPos,
+                                        float yOffset, float time) {
   if (!pool_) return;
   GameObject* go = pool_->Spawn(transform(), startPos);
   if (go == nullptr) return;

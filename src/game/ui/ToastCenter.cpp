@@ -50,14 +50,22 @@ void ToastCenter::Present(const std::string& mes, float timeAutoHide, bool waitA
     message->color = color == glm::vec4(0.0f) ? textColor : color;
   }
   group->alpha = 0.0f;
-  tweens.To(0.0f, 1.0f, timeAnimation * 0.5f, [group](float a) { group->alpha = a; }).SetUpdate(true).SetTarget(group);
+  tweens.To(0.0f, 1.0f, timeAnimation * 0.5f, [group](float a) { group->alpha = a; })
+      .SetUpdate(true)
+      .SetTarget(group);
   auto setScale = [t](glm::vec3 s) { t->localScale = s; };
   if (animType == UIAnimType::Scale) {
     // Pops up from small, overshooting a little.
-    tweens.To(glm::vec3(0.4f), glm::vec3(1.0f), timeAnimation, setScale).SetEase(Ease::OutBack).SetUpdate(true).SetTarget(t);
+    tweens.To(glm::vec3(0.4f), glm::vec3(1.0f), timeAnimation, setScale)
+        .SetEase(Ease::OutBack)
+        .SetUpdate(true)
+        .SetTarget(t);
   } else {
     // Zooms in from in front of the screen.
-    tweens.To(glm::vec3(2.2f), glm::vec3(1.0f), timeAnimation, setScale).SetEase(Ease::OutCubic).SetUpdate(true).SetTarget(t);
+    tweens.To(glm::vec3(2.2f), glm::vec3(1.0f), timeAnimation, setScale)
+        .SetEase(Ease::OutCubic)
+        .SetUpdate(true)
+        .SetTarget(t);
   }
   Ref<ToastCenter> self(this);
   hideCall_ = tweens.DelayedCall(std::max(timeAutoHide, timeAnimation), [self, group] {

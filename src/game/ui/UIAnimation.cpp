@@ -82,9 +82,12 @@ void UIAnimation::Show(Callback onStart, Callback onCompleted, Callback onHide, 
   UIManager::DoStartCoroutine(ShowRoutine(this, playback, std::move(onStart), std::move(onCompleted)));
 }
 
-void UIAnimation::Hide(Callback onCompleted) { UIManager::DoStartCoroutine(HideRoutine(this, std::move(onCompleted))); }
+void UIAnimation::Hide(Callback onCompleted) {
+  UIManager::DoStartCoroutine(HideRoutine(this, std::move(onCompleted)));
+}
 
-Routine UIAnimation::ShowRoutine(Ref<UIAnimation> self, bool playback, Callback onStart, Callback onCompleted) {
+Routine UIAnimation::ShowRoutine(Ref<UIAnimation> self, bool playback, Callback onStart,
+                                 Callback onCompleted) {
   if (!self) co_return;
   // Another panel of the same kind still coming in: this request is dropped.
   const NavigationType nav = self->navigation;
@@ -108,7 +111,8 @@ Routine UIAnimation::HideRoutine(Ref<UIAnimation> self, Callback onCompleted) {
 
 // ---- playing ----
 
-void UIAnimation::Play(Type type, bool playBack, Callback onStart, Callback onShowCompleted, Callback onHideCompletedCb) {
+void UIAnimation::Play(Type type, bool playBack, Callback onStart, Callback onShowCompleted,
+                       Callback onHideCompletedCb) {
   try {
     UIManager::Register(*this);
     if (GetRectTransform() == nullptr) throw std::runtime_error("the panel has no rectangle");
@@ -118,14 +122,13 @@ void UIAnimation::Play(Type type, bool playBack, Callback onStart, Callback onSh
                 std::move(onShowCompleted));
         break;
       case Type::SlideOut:
-        SlideOut(GetPosition(playBack ? startPos : endPos), timeAnimationOut, timeDelayOut, std::move(onHideCompletedCb));
+        SlideOut(GetPosition(playBack ? startPos : endPos), timeAnimationOut, timeDelayOut,
+                 std::move(onHideCompletedCb));
         break;
       case Type::FadeIn:
         FadeIn(timeAnimationIn, timeDelayIn, std::move(onStart), std::move(onShowCompleted));
         break;
-      case Type::FadeOut:
-        FadeOut(timeAnimationOut, timeDelayOut, std::move(onHideCompletedCb));
-        break;
+      case Type::FadeOut: FadeOut(timeAnimationOut, timeDelayOut, std::move(onHideCompletedCb)); break;
       case Type::None:
       default:
         Log::Warning(std::string("[UIAnimaion] ") + MovePositionName(startPos) + " not implemented!");
@@ -135,7 +138,8 @@ void UIAnimation::Play(Type type, bool playBack, Callback onStart, Callback onSh
     SetStatus(UIAnimStatus::IsHide);
     const bool missing = gameObject() == nullptr || IsDestroying();
     Log::Error(std::string("[UIAnimaion] SlideIn: ") + (missing ? "True" : "False") + "  " +
-               (gameObject() != nullptr ? gameObject()->name : std::string()) + " | UIAnimation::Play " + e.what());
+               (gameObject() != nullptr ? gameObject()->name : std::string()) + " | UIAnimation::Play " +
+               e.what());
   }
 }
 
@@ -182,7 +186,8 @@ void UIAnimation::SlideIn(glm::vec2 from, float time, float delay, Callback onSt
   if (move_.IsActive()) move_.OnStart(nullptr).OnComplete(nullptr).OnUpdate(nullptr).Complete();
   rect->anchoredPosition = from;
   Ref<UIAnimation> self(this);
-  move_ = world().tweens()
+  move_ = world()
+              .tweens()
               .To(from, UIManager::startAnchoredPosition2D, time,
                   [rect](glm::vec2 v) { rect->anchoredPosition = v; })
               .SetDelay(delay)
@@ -203,7 +208,8 @@ void UIAnimation::SlideOut(glm::vec2 to, float time, float delay, Callback onCom
   world().tweens().Kill(rect, true);
   const glm::vec2 from = rect->anchoredPosition;
   Ref<UIAnimation> self(this);
-  move_ = world().tweens()
+  move_ = world()
+              .tweens()
               .To(from, to, time, [rect](glm::vec2 v) { rect->anchoredPosition = v; })
               .SetDelay(delay)
               .SetEase(Ease::InCubic)
@@ -224,11 +230,14 @@ void UIAnimation::FadeIn(float time, float delay, Callback onStart, Callback onC
   world().tweens().Kill(rect, true);
   Ref<UIAnimation> self(this);
   const glm::vec2 from = rect->anchoredPosition;
-  move_ = world().tweens()
-              .To(from, UIManager::startAnchoredPosition2D, 0.0f, [rect](glm::vec2 v) { rect->anchoredPosition = v; })
+  move_ = world()
+              .tweens()
+              .To(from, UIManager::startAnchoredPosition2D, 0.0f,
+                  [rect](glm::vec2 v) { rect->anchoredPosition = v; })
               .SetUpdate(true)
               .SetTarget(rect)
-              .OnComplete([self, group, time, delay, onStart = std::move(onStart), onComplete = std::move(onComplete)] {
+              .OnComplete([self, group, time, delay, onStart = std::move(onStart),
+                           onComplete = std::move(onComplete)] {
                 if (!self) return;
                 Tweens()
                     .To(group->alpha, 1.0f, time, [group](float a) { group->alpha = a; })
@@ -250,7 +259,8 @@ void UIAnimation::FadeOut(float time, float delay, Callback onComplete) {
   CanvasGroup* group = FindCanvasGroup(true);
   world().tweens().Kill(group, true);
   Ref<UIAnimation> self(this);
-  world().tweens()
+  world()
+      .tweens()
       .To(group->alpha, 0.0f, time, [group](float a) { group->alpha = a; })
       .SetDelay(delay)
       .SetEase(Ease::InCubic)
@@ -306,7 +316,8 @@ glm::vec2 UIAnimation::GetPosition(MovePosition movePosition) {
   return ComputePosition(GetRectTransform(), movePosition, gameObject()->name);
 }
 
-glm::vec2 UIAnimation::ComputePosition(RectTransform* rect, MovePosition movePosition, const std::string& objectName) {
+glm::vec2 UIAnimation::ComputePosition(RectTransform* rect, MovePosition movePosition,
+                                       const std::string& objectName) {
   const glm::vec2 fallback = UIManager::startAnchoredPosition2D;
   try {
     if (rect == nullptr) throw std::runtime_error("no rectangle");
@@ -326,41 +337,39 @@ glm::vec2 UIAnimation::ComputePosition(RectTransform* rect, MovePosition movePos
     if (canvasRect == nullptr) throw std::runtime_error("the canvas has no rectangle");
     const glm::vec2 canvasSize = canvasRect->rect().size();
     if (static_cast<int>(movePosition) > 5 || static_cast<int>(movePosition) < 0) {
-      Log::Warning("[UIAnimaion] This should not happen! DoMoveIn in UIAnimator went to the default setting!");
+      Log::Warning(
+          "[UIAnimaion] This should not happen! DoMoveIn in UIAnimator went to the default setting!");
       return fallback;
     }
     const UIRect r = rect->rect();
     const float xOff = canvasSize.x * 0.5f + r.width * rect->pivot.x;
     const float yOff = canvasSize.y * 0.5f + r.height * rect->pivot.y;
     switch (movePosition) {
-      case MovePosition::ParentPosition:
-        return parent != nullptr ? parent->anchoredPosition : fallback;
-      case MovePosition::LocalPosition:
-        return fallback;
-      case MovePosition::TopScreenEdge:
-        return {0.0f, yOff};
-      case MovePosition::RightScreenEdge:
-        return {xOff, 0.0f};
-      case MovePosition::BottomScreenEdge:
-        return {0.0f, -yOff};
-      case MovePosition::LeftScreenEdge:
-        return {-xOff, 0.0f};
+      case MovePosition::ParentPosition: return parent != nullptr ? parent->anchoredPosition : fallback;
+      case MovePosition::LocalPosition: return fallback;
+      case MovePosition::TopScreenEdge: return {0.0f, yOff};
+      case MovePosition::RightScreenEdge: return {xOff, 0.0f};
+      case MovePosition::BottomScreenEdge: return {0.0f, -yOff};
+      case MovePosition::LeftScreenEdge: return {-xOff, 0.0f};
     }
   } catch (const std::exception& e) {
-    Log::Error("[UIAnimaion] GetPosition: " + objectName + " " + e.what() + "\n" + "at UIAnimation::GetPosition");
+    Log::Error("[UIAnimaion] GetPosition: " + objectName + " " + e.what() + "\n" +
+               "at UIAnimation::GetPosition");
   }
   return fallback;
 }
 
 // ---- one-shot helpers ----
 
-void UIAnimation::DoShakeScreen(Transform* tran, float timeAnimation, float strength, float timeDelay, Callback onDone) {
+void UIAnimation::DoShakeScreen(Transform* tran, float timeAnimation, float strength, float timeDelay,
+                                Callback onDone) {
   if (tran == nullptr) return;
   TweenManager& tweens = Tweens();
   tweens.Kill(tran, false);
   const glm::vec3 base = tran->localPosition;
-  tweens.Shake([tran, base](glm::vec3 offset) { tran->localPosition = base + offset; }, timeAnimation,
-               glm::vec3(strength), 10, 90.0f, false, true)
+  tweens
+      .Shake([tran, base](glm::vec3 offset) { tran->localPosition = base + offset; }, timeAnimation,
+             glm::vec3(strength), 10, 90.0f, false, true)
       .SetDelay(timeDelay)
       .SetTarget(tran)
       .OnComplete([onDone = std::move(onDone)] { Call(onDone); });
@@ -397,12 +406,8 @@ void UIAnimation::DoMoveZ(Transform* tran, float from, float to, float t, float 
   if (autoRevese) {
     TweenHandle go = tweens.To(current, to, 0.7f * t, set).SetEase(Ease::InCubic);
     TweenHandle back = tweens.To(to, from, 0.3f * t, set).SetEase(Ease::OutCubic);
-    tweens.Sequence()
-        .AppendInterval(delayTime)
-        .Append(go)
-        .Append(back)
-        .SetTarget(tran)
-        .OnComplete([onDone = std::move(onDone)] { Call(onDone); });
+    tweens.Sequence().AppendInterval(delayTime).Append(go).Append(back).SetTarget(tran).OnComplete(
+        [onDone = std::move(onDone)] { Call(onDone); });
   } else {
     tweens.To(current, to, t, set)
         .SetEase(Ease::OutCubic)
@@ -427,7 +432,8 @@ void UIAnimation::DoRotateZ(Transform* tran, float to, float t, float delayTime,
       .OnComplete([onDone = std::move(onDone)] { Call(onDone); });
 }
 
-void UIAnimation::DoAlpha(Image* img, float from, float to, float t, float delayTime, bool autoRevese, Callback onDone) {
+void UIAnimation::DoAlpha(Image* img, float from, float to, float t, float delayTime, bool autoRevese,
+                          Callback onDone) {
   if (img == nullptr) {
     Log::Error("[UIAnimation] DoScale: NULL NULL");
     return;
@@ -439,16 +445,13 @@ void UIAnimation::DoAlpha(Image* img, float from, float to, float t, float delay
   if (autoRevese) {
     TweenHandle go = tweens.To(from, to, 0.7f * t, set).SetEase(Ease::InCubic);
     TweenHandle back = tweens.To(to, from, 0.3f * t, set).SetEase(Ease::OutCubic);
-    tweens.Sequence()
-        .AppendInterval(delayTime)
-        .Append(go)
-        .Append(back)
+    tweens.Sequence().AppendInterval(delayTime).Append(go).Append(back).SetTarget(img).OnComplete(
+        [onDone = std::move(onDone)] { Call(onDone); });
+  } else {
+    tweens.To(from, to, t, set)
+        .SetEase(Ease::OutCubic)
         .SetTarget(img)
         .OnComplete([onDone = std::move(onDone)] { Call(onDone); });
-  } else {
-    tweens.To(from, to, t, set).SetEase(Ease::OutCubic).SetTarget(img).OnComplete([onDone = std::move(onDone)] {
-      Call(onDone);
-    });
   }
 }
 
@@ -456,26 +459,30 @@ float UIAnimation::NumberDuration(int endValue, float timeAnimationScale) {
   return std::clamp(static_cast<float>(endValue) * timeAnimationScale, 0.25f, 1.5f);
 }
 
-void UIAnimation::DoNumber(Text* text, int startValue, int endValue, const std::string& fomat, Callback onDone) {
+void UIAnimation::DoNumber(Text* text, int startValue, int endValue, const std::string& fomat,
+                           Callback onDone) {
   DoNumber(text, startValue, endValue, fomat, 0.01f, "sfx_score_loop", "sfx_score_stop", std::move(onDone));
 }
 
-void UIAnimation::DoNumber(Text* text, int startValue, int endValue, const std::string& fomat, float timeAnimationScale,
-                           const std::string& soundCount, const std::string& soundCompleted, Callback onDone) {
+void UIAnimation::DoNumber(Text* text, int startValue, int endValue, const std::string& fomat,
+                           float timeAnimationScale, const std::string& soundCount,
+                           const std::string& soundCompleted, Callback onDone) {
   if (text == nullptr) return;
   TweenManager& tweens = Tweens();
   tweens.Kill(text, false);
   text->SetText(std::to_string(startValue));
   Ref<Text> label(text);
   auto last = std::make_shared<long long>(startValue);
-  tweens.To(static_cast<float>(startValue), static_cast<float>(endValue), NumberDuration(endValue, timeAnimationScale),
-            [label, last, fomat, soundCount](float v) {
-              const auto shown = static_cast<long long>(std::floor(v));
-              if (shown == *last || !label) return;
-              *last = shown;
-              UISound::Play(soundCount);
-              label->SetText(FormatComposite(fomat, static_cast<double>(shown)));
-            })
+  tweens
+      .To(static_cast<float>(startValue), static_cast<float>(endValue),
+          NumberDuration(endValue, timeAnimationScale),
+          [label, last, fomat, soundCount](float v) {
+            const auto shown = static_cast<long long>(std::floor(v));
+            if (shown == *last || !label) return;
+            *last = shown;
+            UISound::Play(soundCount);
+            label->SetText(FormatComposite(fomat, static_cast<double>(shown)));
+          })
       .SetEase(Ease::OutQuad)
       .SetTarget(text)
       .OnComplete([label, endValue, fomat, soundCompleted, onDone = std::move(onDone)] {

@@ -34,7 +34,11 @@ class UIAnimation : public Component {
  public:
   enum class Type : std::int32_t { None = 0, SlideIn = 1, SlideOut = 2, FadeIn = 3, FadeOut = 4 };
   enum class MovePosition : std::int32_t {
-    ParentPosition = 0, LocalPosition = 1, TopScreenEdge = 2, RightScreenEdge = 3, BottomScreenEdge = 4,
+    ParentPosition = 0,
+    LocalPosition = 1,
+    TopScreenEdge = 2,
+    RightScreenEdge = 3,
+    BottomScreenEdge = 4,
     LeftScreenEdge = 5
   };
   enum class NavigationType : std::int32_t { None = 0, Screen = 1, Menu = 2, Popup = 3, Toast = 4 };
@@ -86,19 +90,24 @@ class UIAnimation : public Component {
   glm::vec2 GetPosition(MovePosition movePosition);
 
   // The geometry of GetPosition for any rectangle (shared with the screen manager).
-  static glm::vec2 ComputePosition(RectTransform* rect, MovePosition movePosition, const std::string& objectName);
+  static glm::vec2 ComputePosition(RectTransform* rect, MovePosition movePosition,
+                                   const std::string& objectName);
 
   // One-shot tween helpers.
-  static void DoShakeScreen(Transform* tran, float timeAnimation, float strength, float timeDelay, Callback onDone = nullptr);
+  static void DoShakeScreen(Transform* tran, float timeAnimation, float strength, float timeDelay,
+                            Callback onDone = nullptr);
   static void DoScale(Transform* tran, float scaleTo, float timeAnimation, float delayTime, bool autoRevese);
-  static void DoMoveZ(Transform* tran, float from, float to, float timeAnimation, float delayTime, bool autoRevese,
-                      Callback onDone = nullptr);
-  static void DoRotateZ(Transform* tran, float to, float timeAnimation, float delayTime, Callback onDone = nullptr);
+  static void DoMoveZ(Transform* tran, float from, float to, float timeAnimation, float delayTime,
+                      bool autoRevese, Callback onDone = nullptr);
+  static void DoRotateZ(Transform* tran, float to, float timeAnimation, float delayTime,
+                        Callback onDone = nullptr);
   static void DoAlpha(Image* img, float from, float to, float timeAnimation, float delayTime, bool autoRevese,
                       Callback onDone = nullptr);
-  static void DoNumber(Text* text, int startValue, int endValue, const std::string& fomat, Callback onDone = nullptr);
-  static void DoNumber(Text* text, int startValue, int endValue, const std::string& fomat, float timeAnimationScale,
-                       const std::string& soundCount, const std::string& soundCompleted, Callback onDone = nullptr);
+  static void DoNumber(Text* text, int startValue, int endValue, const std::string& fomat,
+                       Callback onDone = nullptr);
+  static void DoNumber(Text* text, int startValue, int endValue, const std::string& fomat,
+                       float timeAnimationScale, const std::string& soundCount,
+                       const std::string& soundCompleted, Callback onDone = nullptr);
   // The duration DoNumber uses: endValue × scale within [0.25, 1.5] seconds.
   static float NumberDuration(int endValue, float timeAnimationScale);
 

@@ -10,8 +10,8 @@
 
 namespace lurk::kit {
 
-GameObject* Node(GameObject* parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pos,
-                 glm::vec2 size) {
+GameObject* Node(GameObject* parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                 glm::vec2 pos, glm::vec2 size) {
   GameObject* go = parent->scene().CreateGameObject(name, &parent->transform());
   auto* rt = go->AddComponent<RectTransform>();
   rt->anchorMin = anchorMin;
@@ -21,7 +21,9 @@ GameObject* Node(GameObject* parent, const char* name, glm::vec2 anchorMin, glm:
   return go;
 }
 
-GameObject* Fill(GameObject* parent, const char* name) { return Node(parent, name, {0, 0}, {1, 1}, {0, 0}, {0, 0}); }
+GameObject* Fill(GameObject* parent, const char* name) {
+  return Node(parent, name, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+}
 
 Image* Panel(GameObject* go, glm::vec4 color, int radius) {
   auto* img = go->AddComponent<Image>();

@@ -26,8 +26,8 @@ constexpr glm::vec4 kPurple{0.58f, 0.36f, 0.86f, 1.0f};
 constexpr glm::vec4 kOrange{0.95f, 0.55f, 0.18f, 1.0f};
 constexpr glm::vec4 kGrey{0.42f, 0.45f, 0.52f, 1.0f};
 
-GameObject* Node(GameObject* parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pos,
-                 glm::vec2 size);
+GameObject* Node(GameObject* parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                 glm::vec2 pos, glm::vec2 size);
 // A node filling its parent.
 GameObject* Fill(GameObject* parent, const char* name);
 Image* Panel(GameObject* go, glm::vec4 color, int radius = 40);

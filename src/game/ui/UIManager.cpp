@@ -116,14 +116,19 @@ std::string UIManager::AppId() { return instance != nullptr ? instance->appIdDRO
 // ---- identity ----
 
 std::string UIManager::appVersion() { return LURK_VERSION; }
-std::string UIManager::appVerstionDetail() { return "ver " + appVersion() + " build " + std::to_string(BundleVersion()); }
-std::string UIManager::urlAndroid() const { return "https://play.google.com/store/apps/details?id=" + appIdDROI; }
+std::string UIManager::appVerstionDetail() {
+  return "ver " + appVersion() + " build " + std::to_string(BundleVersion());
+}
+std::string UIManager::urlAndroid() const {
+  return "https://play.google.com/store/apps/details?id=" + appIdDROI;
+}
 std::string UIManager::urlIOS() const { return "https://apps.apple.com/app/id" + appIdIOS; }
 
 std::string UIManager::screenshotFileName() {
   std::string name = kProductName;
   std::replace(name.begin(), name.end(), ' ', '_');
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return name + ".png";
 }
 
@@ -218,7 +223,8 @@ Routine UIManager::ScreenMeasuring() {
 }
 
 Routine UIManager::OrientationRoutine() {
-  if (currentOrientation != Orientation::Unknown) DebugLog(std::string("DeviceOrientation_") + OrientationName(currentOrientation));
+  if (currentOrientation != Orientation::Unknown)
+    DebugLog(std::string("DeviceOrientation_") + OrientationName(currentOrientation));
   for (int i = 0; i < 1000 && currentOrientation == Orientation::Unknown; ++i) {
     CheckDeviceOrientation();
     co_await NextFrame{};
@@ -257,12 +263,8 @@ void UIManager::LateUpdate() {
 void UIManager::CheckDeviceOrientation() {
   switch (DeviceServices::Orientation()) {
     case DeviceOrientation::Portrait:
-    case DeviceOrientation::PortraitUpsideDown:
-      currentOrientation = Orientation::Portrait;
-      break;
-    default:
-      currentOrientation = Orientation::Landscape;
-      break;
+    case DeviceOrientation::PortraitUpsideDown: currentOrientation = Orientation::Portrait; break;
+    default: currentOrientation = Orientation::Landscape; break;
   }
 }
 
@@ -277,7 +279,8 @@ std::string UIManager::escapeURL(const std::string& url) {
   std::string out;
   out.reserve(url.size() * 3);
   for (unsigned char c : url) {
-    if (std::isalnum(c) != 0 || c == '-' || c == '_' || c == '.' || c == '!' || c == '*' || c == '(' || c == ')') {
+    if (std::isalnum(c) != 0 || c == '-' || c == '_' || c == '.' || c == '!' || c == '*' || c == '(' ||
+        c == ')') {
       out += static_cast<char>(c);
     } else if (c == ' ') {
       out += '+';
@@ -300,13 +303,14 @@ std::string UIManager::escapeURL(const std::string& url) {
 
 std::string UIManager::FeedbackAddress(const std::string& data) {
   const std::string subject = escapeURL(std::string("Feedback from ") + kProductName);
-  const std::string body = escapeURL(
-      "Please enter your message here\n\n\n\n\n" + data + "!!! Please DO NOT modify this: \n" + appVerstionDetail() +
-      "\nDevice Model: " + DeviceServices::DeviceModel() + "\nSystem Memory: " +
-      std::to_string(DeviceServices::SystemMemoryMB()) + "\nGraphics Memory: " +
-      std::to_string(DeviceServices::GraphicsMemoryMB()) + "\nGraphics Name: " + DeviceServices::GraphicsDeviceName() +
-      "\nGraphics Vendor: " + DeviceServices::GraphicsDeviceVendor() +
-      "\nGraphics Version: " + DeviceServices::GraphicsDeviceVersion());
+  const std::string body =
+      escapeURL("Please enter your message here\n\n\n\n\n" + data + "!!! Please DO NOT modify this: \n" +
+                appVerstionDetail() + "\nDevice Model: " + DeviceServices::DeviceModel() +
+                "\nSystem Memory: " + std::to_string(DeviceServices::SystemMemoryMB()) +
+                "\nGraphics Memory: " + std::to_string(DeviceServices::GraphicsMemoryMB()) +
+                "\nGraphics Name: " + DeviceServices::GraphicsDeviceName() +
+                "\nGraphics Vendor: " + DeviceServices::GraphicsDeviceVendor() +
+                "\nGraphics Version: " + DeviceServices::GraphicsDeviceVersion());
   const std::string to = instance != nullptr ? instance->email : std::string();
   const std::string cc = instance != nullptr ? instance->emailCC : std::string();
   if (cc.empty()) return "mailto:" + to + "?subject=" + subject + "&body=" + body;
@@ -337,11 +341,13 @@ float UIManager::DeviceDiagonalSizeInInches() {
 
 // ---- screenshots ----
 
-void UIManager::TakeScreenShot(float delayTime, bool save, std::function<void(bool)> onDone, bool destroyOnDone) {
+void UIManager::TakeScreenShot(float delayTime, bool save, std::function<void(bool)> onDone,
+                               bool destroyOnDone) {
   DoStartCoroutine(TakeScreenShotRoutine(delayTime, save, std::move(onDone), destroyOnDone));
 }
 
-Routine UIManager::TakeScreenShotRoutine(float delayTime, bool save, std::function<void(bool)> onDone, bool destroyOnDone) {
+Routine UIManager::TakeScreenShotRoutine(float delayTime, bool save, std::function<void(bool)> onDone,
+                                         bool destroyOnDone) {
   if (delayTime > 0) co_await Seconds{delayTime};
   co_await EndOfFrame{};
   Renderer* renderer = instance != nullptr ? instance->world().GetService<Renderer>() : nullptr;
@@ -382,7 +388,8 @@ Routine UIManager::SaveScreenShotRoutine(std::function<void(bool)> onDone, bool 
 }
 
 void UIManager::TakeScreenshotAndShare() {
-  TakeScreenShot(0.0f, true, [](bool) { ShareScreenshotInGame("Screenshot", ""); }, false);
+  TakeScreenShot(
+      0.0f, true, [](bool) { ShareScreenshotInGame("Screenshot", ""); }, false);
 }
 
 void UIManager::ShareScreenshotInGame(const std::string& subject, const std::string& description) {
@@ -396,7 +403,8 @@ void UIManager::ShareScreenshotInGame(const std::string& subject, const std::str
 
 void UIManager::TakeAndShareScreenshot(const std::string& subject, const std::string& /*description*/) {
   if (instance != nullptr) {
-    if (Renderer* renderer = instance->world().GetService<Renderer>()) renderer->RequestScreenshot(screenshotPath());
+    if (Renderer* renderer = instance->world().GetService<Renderer>())
+      renderer->RequestScreenshot(screenshotPath());
   }
   DoStartCoroutine(PollScreenshotFile(subject));
 }
@@ -413,8 +421,8 @@ Routine UIManager::PollScreenshotFile(std::string subject) {
   }
 }
 
-void UIManager::Share(const std::string&, const std::string&, const std::string&, const std::string&, const std::string&,
-                      const std::string&) {
+void UIManager::Share(const std::string&, const std::string&, const std::string&, const std::string&,
+                      const std::string&, const std::string&) {
   DebugLog("No sharing set up for this platform.");
 }
 

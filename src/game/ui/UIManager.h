@@ -42,7 +42,11 @@ struct UIRectF {
 class UIManager : public Component {
  public:
   enum class Position : std::int32_t {
-    ParentPosition = 0, LocalPosition = 1, TopScreenEdge = 2, RightScreenEdge = 3, BottomScreenEdge = 4,
+    ParentPosition = 0,
+    LocalPosition = 1,
+    TopScreenEdge = 2,
+    RightScreenEdge = 3,
+    BottomScreenEdge = 4,
     LeftScreenEdge = 5
   };
   enum class Orientation : std::int32_t { Landscape = 0, Portrait = 1, Unknown = 2 };
@@ -111,15 +115,18 @@ class UIManager : public Component {
   static float DeviceDiagonalSizeInInches();
   static void Feedback(const std::string& data);
   static std::string FeedbackAddress(const std::string& data);
-  static void TakeScreenShot(float delayTime, bool save, std::function<void(bool)> onDone, bool destroyOnDone);
+  static void TakeScreenShot(float delayTime, bool save, std::function<void(bool)> onDone,
+                             bool destroyOnDone);
   static void SaveScreenShot(std::function<void(bool)> onDone, bool destroyOnDone);
   static void GetScreenShot(std::function<void(std::shared_ptr<Sprite>)> sprite);
   static void DelScreenShot();
   static void ShareScreenshotInGame(const std::string& subject, const std::string& description);
   static void TakeAndShareScreenshot(const std::string& subject, const std::string& description);
-  static void Share(const std::string& title, const std::string& shareSubject, const std::string& shareMessage,
-                    const std::string& filePath, const std::string& fileType, const std::string& shareUrl);
-  static void CallSocialShareAdvanced(const std::string&, const std::string&, const std::string&, const std::string&) {}
+  static void Share(const std::string& title, const std::string& shareSubject,
+                    const std::string& shareMessage, const std::string& filePath, const std::string& fileType,
+                    const std::string& shareUrl);
+  static void CallSocialShareAdvanced(const std::string&, const std::string&, const std::string&,
+                                      const std::string&) {}
   static std::string escapeURL(const std::string& url);
 
   void OpenUrl(const std::string& url);
@@ -135,7 +142,8 @@ class UIManager : public Component {
  private:
   static Routine ScreenMeasuring();
   static Routine OrientationRoutine();
-  static Routine TakeScreenShotRoutine(float delayTime, bool save, std::function<void(bool)> onDone, bool destroyOnDone);
+  static Routine TakeScreenShotRoutine(float delayTime, bool save, std::function<void(bool)> onDone,
+                                       bool destroyOnDone);
   static Routine SaveScreenShotRoutine(std::function<void(bool)> onDone, bool destroyOnDone);
   static Routine PollScreenshotFile(std::string subject);
   static Ref<UIAnimation> curScreen_;

@@ -15,7 +15,8 @@ namespace lurk {
 
 namespace {
 std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return s;
 }
 }  // namespace
@@ -49,7 +50,8 @@ void UISlider::Reset() { slider = GetComponent<Slider>(); }
 void UISlider::Awake() {
   if (slider == nullptr) slider = GetComponent<Slider>();
   if (slider == nullptr) return;
-  if (autoSaveLoad) slider->SetValueWithoutNotify(Settings::Main().GetFloat(gameObject()->name, slider->value()));
+  if (autoSaveLoad)
+    slider->SetValueWithoutNotify(Settings::Main().GetFloat(gameObject()->name, slider->value()));
 }
 
 void UISlider::Start() {

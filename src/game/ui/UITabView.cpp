@@ -39,7 +39,9 @@ void UITabView::TabSelected(int index, bool anim) {
       const float delta = targetX - marker->LocalPivotPosition().x;
       const float endX = marker->anchoredPosition.x + delta;
       if (anim && animTime > 0.0f) {
-        tweens.To(marker->anchoredPosition.x, endX, animTime, [marker](float x) { marker->anchoredPosition.x = x; })
+        tweens
+            .To(marker->anchoredPosition.x, endX, animTime,
+                [marker](float x) { marker->anchoredPosition.x = x; })
             .SetTarget(marker)
             .SetUpdate(true);
       } else {

@@ -46,7 +46,9 @@ bool NoInstance() {
 }
 }  // namespace
 
-std::shared_ptr<Sprite> UIToast::IconNotification() { return instance != nullptr ? instance->iconNotification : nullptr; }
+std::shared_ptr<Sprite> UIToast::IconNotification() {
+  return instance != nullptr ? instance->iconNotification : nullptr;
+}
 std::shared_ptr<Sprite> UIToast::IconError() { return instance != nullptr ? instance->iconError : nullptr; }
 std::shared_ptr<Sprite> UIToast::IconUnlock() { return instance != nullptr ? instance->iconUnlock : nullptr; }
 std::shared_ptr<Sprite> UIToast::IconTip() { return instance != nullptr ? instance->iconTip : nullptr; }
@@ -80,9 +82,13 @@ void UIToast::Close() {
 }
 
 void UIToast::Test() {
-  static const std::array<const char*, 7> kMessages = {
-      "With music we are the one!", "Let's the music!", "Let's the music!", "", "Got music!?",
-      "Touching heaven on frequency!", "Oops... Don't do that! Touching...!"};
+  static const std::array<const char*, 7> kMessages = {"With music we are the one!",
+                                                       "Let's the music!",
+                                                       "Let's the music!",
+                                                       "",
+                                                       "Got music!?",
+                                                       "Touching heaven on frequency!",
+                                                       "Oops... Don't do that! Touching...!"};
   Show(kMessages[static_cast<std::size_t>(indexTest) % kMessages.size()]);
   indexTest = (indexTest + 1) % static_cast<int>(kMessages.size());
 }
@@ -153,9 +159,7 @@ void UIToast::Show(const std::string& mesIn, ToastType type, float timeAutoHide,
   } else if (iconImage != nullptr) {
     std::shared_ptr<Sprite> kindIcon;
     switch (type) {
-      case ToastType::Loading:
-        kindIcon = iconLoading;
-        break;
+      case ToastType::Loading: kindIcon = iconLoading; break;
       case ToastType::Notification:
         kindIcon = iconNotification;
         if (!soundNotification.empty()) sound = soundNotification;
@@ -190,21 +194,23 @@ void UIToast::Show(const std::string& mesIn, ToastType type, float timeAutoHide,
       if (group != nullptr) group->alpha = a;
     };
     const float from = group != nullptr ? group->alpha : 1.0f;
-    fade_ = tweens.To(from, 0.0f, 0.15f, setAlpha).SetUpdate(true).OnComplete([self, text, nonEmpty, setAlpha, group] {
-      if (!self) return;
-      self->SetContent(text);
-      const float start = group != nullptr ? group->alpha : 0.0f;
-      self->fade_ = self->world()
-                        .tweens()
-                        .To(start, nonEmpty ? 1.0f : 0.0f, 0.15f, setAlpha)
-                        .SetUpdate(true)
-                        .OnStart([self, nonEmpty] {
-                          if (self) self->ShowContent(nonEmpty);
-                        })
-                        .OnComplete([self, nonEmpty] {
-                          if (self) self->ShowContent(nonEmpty);
-                        });
-    });
+    fade_ = tweens.To(from, 0.0f, 0.15f, setAlpha)
+                .SetUpdate(true)
+                .OnComplete([self, text, nonEmpty, setAlpha, group] {
+                  if (!self) return;
+                  self->SetContent(text);
+                  const float start = group != nullptr ? group->alpha : 0.0f;
+                  self->fade_ = self->world()
+                                    .tweens()
+                                    .To(start, nonEmpty ? 1.0f : 0.0f, 0.15f, setAlpha)
+                                    .SetUpdate(true)
+                                    .OnStart([self, nonEmpty] {
+                                      if (self) self->ShowContent(nonEmpty);
+                                    })
+                                    .OnComplete([self, nonEmpty] {
+                                      if (self) self->ShowContent(nonEmpty);
+                                    });
+                });
   } else {
     Status = UIAnimStatus::IsAnimationShow;
     RectTransform* strip = contentTransform;

@@ -25,7 +25,8 @@ struct Graph {
     controller->AddTransition({walk, idle, {{speed, AnimatorConditionMode::Less, 0.1f}}});
     controller->AddTransition({idle, wait, {{waiting, AnimatorConditionMode::If, 0}}});
     controller->AddTransition({wait, idle, {{waiting, AnimatorConditionMode::IfNot, 0}}});
-    controller->AddTransition({AnimatorTransition::kAnyState, strike, {{attack, AnimatorConditionMode::If, 0}}});
+    controller->AddTransition(
+        {AnimatorTransition::kAnyState, strike, {{attack, AnimatorConditionMode::If, 0}}});
     AnimatorTransition back{strike, idle, {}};
     back.hasExitTime = true;
     controller->AddTransition(back);

@@ -1,8 +1,8 @@
 // WAV and Ogg Vorbis decoding, good files and broken ones. The Ogg fixture is the menu music the
 // build synthesises into its assets folder.
+#include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioAssets.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioDecoder.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Resources.h"
 
@@ -169,7 +169,8 @@ TEST_F(OggFixture, BrokenStreamsFailCleanly) {
   Bytes garbage = bytes;
   for (std::size_t i = 200; i < garbage.size(); i += 7) garbage[i] ^= 0x5A;
   Bytes magicOnly{'O', 'g', 'g', 'S', 1, 2, 3};
-  const Case cases[] = {{"cut inside the headers", headerOnly}, {"magic and nothing else", magicOnly},
+  const Case cases[] = {{"cut inside the headers", headerOnly},
+                        {"magic and nothing else", magicOnly},
                         {"scrambled after the magic", garbage}};
   for (const Case& c : cases) {
     PcmData pcm;

@@ -1,7 +1,7 @@
 // Sources, one-shots and the voice pool, on both headless devices: the silent one and OpenAL
 // mixing into memory. Both follow the World's clock, so stepping the World moves playback.
-#include "engine/app/World.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/app/World.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenAlAudioDevice.h"
 
@@ -139,7 +139,9 @@ TEST_P(AudioSourceTest, UnloadedClipStopsTheSourceAndCannotPlay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, AudioSourceTest, ::testing::Values(Device::Silent, Device::Rendered),
-                         [](const auto& info) { return info.param == Device::Silent ? "Silent" : "Rendered"; });
+                         [](const auto& info) {
+                           return info.param == Device::Silent ? "Silent" : "Rendered";
+                         });
 
 // On the OpenAL device the mix really carries the sound, at the source's volume.
 TEST(RenderedMix, LoudnessFollowsVolume) {

@@ -36,8 +36,9 @@ TEST(InputScriptTest, ErrorsNameTheLine) {
   }
   InputScript script;
   std::string error;
-  EXPECT_TRUE(script.Parse("wait 0.5 # half a second\n  frames 3\ntouch 1 2\nmove 3 4\nrelease\ntap 5 6\nkey Escape\nquit\n",
-                           "ok.txt", error))
+  EXPECT_TRUE(script.Parse(
+      "wait 0.5 # half a second\n  frames 3\ntouch 1 2\nmove 3 4\nrelease\ntap 5 6\nkey Escape\nquit\n",
+      "ok.txt", error))
       << error;
   EXPECT_EQ(script.lineCount(), 8u);
 }
@@ -46,15 +47,21 @@ TEST(InputScriptTest, PlaysFingersFramesAndWaits) {
   World world;
   TouchInput& in = TouchInput::Of(world);
   std::vector<std::string> seen;
-  in.OnFingerDown.Add([&](const Finger& f) { seen.push_back("down " + std::to_string(world.time().frameCount)); (void)f; });
+  in.OnFingerDown.Add([&](const Finger& f) {
+    seen.push_back("down " + std::to_string(world.time().frameCount));
+    (void)f;
+  });
   in.OnFingerUp.Add([&](const Finger&) { seen.push_back("up " + std::to_string(world.time().frameCount)); });
-  in.OnFingerTap.Add([&](const Finger& f) { seen.push_back("tap " + std::to_string(static_cast<int>(f.screenPosition.x))); });
+  in.OnFingerTap.Add([&](const Finger& f) {
+    seen.push_back("tap " + std::to_string(static_cast<int>(f.screenPosition.x)));
+  });
   bool back = false;
 
   InputScript script;
   std::string error;
-  ASSERT_TRUE(script.Parse("touch 100 100\nframes 3\nmove 300 100\nwait 0.5\nrelease\ntap 40 50\nkey Back\nframes 1\n",
-                           "s", error));
+  ASSERT_TRUE(script.Parse(
+      "touch 100 100\nframes 3\nmove 300 100\nwait 0.5\nrelease\ntap 40 50\nkey Back\nframes 1\n", "s",
+      error));
   script.Attach(world);
   for (int i = 0; i < 200 && !world.quitRequested(); ++i) {
     world.Step();

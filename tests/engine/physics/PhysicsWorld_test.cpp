@@ -41,14 +41,16 @@ class PhysicsTest : public ::testing::Test {
     o->layer = layer;
     return o;
   }
-  GameObject* Trigger(const std::string& name, glm::vec3 at, float radius, int layer = PhysicsLayers::Default) {
+  GameObject* Trigger(const std::string& name, glm::vec3 at, float radius,
+                      int layer = PhysicsLayers::Default) {
     GameObject* o = Object(name, at, layer);
     o->AddComponent<SphereCollider>()->radius = radius;
     o->GetComponent<SphereCollider>()->isTrigger = true;
     o->AddComponent<Recorder>();
     return o;
   }
-  GameObject* Mover(const std::string& name, glm::vec3 at, RigidbodyType type, int layer = PhysicsLayers::Default) {
+  GameObject* Mover(const std::string& name, glm::vec3 at, RigidbodyType type,
+                    int layer = PhysicsLayers::Default) {
     GameObject* o = Object(name, at, layer);
     o->AddComponent<Rigidbody>()->bodyType = type;
     o->AddComponent<CapsuleCollider>()->radius = 0.45f;
@@ -213,7 +215,8 @@ TEST_F(PhysicsTest, WallsStopADynamicBodyAndItsVelocityReadsBack) {
   EXPECT_LT(rb->velocity().x, 0.5f);
   EXPECT_EQ(Rec(player).log, std::vector<std::string>{"hit Wall"});
 
-  physics.layers().SetMeet(PhysicsLayers::Player, PhysicsLayers::Wall, false);  // walls no longer meet the player
+  physics.layers().SetMeet(PhysicsLayers::Player, PhysicsLayers::Wall,
+                           false);  // walls no longer meet the player
   rb->SetVelocity({5.0f, 0, 0});
   world.StepFrames(30);
   EXPECT_GT(player->transform().position().x, 4.0f);
@@ -244,9 +247,21 @@ TEST_F(PhysicsTest, RaysHitTheFirstColliderInTheMaskAndWallsBlockThem) {
       {"wall not in mask", {0, 0, 0}, {1, 0, 0}, 100, L.GetMask({"Die"}), "Body", 8.0f - 0.45f},
       {"too short", {0, 0, 0}, {1, 0, 0}, 4.0f, L.GetMask({"Wall", "Die"}), nullptr, 0},
       {"pointing away", {0, 0, 0}, {-1, 0, 0}, 100, 0xFFFFFFFFu, nullptr, 0},
-      {"rising ray measures along itself", {0, 0, 0}, {1, 1, 0}, 100, L.GetMask({"Wall"}), "Wall", 4.5f * 1.41421356f},
+      {"rising ray measures along itself",
+       {0, 0, 0},
+       {1, 1, 0},
+       100,
+       L.GetMask({"Wall"}),
+       "Wall",
+       4.5f * 1.41421356f},
       {"straight up", {0, 0, 0}, {0, 1, 0}, 100, 0xFFFFFFFFu, nullptr, 0},
-      {"from inside the wall", {5.0f, 0, 0}, {1, 0, 0}, 100, L.GetMask({"Wall", "Die"}), "Body", 3.0f - 0.45f},
+      {"from inside the wall",
+       {5.0f, 0, 0},
+       {1, 0, 0},
+       100,
+       L.GetMask({"Wall", "Die"}),
+       "Body",
+       3.0f - 0.45f},
       {"triggers are not hit", {0, 0, 1.0f}, {1, 0, 0}, 3.0f, 0xFFFFFFFFu, nullptr, 0},
   };
   for (const Case& c : cases) {

@@ -87,7 +87,8 @@ TEST_F(AnalyticsPipelineTest, EventsReachTheCollectorInBatchesAndTheLocalFile) {
   pipeline.SetUserProperty("Type", "New");
   pipeline.Start();
   for (int i = 0; i < 120; ++i) {
-    pipeline.LogEvent("use_item_map", {{"level", std::int32_t{i}}, {"ratio", 0.5f}, {"source", std::string("a_b")}});
+    pipeline.LogEvent("use_item_map",
+                      {{"level", std::int32_t{i}}, {"ratio", 0.5f}, {"source", std::string("a_b")}});
   }
   ASSERT_TRUE(LoopbackServer::WaitUntil([&] { return pipeline.GetStats().sent == 120; }));
   pipeline.Stop();

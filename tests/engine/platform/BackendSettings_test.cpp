@@ -29,7 +29,8 @@ TEST(BackendSettingsTest, OnlyPlainHttpUrlsAreEndpoints) {
       {"", false},
   };
   for (const auto& [url, ok] : cases) EXPECT_EQ(BackendIsHttpUrl(url), ok) << url;
-  EXPECT_EQ(BackendRedactUrl("https://collector.example:8443/batch?token=abc"), "https://collector.example:8443");
+  EXPECT_EQ(BackendRedactUrl("https://collector.example:8443/batch?token=abc"),
+            "https://collector.example:8443");
   EXPECT_EQ(BackendBatchUrl("http://127.0.0.1:8000"), "http://127.0.0.1:8000/batch");
   EXPECT_EQ(BackendBatchUrl("http://127.0.0.1:8000/"), "http://127.0.0.1:8000/batch");
   EXPECT_EQ(BackendBatchUrl("http://127.0.0.1:8000/ingest/batch/"), "http://127.0.0.1:8000/ingest/batch/");
@@ -39,7 +40,8 @@ TEST(BackendSettingsTest, FileThenFlags) {
   const fs::path folder = fs::temp_directory_path() / ("lurk_bs_" + std::to_string(::getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
-  EXPECT_TRUE(BackendSettings::LoadFile(folder.string()).analyticsUrl.empty()) << "no file: nothing configured";
+  EXPECT_TRUE(BackendSettings::LoadFile(folder.string()).analyticsUrl.empty())
+      << "no file: nothing configured";
 
   std::ofstream(folder / BackendSettings::FileName)
       << R"({"analyticsUrl": "http://a.example", "analyticsKey": "k", "remoteConfigUrl": 5})";
@@ -52,8 +54,8 @@ TEST(BackendSettingsTest, FileThenFlags) {
   EXPECT_FALSE(log.Contains("\"k\""));
 
   std::string error;
-  EXPECT_TRUE(s.ApplyCommandLine({"--headless", "--analytics-url", "http://b.example", "--remote-config-url=http://c/x"},
-                                 error));
+  EXPECT_TRUE(s.ApplyCommandLine(
+      {"--headless", "--analytics-url", "http://b.example", "--remote-config-url=http://c/x"}, error));
   EXPECT_EQ(s.analyticsUrl, "http://b.example");
   EXPECT_EQ(s.remoteConfigUrl, "http://c/x");
   EXPECT_FALSE(s.ApplyCommandLine({"--analytics-key"}, error));

@@ -20,14 +20,16 @@ std::atomic<bool> gStopping{false};
 // Waits up to `seconds`, ending early once the server is stopping.
 void Nap(double seconds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!gStopping && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  while (!gStopping && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 std::string TinyPng() {
   const std::uint8_t pixels[4 * 4] = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255};
   std::string bytes;
-  stbi_write_png_to_func([](void* c, void* d, int n) { static_cast<std::string*>(c)->append(static_cast<char*>(d), n); },
-                         &bytes, 2, 2, 4, pixels, 8);
+  stbi_write_png_to_func(
+      [](void* c, void* d, int n) { static_cast<std::string*>(c)->append(static_cast<char*>(d), n); }, &bytes,
+      2, 2, 4, pixels, 8);
   return bytes;
 }
 
@@ -36,55 +38,63 @@ class HttpTest : public ::testing::Test {
   static void SetUpTestSuite() {
     server_ = new httplib::Server();
     auto& s = *server_;
-    s.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello world", "text/plain"); });
+    s.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("hello world", "text/plain");
+    });
     s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("nope", "text/plain");
     });
-    s.Get("/picture", [](const httplib::Request&, httplib::Response& res) { res.set_content(TinyPng(), "image/png"); });
-    s.Get("/not-a-picture", [](const httplib::Request&, httplib::Response& res) { res.set_content("xx", "image/png"); });
+    s.Get("/picture",
+          [](const httplib::Request&, httplib::Response& res) { res.set_content(TinyPng(), "image/png"); });
+    s.Get("/not-a-picture",
+          [](const httplib::Request&, httplib::Response& res) { res.set_content("xx", "image/png"); });
     // The streamed bodies are not of a text type, so the server sends them uncompressed, as they come.
     // Ten bytes of a thousand, then silence.
     s.Get("/stall", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content_provider(1000, "application/octet-stream", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-        if (offset == 0) return sink.write("0123456789", 10);
-        Nap(4.0);
-        return false;
-      });
+      res.set_content_provider(1000, "application/octet-stream",
+                               [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                 if (offset == 0) return sink.write("0123456789", 10);
+                                 Nap(4.0);
+                                 return false;
+                               });
     });
     // Eight small chunks, a quarter second apart: slow but never still for long.
     s.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
       auto sent = std::make_shared<int>(0);
-      res.set_chunked_content_provider("application/octet-stream", [sent](std::size_t, httplib::DataSink& sink) {
-        if (*sent == 8) {
-          sink.done();
-          return true;
-        }
-        if (*sent > 0) Nap(0.25);
-        ++*sent;
-        return sink.write("abcdefghij", 10);
-      });
+      res.set_chunked_content_provider("application/octet-stream",
+                                       [sent](std::size_t, httplib::DataSink& sink) {
+                                         if (*sent == 8) {
+                                           sink.done();
+                                           return true;
+                                         }
+                                         if (*sent > 0) Nap(0.25);
+                                         ++*sent;
+                                         return sink.write("abcdefghij", 10);
+                                       });
     });
     s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(2 * 1024 * 1024, 'x'), "application/octet-stream");
     });
     s.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
       auto sent = std::make_shared<std::size_t>(0);
-      res.set_chunked_content_provider("application/octet-stream", [sent](std::size_t, httplib::DataSink& sink) {
-        static const std::string block(64 * 1024, 'y');
-        if (*sent >= 4 * 1024 * 1024 || gStopping) {
-          sink.done();
-          return true;
-        }
-        *sent += block.size();
-        return sink.write(block.data(), block.size());
-      });
+      res.set_chunked_content_provider("application/octet-stream",
+                                       [sent](std::size_t, httplib::DataSink& sink) {
+                                         static const std::string block(64 * 1024, 'y');
+                                         if (*sent >= 4 * 1024 * 1024 || gStopping) {
+                                           sink.done();
+                                           return true;
+                                         }
+                                         *sent += block.size();
+                                         return sink.write(block.data(), block.size());
+                                       });
     });
     s.Get("/late", [](const httplib::Request&, httplib::Response& res) {
       Nap(3.0);
       res.set_content("late", "text/plain");
     });
-    s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
+    s.Get("/to-file",
+          [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
     s.Get("/to-hello", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
     s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
@@ -103,7 +113,9 @@ class HttpTest : public ::testing::Test {
   }
   void TearDown() override { Reachability::SetOffline(false); }
 
-  static std::string Url(const std::string& path) { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  static std::string Url(const std::string& path) {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
   static HttpRequest Get(const std::string& path) {
     HttpRequest r;
     r.url = Url(path);
@@ -155,18 +167,23 @@ TEST_F(HttpTest, TransfersThatMustNotFinishAreCutWithTheirReason) {
     return r;
   };
   const std::vector<Case> cases = {
-      {"stalled body", with(Get("/stall"), [](HttpRequest& r) { r.stallTimeoutSeconds = 1.0; }), HttpError::Stalled},
-      {"over the size cap", with(Get("/big"), [](HttpRequest& r) { r.maxBodyBytes = 1024 * 1024; }), HttpError::TooLarge},
+      {"stalled body", with(Get("/stall"), [](HttpRequest& r) { r.stallTimeoutSeconds = 1.0; }),
+       HttpError::Stalled},
+      {"over the size cap", with(Get("/big"), [](HttpRequest& r) { r.maxBodyBytes = 1024 * 1024; }),
+       HttpError::TooLarge},
       {"over the cap, no length",
        with(Get("/big-chunked"), [](HttpRequest& r) { r.maxBodyBytes = 1024 * 1024; }), HttpError::TooLarge},
-      {"total time-out", with(Get("/late"), [](HttpRequest& r) { r.totalTimeoutSeconds = 0.3; }), HttpError::Timeout},
+      {"total time-out", with(Get("/late"), [](HttpRequest& r) { r.totalTimeoutSeconds = 0.3; }),
+       HttpError::Timeout},
       {"redirect loop", Get("/loop"), HttpError::TooManyRedirects},
       {"redirect to a file", Get("/to-file"), HttpError::BadUrl},
       {"file scheme", with(Get(""), [](HttpRequest& r) { r.url = "file:///etc/passwd"; }), HttpError::BadUrl},
       {"ftp scheme", with(Get(""), [](HttpRequest& r) { r.url = "ftp://127.0.0.1/x"; }), HttpError::BadUrl},
       {"no host", with(Get(""), [](HttpRequest& r) { r.url = "http:///x"; }), HttpError::BadUrl},
-      {"space in the URL", with(Get(""), [](HttpRequest& r) { r.url = "http://127.0.0.1/a b"; }), HttpError::BadUrl},
-      {"nobody listening", with(Get(""), [](HttpRequest& r) { r.url = "http://127.0.0.1:1/"; }), HttpError::Connect},
+      {"space in the URL", with(Get(""), [](HttpRequest& r) { r.url = "http://127.0.0.1/a b"; }),
+       HttpError::BadUrl},
+      {"nobody listening", with(Get(""), [](HttpRequest& r) { r.url = "http://127.0.0.1:1/"; }),
+       HttpError::Connect},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -242,7 +259,8 @@ TEST_F(HttpTest, CompletionsArriveOnTheMainThreadOnlyWhileTheHandleIsHeld) {
 
   // Dropping the handle aborts the transfer, and no answer comes.
   bool dropped = false;
-  auto stalled = Http::Start(Get("/stall"), dispatcher.Poster(), [&](const HttpResponse&) { dropped = true; });
+  auto stalled =
+      Http::Start(Get("/stall"), dispatcher.Poster(), [&](const HttpResponse&) { dropped = true; });
   while (stalled->BytesReceived() == 0) std::this_thread::yield();
   stalled.reset();
   dispatcher.Drain();
@@ -253,13 +271,12 @@ TEST_F(HttpTest, CompletionsArriveOnTheMainThreadOnlyWhileTheHandleIsHeld) {
 TEST_F(HttpTest, AWorldDeliversTheAnswerAtTheStartOfAFrame) {
   World world;
   int answeredInFrame = -1;
-  auto op = Http::Start(Get("/hello"), world.dispatcher().Poster(),
-                        [&](const HttpResponse& r) {
-                          EXPECT_TRUE(r.Ok());
-                          answeredInFrame = static_cast<int>(world.time().frameCount);
-                        });
+  auto op = Http::Start(Get("/hello"), world.dispatcher().Poster(), [&](const HttpResponse& r) {
+    EXPECT_TRUE(r.Ok());
+    answeredInFrame = static_cast<int>(world.time().frameCount);
+  });
   while (world.dispatcher().Empty()) std::this_thread::yield();  // the answer is queued
-  EXPECT_EQ(answeredInFrame, -1);  // nothing runs between frames
+  EXPECT_EQ(answeredInFrame, -1);                                // nothing runs between frames
   const auto before = world.time().frameCount;
   world.Step();
   EXPECT_GE(answeredInFrame, static_cast<int>(before));

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 using testing::LoopbackServer;
 
 RemoteConfig::Defaults GameDefaults() {
-  return {{"timePlayToShowAds", 30.0f}, {"timePlayReduceToShowAds", 15.0f}, {"suggestUpdateVersion", 1909090100}};
+  return {
+      {"timePlayToShowAds", 30.0f}, {"timePlayReduceToShowAds", 15.0f}, {"suggestUpdateVersion", 1909090100}};
 }
 
 class RemoteConfigTest : public ::testing::Test {
@@ -89,7 +90,7 @@ TEST_F(RemoteConfigTest, GoodFetchIsUsedAfterActivationAndKeptForTheNextLaunch) 
 TEST_F(RemoteConfigTest, YoungValuesAnswerFromTheCacheWithoutAskingTheServer) {
   body_ = R"({"timePlayToShowAds": 41})";
   auto rcp = Make();
-    RemoteConfig& rc = *rcp;
+  RemoteConfig& rc = *rcp;
   ASSERT_EQ(rc.Fetch(12).info.lastFetchStatus, RemoteConfigLastFetchStatus::Success);
   const auto asked = server_.RequestCount();
   nowMs_ += 11 * 3'600'000LL;
@@ -112,8 +113,8 @@ TEST_F(RemoteConfigTest, HostileValuesAreDroppedOneByOne) {
       {R"({"timePlayToShowAds": 1e300, "timePlayReduceToShowAds": -2.5})", "30", "-2.5", "1909090100"},
       {R"({"suggestUpdateVersion": 3.5, "timePlayToShowAds": 12})", "12", "15", "1909090100"},
       {R"({"suggestUpdateVersion": 99999999999, "timePlayToShowAds": true})", "30", "15", "1909090100"},
-      {R"({"suggestUpdateVersion": {"a": 1}, "x\n[Backend] forged": 1, "timePlayReduceToShowAds": null})", "30", "15",
-       "1909090100"},
+      {R"({"suggestUpdateVersion": {"a": 1}, "x\n[Backend] forged": 1, "timePlayReduceToShowAds": null})",
+       "30", "15", "1909090100"},
       {R"({"suggestUpdateVersion": 12.0, "timePlayToShowAds": [1]})", "30", "15", "12"},
   };
   for (const Case& c : cases) {
@@ -136,13 +137,13 @@ TEST_F(RemoteConfigTest, HostileValuesAreDroppedOneByOne) {
 TEST_F(RemoteConfigTest, RefusedBodiesKeepTheValuesInUse) {
   body_ = R"({"timePlayToShowAds": 50})";
   auto rcp = Make();
-    RemoteConfig& rc = *rcp;
+  RemoteConfig& rc = *rcp;
   ASSERT_EQ(rc.Fetch(0).info.lastFetchStatus, RemoteConfigLastFetchStatus::Success);
   rc.Activate();
   const std::string huge = "{\"timePlayToShowAds\": 60, \"pad\": \"" + std::string(70 * 1024, 'x') + "\"}";
-  for (const std::string& bad : {std::string("garbage"), std::string("[1,2,3]"), std::string(""),
-                                 std::string("{\"timePlayToShowAds\": 60"),
-                                 std::string("{\"timePlayToShowAds\": 1e999}"), huge}) {
+  for (const std::string& bad :
+       {std::string("garbage"), std::string("[1,2,3]"), std::string(""),
+        std::string("{\"timePlayToShowAds\": 60"), std::string("{\"timePlayToShowAds\": 1e999}"), huge}) {
     SCOPED_TRACE(bad.substr(0, 40));
     body_ = bad;
     const auto result = rc.Fetch(0);
@@ -160,7 +161,7 @@ TEST_F(RemoteConfigTest, RefusedBodiesKeepTheValuesInUse) {
 
 TEST_F(RemoteConfigTest, SixthFetchWithinAnHourIsThrottledUntilTheFirstIsAnHourOld) {
   auto rcp = Make();
-    RemoteConfig& rc = *rcp;
+  RemoteConfig& rc = *rcp;
   const std::int64_t start = nowMs_;
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(rc.Fetch(0).info.lastFetchStatus, RemoteConfigLastFetchStatus::Success) << i;

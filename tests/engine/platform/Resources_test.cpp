@@ -59,7 +59,8 @@ class ResourcesTest : public ::testing::Test {
     for (const char* dir : {"assets/data", "assets/pics", "assets/tracks", "more/data"}) {
       std::filesystem::create_directories(folder_.File(dir));
     }
-    test::WriteText(root_ + "/data/config.json", R"({"gameConfig": {"timePlayToShowAds": 30.5, "names": ["a", null]}})");
+    test::WriteText(root_ + "/data/config.json",
+                    R"({"gameConfig": {"timePlayToShowAds": 30.5, "names": ["a", null]}})");
     test::WriteText(root_ + "/data/broken.json", R"({"gameConfig": )");
     test::WriteText(root_ + "/notes.txt", "hello");
     test::WriteText(second_ + "/notes.txt", "shadowed");
@@ -106,8 +107,8 @@ TEST_F(ResourcesTest, LoadsEachKindByIdWithoutExtension) {
 }
 
 TEST_F(ResourcesTest, IdsThatArePathsAreRefusedWithAWarning) {
-  for (const char* id : {"../outside", "/etc/passwd", "data/../notes", "..", "pics\\dot", "C:notes", "data//config",
-                         "./notes", "notes/", ""}) {
+  for (const char* id : {"../outside", "/etc/passwd", "data/../notes", "..", "pics\\dot", "C:notes",
+                         "data//config", "./notes", "notes/", ""}) {
     SCOPED_TRACE(id);
     LogCapture log;
     EXPECT_FALSE(Resources::IsValidId(id));

@@ -95,7 +95,9 @@ Profile SampleProfile(int coin, int items) {
   return p;
 }
 
-bool SameGraph(const Profile& a, const Profile& b) { return SaveNode::FromRecord(a) == SaveNode::FromRecord(b); }
+bool SameGraph(const Profile& a, const Profile& b) {
+  return SaveNode::FromRecord(a) == SaveNode::FromRecord(b);
+}
 
 class SaveFileTest : public ::testing::Test {
  protected:
@@ -135,8 +137,8 @@ TEST_F(SaveFileTest, RoundTripKeepsEveryFieldInOrderAndLogsTheSaveLines) {
   ASSERT_TRUE(node) << error;
   std::vector<std::string> names;
   for (const auto& f : node->Fields()) names.push_back(f.first);
-  EXPECT_EQ(names, (std::vector<std::string>{"coin", "ticks", "scale", "passed", "source", "lastTime", "colour",
-                                             "items", "best", "tags"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"coin", "ticks", "scale", "passed", "source", "lastTime",
+                                             "colour", "items", "best", "tags"}));
   EXPECT_EQ(node->Find("items")->Items()[0].TypeName(), "Item");
   EXPECT_TRUE(node->Find("source")->IsNull());
   EXPECT_FALSE(std::filesystem::exists(SavePath() + ".tmp"));
@@ -173,9 +175,12 @@ TEST_F(SaveFileTest, DamagedFilesAnswerNoneWithTheExceptionLineAndStayOnDisk) {
   };
   const std::vector<Case> cases = {
       {"zero length", {}, "empty"},
-      {"garbage", {0xFF, 0x00, 0x13, 0x37, 'h', 'e', 'l', 'l', 'o', 0xFF, 0xFE, 0xFD, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"garbage",
+       {0xFF, 0x00, 0x13, 0x37, 'h', 'e', 'l', 'l', 'o', 0xFF, 0xFE, 0xFD, 0,
+        0,    0,    0,    0,    0,   0,   0,   0,   0,   0,    0,    0},
        "bad header"},
-      {"header only", std::vector<std::uint8_t>(good.begin(), good.begin() + SaveFile::HeaderSize), "truncated"},
+      {"header only", std::vector<std::uint8_t>(good.begin(), good.begin() + SaveFile::HeaderSize),
+       "truncated"},
       {"truncated", std::vector<std::uint8_t>(good.begin(), good.end() - 1), "truncated"},
       {"flipped bit", flipped, "checksum"},
       {"other format version", badVersion, "version"},
@@ -211,9 +216,7 @@ TEST_F(SaveFileTest, EveryTruncationOfASaveIsRefused) {
 }
 
 TEST_F(SaveFileTest, HugeFilesAndFoldersAreRefusedUnread) {
-  {
-    std::ofstream make(SavePath());
-  }
+  { std::ofstream make(SavePath()); }
   std::filesystem::resize_file(SavePath(), SaveFile::MaxFileBytes + 1);  // sparse: costs no disk
   LogCapture log;
   EXPECT_FALSE(SaveFile::LoadData<Profile>("Profile").has_value());

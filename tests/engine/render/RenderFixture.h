@@ -59,14 +59,17 @@ struct RenderFixture {
   int width() const { return window.DrawableWidth(); }
   int height() const { return window.DrawableHeight(); }
 
-  GameObject* Object(const std::string& name, MeshPtr mesh, glm::vec4 color, glm::vec3 at, GameObject* parent = nullptr) {
-    GameObject* go = world->scene().CreateGameObject(name, parent != nullptr ? &parent->transform() : nullptr);
+  GameObject* Object(const std::string& name, MeshPtr mesh, glm::vec4 color, glm::vec3 at,
+                     GameObject* parent = nullptr) {
+    GameObject* go =
+        world->scene().CreateGameObject(name, parent != nullptr ? &parent->transform() : nullptr);
     go->transform().localPosition = at;
     go->AddComponent<MeshRenderer>(std::move(mesh), Material::Make(color, name));
     return go;
   }
 
-  GameObject* AddLight(const std::string& name, LightType type, glm::vec3 at, glm::vec3 color, float intensity, float range) {
+  GameObject* AddLight(const std::string& name, LightType type, glm::vec3 at, glm::vec3 color,
+                       float intensity, float range) {
     GameObject* go = world->scene().CreateGameObject(name);
     go->transform().localPosition = at;
     auto* l = go->AddComponent<Light>();
@@ -91,24 +94,27 @@ struct RenderFixture {
     cam->transform().LookAt({0, 0, 0.5f});
     camera = cam->AddComponent<Camera>();
     camera->fieldOfView = 55;
-    sun = AddLight("Sun", LightType::Directional, {0, 10, 0}, {1, 0.97f, 0.92f}, 0.9f, 0)->GetComponent<Light>();
+    sun = AddLight("Sun", LightType::Directional, {0, 10, 0}, {1, 0.97f, 0.92f}, 0.9f, 0)
+              ->GetComponent<Light>();
     sun->transform()->LookAt(sun->transform()->position() + glm::vec3(0.3f, -1, 0.4f));
 
     impostor = Object("Impostor", ProceduralMesh::Figure({0.85f, 0.12f, 0.15f, 1}), {1, 1, 1, 1}, {0, 0, 0});
     impostor->GetComponent<MeshRenderer>()->blobShadow = true;
-    impostorSpot = AddLight("ImpostorSpot", LightType::Spot, {0, 4, 0}, {1.0f, 0.8f, 0.55f}, 0.0f, 8)->GetComponent<Light>();
+    impostorSpot = AddLight("ImpostorSpot", LightType::Spot, {0, 4, 0}, {1.0f, 0.8f, 0.55f}, 0.0f, 8)
+                       ->GetComponent<Light>();
     impostorSpot->spotAngle = 50;
     impostorSpot->innerSpotAngle = 30;
     impostorSpot->transform()->LookAt({0, 0, 0}, {0, 0, 1});
-    const glm::vec4 colours[] = {{0.2f, 0.5f, 0.95f, 1}, {0.25f, 0.8f, 0.3f, 1}, {0.95f, 0.85f, 0.2f, 1},
-                                 {0.7f, 0.3f, 0.9f, 1}};
+    const glm::vec4 colours[] = {
+        {0.2f, 0.5f, 0.95f, 1}, {0.25f, 0.8f, 0.3f, 1}, {0.95f, 0.85f, 0.2f, 1}, {0.7f, 0.3f, 0.9f, 1}};
     for (int i = 0; i < crew; ++i) {
       const glm::vec3 at(-3.5f + 3.5f * static_cast<float>(i), 0, 3.0f);
-      GameObject* c = Object("Crew" + std::to_string(i), ProceduralMesh::Figure(colours[i % 4]), {1, 1, 1, 1}, at);
+      GameObject* c =
+          Object("Crew" + std::to_string(i), ProceduralMesh::Figure(colours[i % 4]), {1, 1, 1, 1}, at);
       c->GetComponent<MeshRenderer>()->blobShadow = true;
       crewMembers.push_back(c);
-      crewLights.push_back(AddLight("CrewLight" + std::to_string(i), LightType::Point, at + glm::vec3(0, 1.4f, 0),
-                                    {0.6f, 0.75f, 1.0f}, 0.0f, 3.0f)
+      crewLights.push_back(AddLight("CrewLight" + std::to_string(i), LightType::Point,
+                                    at + glm::vec3(0, 1.4f, 0), {0.6f, 0.75f, 1.0f}, 0.0f, 3.0f)
                                ->GetComponent<Light>());
       // The HUD: a small world-space canvas above the head, facing like the camera.
       GameObject* hud = world->scene().CreateGameObject("Hud", &c->transform());

@@ -17,7 +17,7 @@ TEST(StageRenderTest, LightsOffDarkensTheRoomButKeepsTheImpostorSpotBright) {
   f.BuildStage();
   f.SetLightsOff(false);
   auto lit = f.Draw();
-  const glm::vec2 corner = f.Project({2.2f, 0.0f, -2.5f});  // floor away from everybody
+  const glm::vec2 corner = f.Project({2.2f, 0.0f, -2.5f});        // floor away from everybody
   const glm::vec2 nearImpostor = f.Project({0.9f, 0.0f, -0.6f});  // floor inside the spot
   const float litCorner = RenderFixture::AreaLuma(*lit, corner);
   f.SetLightsOff(true);
@@ -85,7 +85,8 @@ TEST(StageRenderTest, ShownPanelCoversTheStageAndHiddenPanelLeavesIt) {
   // White letters in the middle.
   EXPECT_GT(Luma(RenderFixture::At(*shown, centre + glm::vec2(0, 0))) + 0, 0.0f);
   int white = 0;
-  for (int dx = -60; dx <= 60; ++dx) white += Luma(RenderFixture::At(*shown, centre + glm::vec2(dx, 0))) > 240 ? 1 : 0;
+  for (int dx = -60; dx <= 60; ++dx)
+    white += Luma(RenderFixture::At(*shown, centre + glm::vec2(dx, 0))) > 240 ? 1 : 0;
   EXPECT_GT(white, 5) << "the label should show";
 
   panel->AddComponent<CanvasGroup>()->alpha = 0.0f;

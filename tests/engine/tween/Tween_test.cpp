@@ -282,7 +282,8 @@ TEST(TweenTest, KillOrCompleteFromInsideCallbacksIsSafe) {
        }},
       {"an OnUpdate that hands over to another keeps the new one; one left alone runs every frame",
        [](TweenManager& m) -> std::function<void()> {
-         auto first = std::make_shared<int>(0), second = std::make_shared<int>(0), steady = std::make_shared<int>(0);
+         auto first = std::make_shared<int>(0), second = std::make_shared<int>(0),
+              steady = std::make_shared<int>(0);
          auto h = std::make_shared<TweenHandle>();
          float a = 0, b = 0;
          *h = Linear(m, &a, 1.0f).OnUpdate([h, first, second] {

@@ -19,13 +19,11 @@ TEST(RichTextTest, SizeAndColorTagsNestAndUnknownTagsStay) {
     const char* plain;
   };
   const Case cases[] = {
-      {"<size=80>BIG</size> small", "BIG small"},
-      {"<color=#FF0000>red</color>", "red"},
-      {"a <b>bold</b>", "a <b>bold</b>"},            // not one of ours: literal
-      {"<size=abc>x</size>", "<size=abc>x"},          // bad value: literal; a stray close is dropped
-      {"<color=#12>x", "<color=#12>x"},               // bad colour: literal
-      {"unclosed <size=10", "unclosed <size=10"},
-      {"caf\xC3\xA9", "caf#"},
+      {"<size=80>BIG</size> small", "BIG small"}, {"<color=#FF0000>red</color>", "red"},
+      {"a <b>bold</b>", "a <b>bold</b>"},     // not one of ours: literal
+      {"<size=abc>x</size>", "<size=abc>x"},  // bad value: literal; a stray close is dropped
+      {"<color=#12>x", "<color=#12>x"},       // bad colour: literal
+      {"unclosed <size=10", "unclosed <size=10"}, {"caf\xC3\xA9", "caf#"},
   };
   for (const Case& c : cases) {
     std::vector<RichChar> out;

@@ -23,7 +23,8 @@ struct UIFixture {
 
   // An element with an image, centred at `pos` (canvas units from the parent's centre).
   GameObject* Element(const std::string& name, glm::vec2 pos, glm::vec2 size, GameObject* parent = nullptr) {
-    GameObject* go = world->scene().CreateGameObject(name, &(parent != nullptr ? parent : canvasObject)->transform());
+    GameObject* go =
+        world->scene().CreateGameObject(name, &(parent != nullptr ? parent : canvasObject)->transform());
     auto* rt = go->AddComponent<RectTransform>();
     rt->anchoredPosition = pos;
     rt->sizeDelta = size;

@@ -47,7 +47,9 @@ class AdNetworkTest : public ::testing::Test {
     AdNetworkHelper::InterIsReady = false;
     world_.Step();
     AdsManager::OnStateChanged.Add(AdsManager::StateChangedList::Callback(
-        this, [this](AdType t, AdEvent e, const std::string&, const std::string&) { statuses_.push_back({t, e}); }));
+        this, [this](AdType t, AdEvent e, const std::string&, const std::string&) {
+          statuses_.push_back({t, e});
+        }));
   }
   void TearDown() override {
     AdsManager::OnStateChanged.Clear();
@@ -93,7 +95,8 @@ TEST_F(AdNetworkTest, LoadFailuresRetryThreeTimesThenStop) {
   EXPECT_EQ(answered, 4);
   EXPECT_EQ(net_->rewardLoads, 3) << "the fourth failure schedules nothing";
   EXPECT_EQ(TestNetwork::RewardCountTry, 3);
-  EXPECT_TRUE(log.Contains("[ADS] RewardOnLoadFailed no fill rewardIsReady: False err re-trying in 3 seconds count 0/3"));
+  EXPECT_TRUE(log.Contains(
+      "[ADS] RewardOnLoadFailed no fill rewardIsReady: False err re-trying in 3 seconds count 0/3"));
   EXPECT_EQ(log.Count("re-trying"), 3);
 
   // Without an object the reload is scheduled quietly.
@@ -110,8 +113,11 @@ TEST_F(AdNetworkTest, LoadFailuresRetryThreeTimesThenStop) {
 
 TEST_F(AdNetworkTest, RewardSuccessFromTheNetworkThreadIsAnsweredOnTheMainThread) {
   std::vector<std::pair<AdEvent, std::thread::id>> answers;
-  net_->RewardShow([&](AdEvent e) { answers.push_back({e, std::this_thread::get_id()}); }, "ScaleCoinGameOver",
-                   "coin_x_3");
+  net_->RewardShow(
+      [&](AdEvent e) {
+        answers.push_back({e, std::this_thread::get_id()});
+      },
+      "ScaleCoinGameOver", "coin_x_3");
   EXPECT_TRUE(GameStateManager::isBusy);
   EXPECT_EQ(world_.time().timeScale, 0.0f);
   EXPECT_TRUE(notices_->MusicPaused());

@@ -48,7 +48,8 @@ class AdsManagerTest : public ::testing::Test {
   }
 
   // Answers of one request: exactly one, before the call returns.
-  AdEvent Interstitial(const std::string& placement = "ResultScreen", const std::string& item = "nextOnResult") {
+  AdEvent Interstitial(const std::string& placement = "ResultScreen",
+                       const std::string& item = "nextOnResult") {
     std::vector<AdEvent> answers;
     AdsManager::ShowInterstitial([&](AdEvent e) { answers.push_back(e); }, placement, item);
     EXPECT_EQ(answers.size(), 1u);

@@ -79,7 +79,8 @@ TEST_F(AnalyticsManagerTest, StageStartsLossesAndWins) {
   EXPECT_EQ(Sent(), std::vector<std::string>{"lose_stage_1"});
   GameStateManager::Restart();
   GameStateManager::Init();
-  EXPECT_EQ(Sent(), (std::vector<std::string>{"using_skin_skin_red", "using_weapon_knife", "restart_stage_1"}));
+  EXPECT_EQ(Sent(),
+            (std::vector<std::string>{"using_skin_skin_red", "using_weapon_knife", "restart_stage_1"}));
 
   profile_.stageIndex = 4;
   GameStateManager::Complete();
@@ -100,8 +101,9 @@ TEST_F(AnalyticsManagerTest, InterfaceEventsOfTheBus) {
   bus.PostEvent(EventID::OnUIVentClick);
   bus.PostEvent(EventID::OnUILightOffClick);
   bus.PostEvent(EventID::OnUIMapClick);
-  EXPECT_EQ(Sent(), (std::vector<std::string>{"buy_skin_skin_blue", "buy_weapon_katana", "use_item_clean_dead_body",
-                                              "use_item_teleport", "use_item_light_off", "use_item_map"}));
+  EXPECT_EQ(Sent(),
+            (std::vector<std::string>{"buy_skin_skin_blue", "buy_weapon_katana", "use_item_clean_dead_body",
+                                      "use_item_teleport", "use_item_light_off", "use_item_map"}));
 }
 
 TEST_F(AnalyticsManagerTest, AdStatusesBecomeShowAndViewedEvents) {

@@ -42,8 +42,9 @@ class BackendHelperTest : public ::testing::Test {
     ServiceNotices::Install(notices_);
     ServiceProfile::Install(&profile_);
     Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-    BackendHelper::defaultRemoteConfig = {
-        {"timePlayToShowAds", 30.0f}, {"timePlayReduceToShowAds", 15.0f}, {"suggestUpdateVersion", 1909090100}};
+    BackendHelper::defaultRemoteConfig = {{"timePlayToShowAds", 30.0f},
+                                          {"timePlayReduceToShowAds", 15.0f},
+                                          {"suggestUpdateVersion", 1909090100}};
   }
   void TearDown() override {
     world_.reset();
@@ -93,10 +94,10 @@ class BackendHelperTest : public ::testing::Test {
       co_await inner;
       *done = true;
     }(make([answers, mutex](BackendStatus s) {
-                                std::lock_guard lock(*mutex);
-                                answers->push_back(s);
-                              }),
-                              &finished));
+                            std::lock_guard lock(*mutex);
+                            answers->push_back(s);
+                          }),
+                                                        &finished));
     for (int frame = 0; frame < 20000 && !finished; ++frame) {
       world_->Step();
       std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -120,7 +121,8 @@ class BackendHelperTest : public ::testing::Test {
 TEST_F(BackendHelperTest, CheckThenInitialiseThenAgain) {
   MakeWorld(Settings());
   LogCapture log;
-  EXPECT_EQ(Run(&BackendHelper::DoCheckStatus, true, 60.0f), std::vector<BackendStatus>{BackendStatus::Initialized});
+  EXPECT_EQ(Run(&BackendHelper::DoCheckStatus, true, 60.0f),
+            std::vector<BackendStatus>{BackendStatus::Initialized});
   EXPECT_EQ(BackendHelper::Status(), BackendStatus::Initialized);
   EXPECT_EQ(BackendHelper::DependencyStatus(), BackendDependencyStatus::Available);
   for (const char* line : {"[Backend] CheckDependencies: Available", "[Backend] Initialize Initialing",
@@ -135,7 +137,8 @@ TEST_F(BackendHelperTest, CheckThenInitialiseThenAgain) {
   BackendHelper::InitializeBackend([&](BackendStatus s) { again.push_back(s); }, true);
   EXPECT_EQ(again, std::vector<BackendStatus>{BackendStatus::Initialized});
   EXPECT_TRUE(log.Contains("[Backend] Initialize again Initialized"));
-  EXPECT_EQ(Run(&BackendHelper::DoCheckStatus, true, 5.0f), std::vector<BackendStatus>{BackendStatus::Initialized});
+  EXPECT_EQ(Run(&BackendHelper::DoCheckStatus, true, 5.0f),
+            std::vector<BackendStatus>{BackendStatus::Initialized});
   EXPECT_TRUE(log.Contains("[Backend] DoCheckStatus: Initialized"));
 }
 
@@ -144,7 +147,8 @@ TEST_F(BackendHelperTest, EmptyDefaultsAreReportedAndInitialisationStillEnds) {
   MakeWorld(Settings());
   LogCapture log(LogLevel::Error);
   Run(&BackendHelper::DoCheckStatus, true, 60.0f);
-  EXPECT_TRUE(log.Contains("defaultRemoteConfig NULL or EMPTY! Please set defaultRemoteConfig befor call Init"));
+  EXPECT_TRUE(
+      log.Contains("defaultRemoteConfig NULL or EMPTY! Please set defaultRemoteConfig befor call Init"));
   EXPECT_EQ(BackendHelper::Status(), BackendStatus::Initialized);
 }
 
@@ -167,15 +171,18 @@ TEST_F(BackendHelperTest, BadEndpointFailsTheCheckWithAToastOnTheMainThread) {
 }
 
 TEST_F(BackendHelperTest, GoodFetchIsActivatedAndReadWithTheLookupRules) {
-  configBody_ = R"({"timePlayToShowAds": 40.7, "timePlayReduceToShowAds": 7.5, "suggestUpdateVersion": 1909090200})";
+  configBody_ =
+      R"({"timePlayToShowAds": 40.7, "timePlayReduceToShowAds": 7.5, "suggestUpdateVersion": 1909090200})";
   MakeWorld(Settings());
   Run(&BackendHelper::DoCheckStatus, true, 60.0f);
   LogCapture log;
   EXPECT_EQ(Fetch(12, 60.0f), std::vector<BackendStatus>{BackendStatus::Completed});
   EXPECT_TRUE(log.Contains("Fetch completed successfully!"));
   EXPECT_TRUE(log.Contains("[Backend] DoFetchRemoteData Remote data loaded and ready (last fetch time "));
-  EXPECT_TRUE(log.Contains("[Backend] DoFetchRemoteData\nsuggestUpdateVersion: 1909090200\ntimePlayReduceToShowAds: 7.5"));
-  EXPECT_EQ(BackendHelper::RemoteGetValueInt("timePlayToShowAds"), 40) << "an integer read drops the fraction";
+  EXPECT_TRUE(log.Contains(
+      "[Backend] DoFetchRemoteData\nsuggestUpdateVersion: 1909090200\ntimePlayReduceToShowAds: 7.5"));
+  EXPECT_EQ(BackendHelper::RemoteGetValueInt("timePlayToShowAds"), 40)
+      << "an integer read drops the fraction";
   EXPECT_FLOAT_EQ(BackendHelper::RemoteGetValueFloat("timePlayReduceToShowAds"), 7.5f);
   EXPECT_EQ(BackendHelper::RemoteGetValueInt("suggestUpdateVersion"), 1909090200);
   EXPECT_EQ(BackendHelper::RemoteGetValueInt("nothing"), -9999);
@@ -187,8 +194,8 @@ TEST_F(BackendHelperTest, GoodFetchIsActivatedAndReadWithTheLookupRules) {
 
 TEST_F(BackendHelperTest, FloatLookupAcceptsOnlyPlainDecimals) {
   MakeWorld(Settings());
-  const std::pair<const char*, float> cases[] = {{"1.5", 1.5f}, {"-1", -9999.0f}, {"1e3", -9999.0f},
-                                                 {"1,5", -9999.0f}, {".5", 0.5f},   {"7", 7.0f},
+  const std::pair<const char*, float> cases[] = {{"1.5", 1.5f},     {"-1", -9999.0f},   {"1e3", -9999.0f},
+                                                 {"1,5", -9999.0f}, {".5", 0.5f},       {"7", 7.0f},
                                                  {"", -9999.0f},    {"1.2.3", -9999.0f}};
   for (const auto& [text, expected] : cases) {
     backend_->remoteConfig().SetDefaults({{"value", std::string(text)}});
@@ -232,7 +239,8 @@ TEST_F(BackendHelperTest, FetchOutcomes) {
     if (!c.withUrl) s.remoteConfigUrl.clear();
     MakeWorld(s);
     Run(&BackendHelper::DoCheckStatus, true, 60.0f);
-    for (int i = 0; i < c.fetchesBefore; ++i) ASSERT_EQ(Fetch(0, 60.0f), std::vector<BackendStatus>{BackendStatus::Completed});
+    for (int i = 0; i < c.fetchesBefore; ++i)
+      ASSERT_EQ(Fetch(0, 60.0f), std::vector<BackendStatus>{BackendStatus::Completed});
     Reachability::SetOverride(c.online ? NetworkReachability::ReachableViaLocalAreaNetwork
                                        : NetworkReachability::NotReachable);
     LogCapture log;
@@ -279,8 +287,12 @@ TEST_F(BackendHelperTest, EventsAreNormalisedAndSkippedInDebugMode) {
 
 TEST(BackendHelperNames, SnakeCaseOfTextValues) {
   const std::pair<const char*, const char*> cases[] = {
-      {"MoreCoinInMain", "more_coin_in_main"}, {"Coin_150", "Coin_150"}, {"ABC", "a_b_c"},
-      {"lower", "lower"},                      {"Two Words", "two words"}, {"x9Y", "x9_y"},
+      {"MoreCoinInMain", "more_coin_in_main"},
+      {"Coin_150", "Coin_150"},
+      {"ABC", "a_b_c"},
+      {"lower", "lower"},
+      {"Two Words", "two words"},
+      {"x9Y", "x9_y"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(BackendHelper::SnakeCaseValue(in), out) << in;
 }

@@ -15,7 +15,8 @@ namespace lurk {
 namespace {
 
 TEST(MainSceneAudio, TheMenuTrackPlaysAtItsVolume) {
-  if (!Resources::Resolve("tracks/menu", ResourceKind::AudioClip)) GTEST_SKIP() << "the build's music is not found";
+  if (!Resources::Resolve("tracks/menu", ResourceKind::AudioClip))
+    GTEST_SKIP() << "the build's music is not found";
   auto device = OpenAlAudioDevice::OpenRendered();
   if (!device) GTEST_SKIP() << "OpenAL cannot render into memory here";
   Settings::Main().DeleteAll();

@@ -154,7 +154,8 @@ TEST_F(MusicTest, StopAtOnceWhenSilentOrWithoutFade) {
 
 TEST_F(MusicTest, InitKeepsAClipOfTheSameNameAndSwapsAnother) {
   int changes = 0;
-  MusicManager::OnClipChanged.Add(Delegate<void(const std::string&)>(this, [&](const std::string&) { ++changes; }));
+  MusicManager::OnClipChanged.Add(
+      Delegate<void(const std::string&)>(this, [&](const std::string&) { ++changes; }));
   StartTrack();
   auto first = MusicManager::AudioClip();
   ASSERT_TRUE(first);
@@ -227,7 +228,8 @@ TEST_F(MusicTest, SetPitchRunsOnRealTime) {
   audio.world.time().timeScale = 0.0f;
   std::vector<float> updates;
   int done = 0;
-  MusicManager::SetPitch(0.5f, 1.0f, [&] { ++done; }, [&](float v) { updates.push_back(v); });
+  MusicManager::SetPitch(
+      0.5f, 1.0f, [&] { ++done; }, [&](float v) { updates.push_back(v); });
   audio.Seconds(0.5f);
   EXPECT_GT(source->pitch(), 0.55f);
   EXPECT_LT(source->pitch(), 0.9f);
@@ -242,7 +244,8 @@ TEST_F(MusicTest, SetPitchRunsOnRealTime) {
 }
 
 TEST_F(MusicTest, LoadMakesAPackagedTrackCurrentAndAnswersItsStatus) {
-  if (!Resources::Resolve("tracks/stage", ResourceKind::AudioClip)) GTEST_SKIP() << "the build's music is not found";
+  if (!Resources::Resolve("tracks/stage", ResourceKind::AudioClip))
+    GTEST_SKIP() << "the build's music is not found";
   audio.world.scene().CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
   GameStateManager::Idle();
   std::vector<std::pair<std::string, FileStatus>> answers;

@@ -28,9 +28,10 @@ Levels Measure(const PcmData& pcm) {
 
 // Share of the energy above 8 kHz, in dB below the whole (a fourth-order high-pass at 8 kHz).
 double HighBandDb(const PcmData& pcm) {
-  const double w = 2 * 3.14159265358979 * 8000.0 / pcm.sampleRate, c = std::cos(w), alpha = std::sin(w) / (2 * 0.7071);
-  const double a0 = 1 + alpha, b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, b2 = (1 + c) / 2 / a0, a1 = -2 * c / a0,
-               a2 = (1 - alpha) / a0;
+  const double w = 2 * 3.14159265358979 * 8000.0 / pcm.sampleRate, c = std::cos(w),
+               alpha = std::sin(w) / (2 * 0.7071);
+  const double a0 = 1 + alpha, b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, b2 = (1 + c) / 2 / a0,
+               a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
   double z[2][2] = {{0, 0}, {0, 0}}, high = 0, all = 0;
   for (std::int16_t s : pcm.samples) {
     double x = s / 32768.0;
@@ -48,11 +49,11 @@ double HighBandDb(const PcmData& pcm) {
 
 TEST(SoundAssets, EveryEffectTheGamePlaysIsThereAtASensibleLevel) {
   if (!AudioAssets::ListFolder("Sounds")) GTEST_SKIP() << "the build's sounds are not found";
-  std::vector<std::string> ids = {"sfx_intro",          "sfx_click",         "sfx_timer_0",
-                                  "sfx_timer_1",        "sfx_timer_-1",      "sfx_unlock",
-                                  "sfx_score_count",    "sfx_score_complete", "sfx_score_best",
-                                  "sfx_score_loop",     "sfx_score_stop",    "sfx_toast_notification",
-                                  "sfx_toast_error",    "sfx_toast_unlock"};
+  std::vector<std::string> ids = {"sfx_intro",       "sfx_click",          "sfx_timer_0",
+                                  "sfx_timer_1",     "sfx_timer_-1",       "sfx_unlock",
+                                  "sfx_score_count", "sfx_score_complete", "sfx_score_best",
+                                  "sfx_score_loop",  "sfx_score_stop",     "sfx_toast_notification",
+                                  "sfx_toast_error", "sfx_toast_unlock"};
   for (int n = 1; n <= 5; ++n) ids.push_back("sfx_crowd_oohs_0" + std::to_string(n));
   for (int n = 1; n <= 3; ++n) ids.push_back("sfx_crowd_applause_0" + std::to_string(n));
   for (const std::string& id : ids) {
@@ -83,7 +84,8 @@ TEST(SoundAssets, MusicLoopsAreQuieterThanEffectsAndLoopWithoutAClick) {
     EXPECT_LT(l.rmsDb, -18.0) << id;
     // The jump from the last sample to the first is no bigger than the track's usual step.
     double typical = 0;
-    for (std::size_t i = 1; i < pcm.samples.size(); ++i) typical += std::abs(pcm.samples[i] - pcm.samples[i - 1]);
+    for (std::size_t i = 1; i < pcm.samples.size(); ++i)
+      typical += std::abs(pcm.samples[i] - pcm.samples[i - 1]);
     typical /= static_cast<double>(pcm.samples.size() - 1);
     const double seam = std::abs(pcm.samples.front() - pcm.samples.back());
     EXPECT_LT(seam, 6 * typical + 64) << id << " clicks at the loop point";

@@ -17,7 +17,9 @@ int PlayingPooled(const std::string& clipName) {
   return n;
 }
 
-GameObject* FindTemp(World& world, const std::string& name) { return world.scene().Find("TempAudio - " + name); }
+GameObject* FindTemp(World& world, const std::string& name) {
+  return world.scene().Find("TempAudio - " + name);
+}
 
 class SoundTest : public ::testing::Test {
  protected:
@@ -118,10 +120,12 @@ TEST_F(SoundTest, UnknownIdsAndFoldersAreReported) {
   Build();
   LogCapture log;
   SoundManager::Play("sfx_nope");
-  EXPECT_TRUE(log.Contains(
-      "[SoundManager]  There is no sound file with the name [sfx_nope] in any of the Resources folders.\n Check that "
-      "the spelling of the fileName (without the extension) is correct or if the file exists in under a Resources "
-      "folder"));
+  EXPECT_TRUE(
+      log.Contains("[SoundManager]  There is no sound file with the name [sfx_nope] in any of the Resources "
+                   "folders.\n Check that "
+                   "the spelling of the fileName (without the extension) is correct or if the file exists in "
+                   "under a Resources "
+                   "folder"));
   SoundManager::LoadAllSounds("NoSuchFolder");
   EXPECT_TRUE(log.Contains("[LoadAllSounds] NoSuchFolder is not correct!?"));
   SoundManager::LoadAllSounds("../Sounds");

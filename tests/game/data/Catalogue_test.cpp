@@ -120,8 +120,8 @@ TEST_F(DataTest, SavedSkinsAreMergedByIdAndFlagsAreOnlyAdded) {
     s->unlockPay = pay;
     return s;
   };
-  skins.ConvertToData({saved("s5", true, true, 3, 0), saved("s0", false, false, 1, 0), saved("gone", true, true, 9, 9),
-                       saved("s2", false, false, 0, 40), nullptr});
+  skins.ConvertToData({saved("s5", true, true, 3, 0), saved("s0", false, false, 1, 0),
+                       saved("gone", true, true, 9, 9), saved("s2", false, false, 0, 40), nullptr});
   EXPECT_TRUE(skins.list[5]->isUnlocked && skins.list[5]->isSelected);
   EXPECT_EQ(skins.list[5]->count, 3);
   EXPECT_TRUE(skins.list[0]->isUnlocked && skins.list[0]->isSelected);  // not cleared by the save
@@ -134,12 +134,13 @@ TEST_F(DataTest, SavedSkinsAreMergedByIdAndFlagsAreOnlyAdded) {
 TEST_F(DataTest, SavedStagesAreMergedAndRenumbered) {
   StagesAsset stages;
   for (int i = 0; i < 4; ++i) {
-    auto s = std::make_shared<StageData>(i, "Stage_" + std::to_string(i + 1), "Stage", "shipped", false, i == 0,
-                                         2 * i, UnlockType::Star);
+    auto s = std::make_shared<StageData>(i, "Stage_" + std::to_string(i + 1), "Stage", "shipped", false,
+                                         i == 0, 2 * i, UnlockType::Star);
     s->time = 1.5f;
     stages.list.push_back(s);
   }
-  auto saved = std::make_shared<StageData>(77, "Stage_3", "Old name", "old", true, true, 99, UnlockType::Gold);
+  auto saved =
+      std::make_shared<StageData>(77, "Stage_3", "Old name", "old", true, true, 99, UnlockType::Gold);
   saved->star = 2;
   saved->process = 70;
   saved->score = 5;
@@ -159,8 +160,9 @@ TEST_F(DataTest, SavedStagesAreMergedAndRenumbered) {
   stages.ConvertToData(std::vector<std::shared_ptr<StageData>>{saved});
   const StageData& s = *stages.list[2];
   EXPECT_EQ(s.index, 2);  // renumbered by position whatever the save held
-  EXPECT_EQ((std::vector<int>{s.star, s.process, s.score, s.combo, s.count, s.totalComplete, s.totalPass, s.totalFail,
-                              s.totalPlay, s.totalRestart, static_cast<int>(s.totalTimePlay), s.unlockPay}),
+  EXPECT_EQ((std::vector<int>{s.star, s.process, s.score, s.combo, s.count, s.totalComplete, s.totalPass,
+                              s.totalFail, s.totalPlay, s.totalRestart, static_cast<int>(s.totalTimePlay),
+                              s.unlockPay}),
             (std::vector<int>{2, 70, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
   EXPECT_TRUE(s.isUnlocked && s.isSelected);
   // The catalogue keeps its descriptive fields, price and the fields the game never updates.
@@ -191,7 +193,8 @@ TEST_F(DataTest, CanUnlockAlternatesBetweenCandidates) {
                 Skin("owned", 10)};
   skins.list[4]->isUnlocked = true;
   std::vector<std::string> answers;
-  for (int i = 0; i < 3; ++i) answers.push_back(Ids(std::vector{skins.GetCanUnlock(UnlockType::Gold, 150, false)})[0]);
+  for (int i = 0; i < 3; ++i)
+    answers.push_back(Ids(std::vector{skins.GetCanUnlock(UnlockType::Gold, 150, false)})[0]);
   EXPECT_EQ(answers, (std::vector<std::string>{"cheap", "dear", "cheap"}));
 
   // A lone candidate is not answered twice in a row.
@@ -239,9 +242,10 @@ TEST_F(DataTest, IsCanUnlockByKind) {
     int price;
     bool can;
   };
-  const Case cases[] = {{UnlockType::Gold, 150, true}, {UnlockType::Gold, 151, false}, {UnlockType::Star, 3, true},
-                        {UnlockType::Star, 4, false},  {UnlockType::Ads, 99999, true}, {UnlockType::Gem, 1, false},
-                        {UnlockType::None, 0, false},  {UnlockType::All, 0, false}};
+  const Case cases[] = {{UnlockType::Gold, 150, true},  {UnlockType::Gold, 151, false},
+                        {UnlockType::Star, 3, true},    {UnlockType::Star, 4, false},
+                        {UnlockType::Ads, 99999, true}, {UnlockType::Gem, 1, false},
+                        {UnlockType::None, 0, false},   {UnlockType::All, 0, false}};
   for (const Case& c : cases) {
     SaveData item(0, "x", "x", "", false, false, c.price, c.type);
     EXPECT_EQ(item.isCanUnlock(), c.can) << UnlockTypeName(c.type) << " " << c.price;
@@ -277,7 +281,8 @@ TEST_F(DataTest, UpdateCostPricesTheWholeCatalogue) {
     EXPECT_TRUE(skins.list[0]->isUnlocked);
     EXPECT_FALSE(skins.list[1]->isUnlocked);
     EXPECT_TRUE(log.Contains("UPDATE COST SkinData"));
-    EXPECT_TRUE(log.Contains("1 " + std::string(UnlockTypeName(c.type)) + " " + std::to_string(c.prices[1]) + " k1"));
+    EXPECT_TRUE(
+        log.Contains("1 " + std::string(UnlockTypeName(c.type)) + " " + std::to_string(c.prices[1]) + " k1"));
   }
   SkinsAsset scaled;
   scaled.unlockCoinScale = 0.2f;
@@ -312,7 +317,9 @@ TEST_F(DataTest, ResetDataReturnsToTheShippedState) {
   stages.ResetData();
   EXPECT_TRUE(stages.list[0]->isUnlocked);
   EXPECT_FALSE(stages.list[1]->isUnlocked || stages.list[0]->isSelected);
-  EXPECT_EQ(stages.list[1]->star + stages.list[1]->count + stages.list[1]->unlockPay + stages.list[1]->totalPlay, 0);
+  EXPECT_EQ(
+      stages.list[1]->star + stages.list[1]->count + stages.list[1]->unlockPay + stages.list[1]->totalPlay,
+      0);
   EXPECT_FLOAT_EQ(stages.list[1]->time, 0.0f);
   EXPECT_EQ(stages.list[1]->totalPass, 3);  // left as it was
 }
@@ -394,13 +401,16 @@ TEST_F(DataTest, ShippedCataloguesLoad) {
     EXPECT_EQ(s->unlockType, UnlockType::Gold);
     EXPECT_FALSE(s->outfitId.empty());
     EXPECT_FALSE(s->hatId.empty());
-    colours.insert(std::to_string(s->bodyMat.r) + std::to_string(s->bodyMat.g) + std::to_string(s->bodyMat.b));
+    colours.insert(std::to_string(s->bodyMat.r) + std::to_string(s->bodyMat.g) +
+                   std::to_string(s->bodyMat.b));
   }
   EXPECT_EQ(colours.size(), skins->list.size());
   EXPECT_EQ(skins->Current(), skins->list[0]);
 
-  const std::map<std::string, AttackType> kinds{{"hands", AttackType::Normal}, {"knife", AttackType::Knife},
-                                                {"katana", AttackType::Katana}, {"pistol", AttackType::Pistol},
+  const std::map<std::string, AttackType> kinds{{"hands", AttackType::Normal},
+                                                {"knife", AttackType::Knife},
+                                                {"katana", AttackType::Katana},
+                                                {"pistol", AttackType::Pistol},
                                                 {"bazooka", AttackType::Bazooka}};
   ASSERT_EQ(weapons->list.size(), kinds.size());
   for (const auto& w : weapons->list) {
@@ -432,7 +442,8 @@ TEST_F(DataTest, BrokenCatalogueIsRefusedWithAReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::string error;
-    const bool refusedAll = !CatalogueReader::ReadSkins(c.text, error) || !CatalogueReader::ReadWeapons(c.text, error);
+    const bool refusedAll =
+        !CatalogueReader::ReadSkins(c.text, error) || !CatalogueReader::ReadWeapons(c.text, error);
     EXPECT_TRUE(refusedAll);
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }

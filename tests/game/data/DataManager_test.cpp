@@ -14,10 +14,10 @@
 #include "DataTestSupport.h"
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
-#include "game/core/GameStateManager.h"
-#include "game/data/DataManager.h"
 #include "engine/platform/SaveFile.h"
 #include "engine/platform/Settings.h"
+#include "game/core/GameStateManager.h"
+#include "game/data/DataManager.h"
 #include "game/data/FileExtend.h"
 #include "game/ui/UIManager.h"
 
@@ -63,7 +63,8 @@ TEST_F(DataManagerTest, FirstLaunchCreatesAProfileAndQuitSavesIt) {
   LogCapture log;
   Launch run;
   std::vector<std::shared_ptr<GameData>> loaded;
-  DataManager::OnLoaded.Add({&loaded, [&loaded](const std::shared_ptr<GameData>& g) { loaded.push_back(g); }});
+  DataManager::OnLoaded.Add(
+      {&loaded, [&loaded](const std::shared_ptr<GameData>& g) { loaded.push_back(g); }});
   EXPECT_EQ(DataManager::UserData(), nullptr);
   run.world.Step();
 
@@ -230,16 +231,17 @@ TEST_F(DataManagerTest, SaveWithoutAProfileKeepsTheFreshOneWithoutASession) {
 TEST_F(DataManagerTest, HostileFieldValuesNeverCrashTheLoad) {
   GameData full;
   for (int i = 0; i < 3; ++i) {
-    auto s = std::make_shared<StageData>(i, "Stage_" + std::to_string(i + 1), "S", "", false, true, 0, UnlockType::Star);
+    auto s = std::make_shared<StageData>(i, "Stage_" + std::to_string(i + 1), "S", "", false, true, 0,
+                                         UnlockType::Star);
     full.stages.push_back(s);
     auto k = std::make_shared<SaveData>();
     k->id = "Skin_Azure";
     full.skins.push_back(k);
   }
   const SaveNode base = SaveNode::FromRecord(full);
-  const SaveNode hostile[] = {SaveNode::MakeNull(),      SaveNode::MakeInt(-1),
+  const SaveNode hostile[] = {SaveNode::MakeNull(),         SaveNode::MakeInt(-1),
                               SaveNode::MakeInt(INT64_MAX), SaveNode::MakeFloat(std::nan("")),
-                              SaveNode::MakeString("z"),  SaveNode::MakeRecord("GameData")};
+                              SaveNode::MakeString("z"),    SaveNode::MakeRecord("GameData")};
   // Every field of the profile and of the first stage, with every hostile value.
   auto mutate = [&](const std::string& path, std::size_t field, const SaveNode& value) {
     SaveNode root = SaveNode::MakeRecord("GameData");
@@ -272,7 +274,8 @@ TEST_F(DataManagerTest, HostileFieldValuesNeverCrashTheLoad) {
   int refused = 0;
   int n = 0;
   for (const char* path : {"user", "stage"}) {
-    const SaveNode& sample = path == std::string("user") ? *base.Find("user") : base.Find("stages")->Items()[0];
+    const SaveNode& sample =
+        path == std::string("user") ? *base.Find("user") : base.Find("stages")->Items()[0];
     for (std::size_t field = 0; field < sample.Fields().size(); ++field) {
       for (const SaveNode& value : hostile) {
         datatest::WriteBytes(File("GameData.gd"), SaveFile::Encode(mutate(path, field, value)));
@@ -338,7 +341,8 @@ TEST_F(DataManagerTest, DoLoadAnnouncesSkinThenWeaponEachAfterAnEndOfFrame) {
   Launch run;
   run.world.Step();
   std::vector<std::string> events;
-  SkinsAsset::OnChanged.Add({&events, [&events](const auto& s, const auto&) { events.push_back("skin " + s->id); }});
+  SkinsAsset::OnChanged.Add(
+      {&events, [&events](const auto& s, const auto&) { events.push_back("skin " + s->id); }});
   WeaponsAsset::OnChanged.Add(
       {&events, [&events](const auto& w, const auto&) { events.push_back("weapon " + w->weaponId); }});
   LogCapture log;
@@ -425,16 +429,19 @@ TEST_F(DataManagerTest, KilledSaveNeverLosesTheProfile) {
     std::size_t bytes;
   };
   std::vector<Cut> cuts;
-  for (Step step : {Step::Open, Step::Flush, Step::Close, Step::Rename, Step::FlushFolder}) cuts.push_back({step, 0});
+  for (Step step : {Step::Open, Step::Flush, Step::Close, Step::Rename, Step::FlushFolder})
+    cuts.push_back({step, 0});
   // Every byte of the header, then a spread over the payload up to the whole file and past it;
   // each cut costs two flushed saves, so not every payload byte is tried.
-  for (std::size_t k = 0; k <= size + 8; k += k < SaveFile::HeaderSize + 8 ? 1 : 17) cuts.push_back({Step::Write, k});
+  for (std::size_t k = 0; k <= size + 8; k += k < SaveFile::HeaderSize + 8 ? 1 : 17)
+    cuts.push_back({Step::Write, k});
   for (std::size_t k : {size - 1, size}) cuts.push_back({Step::Write, k});
 
   int oldProfile = 0;
   int newProfile = 0;
   for (const Cut& cut : cuts) {
-    SCOPED_TRACE(std::string(SaveFileIo::StepName(cut.step)) + " after " + std::to_string(cut.bytes) + " bytes");
+    SCOPED_TRACE(std::string(SaveFileIo::StepName(cut.step)) + " after " + std::to_string(cut.bytes) +
+                 " bytes");
     DataManager::UserData()->totalCoin(100);
     DataManager::Save(false);
     DataManager::UserData()->totalCoin(200);

@@ -27,14 +27,16 @@ std::atomic<bool> gStopping{false};
 
 void Nap(double seconds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!gStopping && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while (!gStopping && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 std::string TinyPng() {
   const std::uint8_t pixels[4 * 4] = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255};
   std::string bytes;
-  stbi_write_png_to_func([](void* c, void* d, int n) { static_cast<std::string*>(c)->append(static_cast<char*>(d), n); },
-                         &bytes, 2, 2, 4, pixels, 8);
+  stbi_write_png_to_func(
+      [](void* c, void* d, int n) { static_cast<std::string*>(c)->append(static_cast<char*>(d), n); }, &bytes,
+      2, 2, 4, pixels, 8);
   return bytes;
 }
 
@@ -45,12 +47,14 @@ class FileExtendTest : public ::testing::Test {
   static void SetUpTestSuite() {
     server_ = new httplib::Server();
     auto& s = *server_;
-    s.Get("/picture.png", [](const httplib::Request&, httplib::Response& res) { res.set_content(TinyPng(), "image/png"); });
+    s.Get("/picture.png",
+          [](const httplib::Request&, httplib::Response& res) { res.set_content(TinyPng(), "image/png"); });
     s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("nope", "text/plain");
     });
-    s.Get("/not-a-picture", [](const httplib::Request&, httplib::Response& res) { res.set_content("xx", "image/png"); });
+    s.Get("/not-a-picture",
+          [](const httplib::Request&, httplib::Response& res) { res.set_content("xx", "image/png"); });
     // A picture whose bytes stop coming after the first ten.
     s.Get("/stall", [](const httplib::Request&, httplib::Response& res) {
       const std::string png = TinyPng();
@@ -67,7 +71,8 @@ class FileExtendTest : public ::testing::Test {
       res.set_content_provider(png.size(), "application/octet-stream",
                                [png](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                  if (offset > 0) Nap(0.03);
-                                 return sink.write(png.data() + offset, std::min<std::size_t>(10, png.size() - offset));
+                                 return sink.write(png.data() + offset,
+                                                   std::min<std::size_t>(10, png.size() - offset));
                                });
     });
     // The same picture in chunks of unknown total length, arriving steadily for about a second:
@@ -75,17 +80,18 @@ class FileExtendTest : public ::testing::Test {
     s.Get("/slow-chunked", [](const httplib::Request&, httplib::Response& res) {
       auto sent = std::make_shared<std::size_t>(0);
       const std::string png = TinyPng();
-      res.set_chunked_content_provider("application/octet-stream", [sent, png](std::size_t, httplib::DataSink& sink) {
-        if (*sent >= png.size()) {
-          sink.done();
-          return true;
-        }
-        Nap(0.03);
-        const std::size_t n = std::min<std::size_t>(2, png.size() - *sent);
-        const bool ok = sink.write(png.data() + *sent, n);
-        *sent += n;
-        return ok;
-      });
+      res.set_chunked_content_provider("application/octet-stream",
+                                       [sent, png](std::size_t, httplib::DataSink& sink) {
+                                         if (*sent >= png.size()) {
+                                           sink.done();
+                                           return true;
+                                         }
+                                         Nap(0.03);
+                                         const std::size_t n = std::min<std::size_t>(2, png.size() - *sent);
+                                         const bool ok = sink.write(png.data() + *sent, n);
+                                         *sent += n;
+                                         return ok;
+                                       });
     });
     s.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(FileExtend::MaxDownloadBytes + 1024, 'x'), "application/octet-stream");
@@ -99,7 +105,8 @@ class FileExtendTest : public ::testing::Test {
     s.Get("/wrong.json", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(R"({"easyStage": "many"})", "application/json");
     });
-    s.Get("/empty.json", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "application/json"); });
+    s.Get("/empty.json",
+          [](const httplib::Request&, httplib::Response& res) { res.set_content("", "application/json"); });
     port_ = s.bind_to_any_port("127.0.0.1");
     thread_ = new std::thread([] { server_->listen_after_bind(); });
     while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -117,7 +124,9 @@ class FileExtendTest : public ::testing::Test {
     FileExtend::OnProcessChanged.Clear();
   }
 
-  static std::string Url(const std::string& path) { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  static std::string Url(const std::string& path) {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
 
   // Steps 1/60 s frames until `done`, a few real milliseconds apart so the network can move;
   // answers the number of frames stepped.
@@ -203,8 +212,10 @@ TEST_F(FileExtendTest, StalledPictureTimesOutOnceAfterFiveSeconds) {
 
 TEST_F(FileExtendTest, SpriteCoversTheWholePicture) {
   std::vector<std::shared_ptr<Sprite>> answers;
-  runner->StartRoutine(FileExtend::DOLoadSprite(Url("/picture.png"), [&answers](auto s) { answers.push_back(s); }));
-  runner->StartRoutine(FileExtend::DOLoadSprite(Url("/missing"), [&answers](auto s) { answers.push_back(s); }));
+  runner->StartRoutine(
+      FileExtend::DOLoadSprite(Url("/picture.png"), [&answers](auto s) { answers.push_back(s); }));
+  runner->StartRoutine(
+      FileExtend::DOLoadSprite(Url("/missing"), [&answers](auto s) { answers.push_back(s); }));
   StepUntil([&] { return answers.size() == 2; });
   ASSERT_EQ(answers.size(), 2u);
   const auto& sprite = answers[0] ? answers[0] : answers[1];
@@ -221,8 +232,10 @@ TEST_F(FileExtendTest, JsonDocuments) {
     const char* path;
     FileStatus status;
   };
-  const Case cases[] = {{"/config.json", FileStatus::Success}, {"/garbage.json", FileStatus::Exception},
-                        {"/wrong.json", FileStatus::Exception}, {"/empty.json", FileStatus::Fail},
+  const Case cases[] = {{"/config.json", FileStatus::Success},
+                        {"/garbage.json", FileStatus::Exception},
+                        {"/wrong.json", FileStatus::Exception},
+                        {"/empty.json", FileStatus::Fail},
                         {"/missing", FileStatus::Fail}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -263,9 +276,12 @@ TEST_F(FileExtendTest, PackagedResources) {
         found = s;
       },
       "data/Stages"));
-  runner->StartRoutine(FileExtend::DOLoadRes<TextAsset>([&](auto, FileStatus s) { missing = s; }, "data/Nothing"));
-  runner->StartRoutine(FileExtend::DOLoadRes<TextAsset>([&](auto, FileStatus s) { unsafe = s; }, "../CMakeLists"));
-  runner->StartRoutine(FileExtend::DOLoadRes<GameData>([&](auto, FileStatus s) { other = s; }, "data/Stages"));
+  runner->StartRoutine(
+      FileExtend::DOLoadRes<TextAsset>([&](auto, FileStatus s) { missing = s; }, "data/Nothing"));
+  runner->StartRoutine(
+      FileExtend::DOLoadRes<TextAsset>([&](auto, FileStatus s) { unsafe = s; }, "../CMakeLists"));
+  runner->StartRoutine(
+      FileExtend::DOLoadRes<GameData>([&](auto, FileStatus s) { other = s; }, "data/Stages"));
   EXPECT_EQ(other, FileStatus::Fail);  // answered at once
   StepUntil([&] { return found && missing && unsafe; });
   EXPECT_EQ(found, FileStatus::Success);
@@ -287,7 +303,8 @@ TEST(FileHelpersTest, NamesFromPathsAndHiddenUrls) {
       {"", "", "", ""},
       {"a/b", "", "", ""},
       {"a/b/c/d.png", "d", "d", "b/c/d.png"},
-      {"https://cdn.example.org/skins/red-hat.v2.png", "red-hat", "red_hat", "cdn.example.org/skins/red-hat.v2.png"},
+      {"https://cdn.example.org/skins/red-hat.v2.png", "red-hat", "red_hat",
+       "cdn.example.org/skins/red-hat.v2.png"},
       {"folder.with.dots/noext", "", "", ""},
   };
   for (const Case& c : cases) {

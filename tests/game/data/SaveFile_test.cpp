@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,24 +110,52 @@ TEST_F(DataTest, EveryFieldIsStoredInDeclarationOrder) {
 
   const SaveNode& user = *root.Find("user");
   EXPECT_EQ(user.TypeName(), "UserData");
-  EXPECT_EQ(FieldNames(user),
-            (std::vector<std::string>{"id", "email", "name", "versionInstall", "versionCurrent", "session", "totalPlay",
-                                      "totalTimePlay", "totalAdInterstitial", "totalAdRewarded", "totalAdBanner",
-                                      "abTesting", "source", "live", "liveCountDown", "latencyUser", "level",
-                                      "rewardStep", "rewardCount", "lastTimeUpdate", "fistTimeOpen", "_isRemovedAds",
-                                      "_scaleCoin", "_limitedDateTime", "limitedPassTimeCountDown", "coin",
-                                      "totalCoinEarn", "totalCoinSpend", "diamond", "totalDiamondEarn",
-                                      "totalDiamondSpend", "star", "totalStarEarn", "totalStarSpend",
-                                      "totalStageUnlocked", "totalPurchased"}));
+  EXPECT_EQ(FieldNames(user), (std::vector<std::string>{"id",
+                                                        "email",
+                                                        "name",
+                                                        "versionInstall",
+                                                        "versionCurrent",
+                                                        "session",
+                                                        "totalPlay",
+                                                        "totalTimePlay",
+                                                        "totalAdInterstitial",
+                                                        "totalAdRewarded",
+                                                        "totalAdBanner",
+                                                        "abTesting",
+                                                        "source",
+                                                        "live",
+                                                        "liveCountDown",
+                                                        "latencyUser",
+                                                        "level",
+                                                        "rewardStep",
+                                                        "rewardCount",
+                                                        "lastTimeUpdate",
+                                                        "fistTimeOpen",
+                                                        "_isRemovedAds",
+                                                        "_scaleCoin",
+                                                        "_limitedDateTime",
+                                                        "limitedPassTimeCountDown",
+                                                        "coin",
+                                                        "totalCoinEarn",
+                                                        "totalCoinSpend",
+                                                        "diamond",
+                                                        "totalDiamondEarn",
+                                                        "totalDiamondSpend",
+                                                        "star",
+                                                        "totalStarEarn",
+                                                        "totalStarSpend",
+                                                        "totalStageUnlocked",
+                                                        "totalPurchased"}));
 
-  const std::vector<std::string> saveDataFields{"name",       "id",         "idThumb",    "index",
+  const std::vector<std::string> saveDataFields{"name",        "id",         "idThumb",     "index",
                                                 "description", "unlockType", "unlockPrice", "isUnlocked",
-                                                "isSelected", "count",      "countHit",   "unlockPay"};
+                                                "isSelected",  "count",      "countHit",    "unlockPay"};
   const SaveNode& stage = root.Find("stages")->Items().at(0);
   EXPECT_EQ(stage.TypeName(), "StageData");
   std::vector<std::string> stageFields = saveDataFields;
-  for (const char* f : {"totalPlay", "star", "process", "score", "combo", "time", "totalTimePlay", "totalRestart",
-                        "totalReborn", "totalPass", "totalFail", "totalComplete", "unlockBy"}) {
+  for (const char* f :
+       {"totalPlay", "star", "process", "score", "combo", "time", "totalTimePlay", "totalRestart",
+        "totalReborn", "totalPass", "totalFail", "totalComplete", "unlockBy"}) {
     stageFields.emplace_back(f);
   }
   EXPECT_EQ(FieldNames(stage), stageFields);
@@ -249,9 +277,7 @@ TEST_F(DataTest, UnreadableSavesLoadAsNoneAndStayOnDisk) {
 }
 
 TEST_F(DataTest, HugeSaveIsRefusedUnread) {
-  {
-    std::ofstream make(File("GameData.gd"), std::ios::binary);
-  }
+  { std::ofstream make(File("GameData.gd"), std::ios::binary); }
   std::filesystem::resize_file(File("GameData.gd"), SaveFile::MaxFileBytes + 1);  // sparse
   LogCapture log;
   EXPECT_EQ(FileExtend::LoadData<GameData>("GameData"), nullptr);
@@ -273,7 +299,8 @@ TEST_F(DataTest, FailedSaveLeavesThePreviousProfile) {
   ASSERT_TRUE(FileExtend::SaveData("GameData", FullProfile()));
   const auto before = datatest::ReadBytes(File("GameData.gd"));
   SaveFileIo::SetFaultHook([](SaveFileIo::Step step, std::size_t bytes) {
-    return step == SaveFileIo::Step::Write ? SaveFileIo::Fault::FailAfter(bytes / 2) : SaveFileIo::Fault::Proceed();
+    return step == SaveFileIo::Step::Write ? SaveFileIo::Fault::FailAfter(bytes / 2)
+                                           : SaveFileIo::Fault::Proceed();
   });
   LogCapture log;
   EXPECT_FALSE(FileExtend::SaveData("GameData", GameData{}));
@@ -308,7 +335,8 @@ TEST_F(DataTest, RawBytesAndJsonFiles) {
 }
 
 TEST_F(DataTest, CompactStageListCarriesTheDescriptiveFields) {
-  auto stage = std::make_shared<StageData>(4, "Stage_5", "Stage 5", "short tasks", false, false, 8, UnlockType::Star);
+  auto stage =
+      std::make_shared<StageData>(4, "Stage_5", "Stage 5", "short tasks", false, false, 8, UnlockType::Star);
   stage->star = 2;
   const CloudStages cloud({stage, nullptr});
   EXPECT_EQ(cloud.time_created, datatest::NowText());

@@ -10,8 +10,8 @@
 #include "engine/log/Log.h"
 #include "engine/time/DateTime.h"
 #include "game/data/DataHooks.h"
-#include "game/data/DateTimeConverter.h"
 #include "game/data/DataManager.h"
+#include "game/data/DateTimeConverter.h"
 #include "game/data/UserData.h"
 
 namespace lurk {
@@ -35,7 +35,7 @@ TEST_F(DataTest, MoneyRuleBooksEarningAndSpending) {
       {100, 100, 100, 0, {{100, 100}}},
       {150, 150, 150, 0, {{50, 150}}},
       {30, 30, 150, 120, {{120, 30}}},
-      {30, 30, 150, 120, {}},  // same value: nothing booked, nothing raised
+      {30, 30, 150, 120, {}},             // same value: nothing booked, nothing raised
       {-20, -20, 150, 170, {{50, -20}}},  // no lower bound: callers check before spending
   };
   UserData user;
@@ -164,8 +164,8 @@ TEST_F(DataTest, CoinMultiplierOutsideOneToTwoIsRepaired) {
   struct Case {
     float stored, read;
   };
-  for (const Case& c : {Case{1.5f, 1.5f}, Case{1.0f, 1.0f}, Case{2.0f, 1.0f}, Case{0.99f, 1.0f}, Case{-3.0f, 1.0f},
-                        Case{1.999f, 1.999f}}) {
+  for (const Case& c : {Case{1.5f, 1.5f}, Case{1.0f, 1.0f}, Case{2.0f, 1.0f}, Case{0.99f, 1.0f},
+                        Case{-3.0f, 1.0f}, Case{1.999f, 1.999f}}) {
     SCOPED_TRACE(c.stored);
     UserData user;
     user._scaleCoin = c.stored;
@@ -242,7 +242,8 @@ TEST_F(DataTest, UnlockedStageCountFollowsTheCatalogue) {
   EXPECT_EQ(user.TotalStageUnlocked(), 1);  // no catalogue: answer 1, field untouched
   EXPECT_EQ(user.totalStageUnlocked, 7);
   DataManager::StagesAsset = std::make_shared<StagesAsset>();
-  for (auto [unlocked, price] : {std::pair{true, 0}, std::pair{true, -1}, std::pair{false, 2}, std::pair{true, 4}}) {
+  for (auto [unlocked, price] :
+       {std::pair{true, 0}, std::pair{true, -1}, std::pair{false, 2}, std::pair{true, 4}}) {
     auto s = std::make_shared<StageData>();
     s->isUnlocked = unlocked;
     s->unlockPrice = price;
@@ -277,13 +278,15 @@ TEST_F(DataTest, CountDownTexts) {
     double remaining;
     const char* text;
   };
-  const Case cases[] = {{90, "01:30"},        {3723, "01:02:03"}, {93600, "02:00:00"},
-                        {-5, ""},             {0, ""},            {59, "00:59"}};
+  const Case cases[] = {{90, "01:30"}, {3723, "01:02:03"}, {93600, "02:00:00"}, {-5, ""},
+                        {0, ""},       {59, "00:59"}};
   for (const Case& c : cases) {
-    EXPECT_EQ(DateTimeConverter::ToCountDown(DateTimeConverter::ToDateTime(datatest::NowText(c.remaining))), c.text)
+    EXPECT_EQ(DateTimeConverter::ToCountDown(DateTimeConverter::ToDateTime(datatest::NowText(c.remaining))),
+              c.text)
         << c.remaining;
   }
-  EXPECT_EQ(DateTimeConverter::ToDateTime("no date at all").Ticks(), DateTimeConverter::DefaultDateTime().Ticks());
+  EXPECT_EQ(DateTimeConverter::ToDateTime("no date at all").Ticks(),
+            DateTimeConverter::DefaultDateTime().Ticks());
   EXPECT_EQ(DateTimeConverter::DefaultDateTime().Year(), 1999);
 }
 

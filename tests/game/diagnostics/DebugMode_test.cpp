@@ -1,3 +1,4 @@
+#include "game/diagnostics/DebugMode.h"
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
@@ -5,7 +6,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/diagnostics/DebugMode.h"
 #include "support/FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -135,11 +135,13 @@ TEST_F(DebugModeTest, TheLogKeepsItsNewestEntriesOneRemovalPerCall) {
     bool error;
     std::size_t after;
   };
-  const Case cases[] = {{0, false, 1}, {19, false, 20}, {20, false, 20}, {20, true, 22}, {19, true, 22}, {25, false, 25}};
+  const Case cases[] = {{0, false, 1},  {19, false, 20}, {20, false, 20},
+                        {20, true, 22}, {19, true, 22},  {25, false, 25}};
   DebugScene s;
   for (const Case& c : cases) {
     DebugMode::events.clear();
-    for (int i = 0; i < c.before; ++i) DebugMode::events.insert(DebugMode::events.begin(), "old " + std::to_string(i) + "\n");
+    for (int i = 0; i < c.before; ++i)
+      DebugMode::events.insert(DebugMode::events.begin(), "old " + std::to_string(i) + "\n");
     DebugMode::Log("newest", c.error);
     EXPECT_EQ(DebugMode::events.size(), c.after) << c.before << (c.error ? " + error" : " + line");
     if (c.before >= 20) {
@@ -211,12 +213,12 @@ TEST_F(DebugModeTest, ShareAndAutoPlay) {
   DebugMode::Log("line", false);
   std::vector<std::string> shared;
   DebugMode::share = [&](const std::string& title, const std::string& subject, const std::string& message,
-                         const std::string& path, const std::string& type, const std::string& url) {
-    shared = {title, subject, message, path, type, url};
-  };
+                         const std::string& path, const std::string& type,
+                         const std::string& url) { shared = {title, subject, message, path, type, url}; };
   s.debug->sendDebugButton->Press();
   DebugMode::share = nullptr;
-  EXPECT_EQ(shared, (std::vector<std::string>{"LogData", "LogData", "08:05:09 PM - line\n", "", "image/png", ""}));
+  EXPECT_EQ(shared,
+            (std::vector<std::string>{"LogData", "LogData", "08:05:09 PM - line\n", "", "image/png", ""}));
 
   const bool before = DebugMode::IsAuto;
   s.debug->SwitchAutoPlay();
@@ -231,7 +233,9 @@ TEST(DebugModeTime, TwelveHourClockWithTwoDigits) {
     int h, m, s;
     const char* text;
   };
-  const Case cases[] = {{0, 5, 9, "12:05:09 AM"}, {11, 59, 59, "11:59:59 AM"}, {12, 0, 0, "12:00:00 PM"},
+  const Case cases[] = {{0, 5, 9, "12:05:09 AM"},
+                        {11, 59, 59, "11:59:59 AM"},
+                        {12, 0, 0, "12:00:00 PM"},
                         {20, 5, 9, "08:05:09 PM"}};
   for (const Case& c : cases)
     EXPECT_EQ(DebugMode::FormatTime(DateTime::Make(2026, 1, 2, c.h, c.m, c.s)), c.text);

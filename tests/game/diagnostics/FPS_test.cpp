@@ -1,6 +1,6 @@
 #include "engine/app/World.h"
-#include "game/diagnostics/FPSCounter.h"
 #include "engine/ui/Text.h"
+#include "game/diagnostics/FPSCounter.h"
 #include "game/diagnostics/FPSDisplay.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "game/diagnostics/PopupRating.h"
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
@@ -7,7 +8,6 @@
 #include "engine/ui/Text.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/core/GameStateManager.h"
-#include "game/diagnostics/PopupRating.h"
 #include "game/ui/UIManager.h"
 #include "support/FakeServices.h"
 

@@ -54,14 +54,15 @@ class CharacterTest : public ::testing::Test {
     for (EventID id : {EventID::OnFSMStateEnter, EventID::OnFSMStateExit, EventID::OnFSMStateUpdate,
                        EventID::OnMeshTurn}) {
       EventDispatcher::Instance().RegisterListener(id, EventCallback(this, [this, id](const Payload& p) {
-        StateEvent e{id, p.GetPointer<FiniteState>(), -1.0f};
-        if (const auto* m = p.Get<MessageFSMUpdate>()) {
-          e.state = m->state;
-          e.process = m->process;
-        }
-        if (const auto* on = p.Get<bool>()) e.process = *on ? 1.0f : 0.0f;
-        events.push_back(e);
-      }));
+                                                     StateEvent e{id, p.GetPointer<FiniteState>(), -1.0f};
+                                                     if (const auto* m = p.Get<MessageFSMUpdate>()) {
+                                                       e.state = m->state;
+                                                       e.process = m->process;
+                                                     }
+                                                     if (const auto* on = p.Get<bool>())
+                                                       e.process = *on ? 1.0f : 0.0f;
+                                                     events.push_back(e);
+                                                   }));
     }
   }
   void TearDown() override { EventDispatcher::Instance().ClearAllListener(); }
@@ -75,7 +76,9 @@ class CharacterTest : public ::testing::Test {
   }
 
   // The joystick, for states that read it.
-  InputManager* MakeJoystick() { return world.scene().CreateGameObject("InputManager")->AddComponent<InputManager>(); }
+  InputManager* MakeJoystick() {
+    return world.scene().CreateGameObject("InputManager")->AddComponent<InputManager>();
+  }
 
   int Count(EventID id) const {
     int n = 0;

@@ -35,8 +35,8 @@ TEST_F(CharacterTest, MachineEntersAndExitsInOrderWithTheStateAsPayload) {
   auto b = std::make_shared<WaitingFiniteState>(c, &c->fsm, 5.0f);
   c->fsm.ChangeState(a);  // empty machine: enter only
   c->fsm.ChangeState(b);
-  c->fsm.Clear();         // nothing exited
-  c->fsm.Initialize(a);   // nothing exited
+  c->fsm.Clear();        // nothing exited
+  c->fsm.Initialize(a);  // nothing exited
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].id, EventID::OnFSMStateEnter);
   EXPECT_EQ(events[0].state, a.get());

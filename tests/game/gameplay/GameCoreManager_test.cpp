@@ -28,12 +28,12 @@
 #include "game/gameplay/EnemiesManager.h"
 #include "game/gameplay/EnemyController.h"
 #include "game/gameplay/ImpostorTemplate.h"
+#include "game/gameplay/InputManager.h"
 #include "game/gameplay/LightManager.h"
 #include "game/gameplay/LightRigTemplate.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/StageConfig.h"
 #include "game/gameplay/TouchPanelEventScript.h"
-#include "game/gameplay/InputManager.h"
 
 namespace lurk {
 namespace {
@@ -74,8 +74,9 @@ class GameCoreTest : public ::testing::Test {
     core->enemies = crew;
     core->lights = lights;
     core->enviroiment = &env->transform();
-    GameStateManager::OnStateChanged.Add(
-        {this, [this](GameState c, GameState, const Payload& d) { seen.push_back({c, d}); }});
+    GameStateManager::OnStateChanged.Add({this, [this](GameState c, GameState, const Payload& d) {
+                                            seen.push_back({c, d});
+                                          }});
     world.Step();
     GameStateManager::LoadMain();
     GameStateManager::Idle();
@@ -86,7 +87,9 @@ class GameCoreTest : public ::testing::Test {
     GameStatisticsManager::ResetFigures();
   }
 
-  void Choose(int index) { DataManager::CurrentStage(DataManager::StagesAsset->list[static_cast<std::size_t>(index)]); }
+  void Choose(int index) {
+    DataManager::CurrentStage(DataManager::StagesAsset->list[static_cast<std::size_t>(index)]);
+  }
   // Steps until the state is `s` or the time runs out.
   bool RunUntilState(GameState s, float seconds = 10.0f) {
     for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/World.h"
+#include "engine/log/Log.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/EventDispatcher.h"
@@ -10,7 +11,6 @@
 #include "game/data/WeaponsAsset.h"
 #include "game/gameplay/ImpostorTemplate.h"
 #include "game/gameplay/PlayerController.h"
-#include "engine/log/Log.h"
 #include "game/shop/CharacterSkin.h"
 #include "game/shop/CharacterWeapon.h"
 

@@ -114,7 +114,8 @@ TEST_F(InputManagerTest, TapsInTheBottomLeftCornerAreNotReported) {
     glm::vec2 at;
     bool reported;
   };
-  const Case cases[] = {{{79, 79}, false}, {{0, 0}, false}, {{79, 100}, true}, {{80, 79}, true}, {{300, 500}, true}};
+  const Case cases[] = {
+      {{79, 79}, false}, {{0, 0}, false}, {{79, 100}, true}, {{80, 79}, true}, {{300, 500}, true}};
   for (const Case& c : cases) {
     const int before = taps;
     input().BeginFinger(2, c.at);
@@ -220,7 +221,8 @@ TEST_F(InputManagerTest, KeysWalkLikeAFullDragAndAFingerTakesOver) {
     const bool walks = glm::length(c.direction) > 0.0f;
     EXPECT_EQ(InputManager::Speed(), walks ? 1.0f : 0.0f) << InputKeyName(c.keys[0]);
     const glm::vec3 got = InputManager::Director();
-    EXPECT_NEAR(glm::distance(got, c.direction * joystick->dragDistance), 0.0f, 1e-4f) << InputKeyName(c.keys[0]);
+    EXPECT_NEAR(glm::distance(got, c.direction * joystick->dragDistance), 0.0f, 1e-4f)
+        << InputKeyName(c.keys[0]);
     for (InputKey k : c.keys) input().ReleaseKey(k);
     world.Step();
     EXPECT_EQ(InputManager::Speed(), 0.0f);

@@ -17,9 +17,9 @@ struct DashCase {
 
 TEST_F(PlayerTest, CloseCombatDashesToTheMeshPointThreeQuartersOfTheWayOthersStay) {
   const DashCase cases[] = {
-      {AttackType::Knife, 3.0f, true},   {AttackType::Katana, 3.0f, true}, {AttackType::Normal, 3.0f, true},
-      {AttackType::Pistol, 3.0f, false}, {AttackType::Bazooka, 3.0f, false},
-      {AttackType::Knife, 0.4f, false},  // the 75 % point is 0.3 m away
+      {AttackType::Knife, 3.0f, true},    {AttackType::Katana, 3.0f, true},
+      {AttackType::Normal, 3.0f, true},   {AttackType::Pistol, 3.0f, false},
+      {AttackType::Bazooka, 3.0f, false}, {AttackType::Knife, 0.4f, false},  // the 75 % point is 0.3 m away
   };
   for (const DashCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
@@ -65,7 +65,7 @@ TEST_F(PlayerTest, BlowLandsOnceAtTheWeaponsTimingAndCarriesTheAttack) {
 
 TEST_F(PlayerTest, AttackRequestsWithoutAVictimOrDuringAnAttackAreIgnored) {
   Equip(AttackType::Pistol, 1.0f, 0.5f);
-  EventDispatcher::Instance().PostEvent(EventID::OnUIAttackClick);  // no payload at all
+  EventDispatcher::Instance().PostEvent(EventID::OnUIAttackClick);                     // no payload at all
   EventDispatcher::Instance().PostEvent(EventID::OnUIAttackClick, Ref<GameObject>());  // no crew member
   EXPECT_EQ(player->CurrentState(), player->standingState.get());
 
@@ -109,7 +109,8 @@ TEST_F(PlayerTest, WallsStopTheWalkingImpostor) {
 TEST_F(PlayerTest, VentTripHidesTheMeshSlidesAndComesOutStandingOnlyFromStanding) {
   Equip(AttackType::Pistol, 1.0f, 0.9f);
   int meshTurns[2] = {0, 0};
-  EventDispatcher::Instance().RegisterListener(EventID::OnMeshTurn, EventCallback(this, [&](const Payload& p) {
+  EventDispatcher::Instance().RegisterListener(EventID::OnMeshTurn,
+                                               EventCallback(this, [&](const Payload& p) {
                                                  if (const bool* on = p.Get<bool>()) ++meshTurns[*on ? 1 : 0];
                                                }));
   // During an attack: ignored.

@@ -36,8 +36,10 @@ class PlayerTest : public ::testing::Test {
     s.world.StepSeconds(0.7f);
     ASSERT_TRUE(config->initDone());
     player = ImpostorTemplate::Build(s.world.scene());
-    EventDispatcher::Instance().RegisterListener(EventID::OnAttackTarget, EventCallback(this, [this](const Payload& p) {
-                                                   if (const auto* m = p.Get<MessageAttack>()) blows.push_back(*m);
+    EventDispatcher::Instance().RegisterListener(EventID::OnAttackTarget,
+                                                 EventCallback(this, [this](const Payload& p) {
+                                                   if (const auto* m = p.Get<MessageAttack>())
+                                                     blows.push_back(*m);
                                                  }));
   }
   void TearDown() override {
@@ -64,7 +66,9 @@ class PlayerTest : public ::testing::Test {
     go->transform().localPosition = at;
     return go;
   }
-  void Press(GameObject* victim) { EventDispatcher::Instance().PostEvent(EventID::OnUIAttackClick, Ref<GameObject>(victim)); }
+  void Press(GameObject* victim) {
+    EventDispatcher::Instance().PostEvent(EventID::OnUIAttackClick, Ref<GameObject>(victim));
+  }
   void Stick(float speed, glm::vec3 director = glm::vec3(0.0f)) {
     joystick->speed = speed;
     joystick->director = director;

@@ -85,7 +85,8 @@ TEST(StageConfigTest, DoInitStopsWithTheStagesErrors) {
   };
   const Case cases[] = {
       {MiniStage("[]"), "Mini => NavMeshSurface is not exist in children!!!"},
-      {MiniStage(R"([{ "center": [0, 0, 0], "size": [10, 10] }])", "[]"), "Please add enemy schedule in this level!!!"},
+      {MiniStage(R"([{ "center": [0, 0, 0], "size": [10, 10] }])", "[]"),
+       "Please add enemy schedule in this level!!!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -188,7 +189,8 @@ TEST(ScheduleListTest, RandomConfigWithOnlyTwoStopsTakesBoth) {
     o->AddComponent<SchedulePoint>();
   }
   group->SetActive(false);
-  ScheduleList* list = w.world.scene().CreateGameObject("Route", &group->transform())->AddComponent<ScheduleList>();
+  ScheduleList* list =
+      w.world.scene().CreateGameObject("Route", &group->transform())->AddComponent<ScheduleList>();
   list->randomMissionCount = 0;
   list->RandomConfig();
   ASSERT_EQ(list->Schedules().size(), 2u);

@@ -5,8 +5,8 @@
 
 #include "engine/app/World.h"
 #include "engine/nav/NavMeshWorld.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/object/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace lurk {
 

@@ -28,7 +28,8 @@ TEST(StageLoaderTest, BuildsTheStageTreeInFileOrder) {
   ASSERT_NE(root->GetComponent<StageConfig>(), nullptr);
   std::vector<std::string> children;
   for (Transform* c : root->transform().children()) children.push_back(c->gameObject().name);
-  EXPECT_EQ(children, (std::vector<std::string>{"Geometry", "Props", "SpawnPoints", "Schedules", "Portals", "Lights"}));
+  EXPECT_EQ(children,
+            (std::vector<std::string>{"Geometry", "Props", "SpawnPoints", "Schedules", "Portals", "Lights"}));
 
   const StageConfig& config = *root->GetComponent<StageConfig>();
   ASSERT_EQ(config.SpawnPoints().size(), 2u);
@@ -47,7 +48,9 @@ TEST(StageLoaderTest, BuildsTheStageTreeInFileOrder) {
   EXPECT_EQ(b->transform()->position(), glm::vec3(3, 0, 3));
   EXPECT_EQ(lists[0]->Schedules()[0]->workType, WorkType::FIX);
 
-  GameObject* wall = root->transform().Find("Geometry/Wall_0") ? &root->transform().Find("Geometry/Wall_0")->gameObject() : nullptr;
+  GameObject* wall = root->transform().Find("Geometry/Wall_0")
+                         ? &root->transform().Find("Geometry/Wall_0")->gameObject()
+                         : nullptr;
   ASSERT_NE(wall, nullptr);
   EXPECT_EQ(wall->layer, PhysicsLayers::Wall);
   EXPECT_NE(wall->GetComponent<BoxCollider>(), nullptr);
@@ -69,14 +72,18 @@ TEST(StageLoaderTest, BrokenTemplatesAreRefusedNamingTheFieldAndLeaveNothingBehi
       {Replace(good, R"("version": 1)", R"("version": 2)"), "version: 2 is newer than this game reads (1)"},
       {Replace(good, R"("id": "Mini")", R"("id": "../Mini")"), "id: '../Mini' may hold only"},
       {MiniStage("null"), "floors: missing"},
-      {MiniStage(R"([{ "center": [0, 0], "size": [10, 10] }])"), "floors[0].center: expected [x, y, z], found 2 numbers"},
+      {MiniStage(R"([{ "center": [0, 0], "size": [10, 10] }])"),
+       "floors[0].center: expected [x, y, z], found 2 numbers"},
       {MiniStage(R"([{ "center": [0, 0, 0], "size": [10, -1] }])"), "floors[0].size[1]: -1 is out of range"},
-      {MiniStage(R"([{ "center": [0, 1e9, 0], "size": [10, 10] }])"), "floors[0].center[1]: 1000000000 is out of range"},
-      {Replace(good, R"("time": 2)", R"("time": "2")"), "schedules[0].points[0].time: expected a number, found string"},
+      {MiniStage(R"([{ "center": [0, 1e9, 0], "size": [10, 10] }])"),
+       "floors[0].center[1]: 1000000000 is out of range"},
+      {Replace(good, R"("time": 2)", R"("time": "2")"),
+       "schedules[0].points[0].time: expected a number, found string"},
       {Replace(good, R"("time": 2)", R"("time": -1)"), "schedules[0].points[0].time: -1 is out of range"},
       {Replace(good, R"("workType": "FIX")", R"("workType": "COOK")"),
        "schedules[0].points[0].workType: 'COOK' is not one of FIX, TEA, SETTING, WATER, LIGHTING, CODE"},
-      {Replace(good, R"("scheduleType": 0)", R"("scheduleType": 2)"), "schedules[0].points[1].scheduleType: 2 is out of range (0 to 1)"},
+      {Replace(good, R"("scheduleType": 0)", R"("scheduleType": 2)"),
+       "schedules[0].points[1].scheduleType: 2 is out of range (0 to 1)"},
       {Replace(good, R"("tag": "A", )", ""), "schedules[0].points[0].tag: missing"},
       {MiniStage(R"([{ "center": [0, 0, 0], "size": [10, 10] }])", "[{}]"), "schedules[0].points: missing"},
       {MiniStage(R"([{ "center": [0, 0, 0], "size": [10, 10] }])", R"([{ "points": 3 }])"),
@@ -84,10 +91,13 @@ TEST(StageLoaderTest, BrokenTemplatesAreRefusedNamingTheFieldAndLeaveNothingBehi
       {MiniStage(R"([{ "center": [0, 0, 0], "size": [10, 10] }])", R"([{ "points": [] }])"),
        "Route_0 has no any schedule. Please config it again!!!"},
       {MiniStage(R"([{ "center": [0, 0, 0], "size": [10, 10] }])", R"([{ "points": [
-      { "tag": "A", "position": [1, 0, 1], "scheduleType": "WAIT", "time": 1 } ] }])", "[[0, 0, 0]]"),
+      { "tag": "A", "position": [1, 0, 1], "scheduleType": "WAIT", "time": 1 } ] }])",
+                 "[[0, 0, 0]]"),
        "spawnPoints: a stage with routes needs the player's start and at least one crew start"},
-      {MiniStage(R"([{ "center": [0, 0, 0], "size": [10, 10] }])", "[]", "[]"), "spawnPoints: needs at least the player's start"},
-      {MiniStage(R"([{ "center": [0, 0, 0], "size": [10, 10] }])", "[]", "[[0, 0, 0]]", R"([{ "portIndex": 1, "position": [0, 0, 0] }])"),
+      {MiniStage(R"([{ "center": [0, 0, 0], "size": [10, 10] }])", "[]", "[]"),
+       "spawnPoints: needs at least the player's start"},
+      {MiniStage(R"([{ "center": [0, 0, 0], "size": [10, 10] }])", "[]", "[[0, 0, 0]]",
+                 R"([{ "portIndex": 1, "position": [0, 0, 0] }])"),
        "portals[0].portIndex: 1 does not match its place in the vent chain (0)"},
       {MiniStage(R"([{ "center": [0, 0, 0], "size": [10, 10] }])", "[]", "[[0, 0, 0]]",
                  R"([{ "portIndex": 0, "position": [0, 0, 0], "radius": 50 }])"),
@@ -141,11 +151,13 @@ TEST(StageLoaderTest, PackagedStagesLoadByIdAndMissingOrHugeFilesAreRefused) {
   ASSERT_TRUE(packaged.ok()) << packaged.error;
   EXPECT_EQ(packaged.root->name, "Test_Small");
   LogCapture log(LogLevel::Error);
-  EXPECT_NE(StageLoader::LoadResource(w.world.scene(), "../stages/Test_Small").error.find("not found"), std::string::npos);
+  EXPECT_NE(StageLoader::LoadResource(w.world.scene(), "../stages/Test_Small").error.find("not found"),
+            std::string::npos);
   EXPECT_NE(StageLoader::LoadFile(w.world.scene(), "/nonexistent/stage.json").error.find("cannot be read"),
             std::string::npos);
   const std::string huge(StageLoader::MaxFileBytes + 1, ' ');
-  EXPECT_NE(StageLoader::LoadText(w.world.scene(), huge, "huge").error.find("larger than"), std::string::npos);
+  EXPECT_NE(StageLoader::LoadText(w.world.scene(), huge, "huge").error.find("larger than"),
+            std::string::npos);
 }
 
 }  // namespace

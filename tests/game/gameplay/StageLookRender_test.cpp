@@ -34,7 +34,8 @@ struct LookedAtStage {
       root->transform().localPosition = {-3.5f + 3.5f * static_cast<float>(i), 0, 3.0f};
       GameObject* model = scene.CreateGameObject("Model", &root->transform());
       model->AddComponent<Animator>(CrewAnimatorController());
-      model->AddComponent<MeshRenderer>(ProceduralMesh::Figure({0.2f, 0.5f, 0.95f, 1}), Material::Make({1, 1, 1, 1}));
+      model->AddComponent<MeshRenderer>(ProceduralMesh::Figure({0.2f, 0.5f, 0.95f, 1}),
+                                        Material::Make({1, 1, 1, 1}));
       crew.push_back(root->AddComponent<testing::TestCharacter>());
     }
     lights->DoInit(crew);
@@ -62,8 +63,10 @@ TEST(StageLookRenderTest, LightsOffReadsAtAGlanceDarkRoomBrightImpostorGlowOverT
   const float darkCorner = RenderFixture::AreaLuma(*dark, corner);
   EXPECT_GT(litCorner, 100.0f);
   EXPECT_LT(darkCorner, litCorner * 0.25f) << "the room drops to near black";
-  EXPECT_GT(RenderFixture::AreaLuma(*dark, besideImpostor), darkCorner * 4.0f) << "a bright spot on the impostor";
-  EXPECT_GT(RenderFixture::AreaLuma(*dark, crewHead, 2), darkCorner * 2.0f) << "a small light over each crew member";
+  EXPECT_GT(RenderFixture::AreaLuma(*dark, besideImpostor), darkCorner * 4.0f)
+      << "a bright spot on the impostor";
+  EXPECT_GT(RenderFixture::AreaLuma(*dark, crewHead, 2), darkCorner * 2.0f)
+      << "a small light over each crew member";
   const std::uint32_t px = RenderFixture::At(*dark, corner);
   EXPECT_GT((px >> 8) & 0xFF, (px >> 24) & 0xFF) << "blue-black, not grey";
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "CharacterFixture.h"
 #include "engine/app/World.h"
 #include "engine/render/RenderScene.h"
 #include "game/core/EventDispatcher.h"
@@ -12,7 +13,6 @@
 #include "game/gameplay/EffectManager.h"
 #include "game/gameplay/LightManager.h"
 #include "game/gameplay/LightRigTemplate.h"
-#include "CharacterFixture.h"
 
 namespace lurk {
 namespace {
@@ -29,7 +29,9 @@ class StageLookTest : public ::testing::Test {
   testing::TestCharacter* CrewMember(glm::vec3 at) {
     GameObject* root = world.scene().CreateGameObject("Crew");
     root->transform().localPosition = at;
-    world.scene().CreateGameObject("Model", &root->transform())->AddComponent<Animator>(CrewAnimatorController());
+    world.scene()
+        .CreateGameObject("Model", &root->transform())
+        ->AddComponent<Animator>(CrewAnimatorController());
     return root->AddComponent<testing::TestCharacter>();
   }
   void Enter(GameState state, Payload data = {}) {
@@ -51,13 +53,17 @@ TEST_F(StageLookTest, LightsOffLightsOnlyTheSlotsWithCrewAndResetBringsTheRoomBa
   EXPECT_FLOAT_EQ(lights->playerLight->intensity, 60.0f);
   for (int i = 0; i < 4; ++i) {
     const bool hasMember = i < 2;
-    EXPECT_FLOAT_EQ(lights->enemyLights[static_cast<std::size_t>(i)]->intensity, hasMember ? 10.0f : 0.0f) << i;
-    EXPECT_FLOAT_EQ(lights->enemyPositionConstraints[static_cast<std::size_t>(i)]->weight, hasMember ? 1.0f : 0.0f) << i;
+    EXPECT_FLOAT_EQ(lights->enemyLights[static_cast<std::size_t>(i)]->intensity, hasMember ? 10.0f : 0.0f)
+        << i;
+    EXPECT_FLOAT_EQ(lights->enemyPositionConstraints[static_cast<std::size_t>(i)]->weight,
+                    hasMember ? 1.0f : 0.0f)
+        << i;
   }
   // Each lamp hangs 4 m over its member and follows it.
   crew[1]->transform()->SetPosition({1, 0, -4});
   world.Step();
-  EXPECT_NEAR(glm::distance(lights->enemyLights[1]->transform()->position(), glm::vec3(1, 4, -4)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(lights->enemyLights[1]->transform()->position(), glm::vec3(1, 4, -4)), 0.0f,
+              1e-4f);
   EXPECT_LT(RenderScene::For(world).ambientColor.r, 0.1f) << "the room goes dark";
 
   lights->DoReset();
@@ -124,7 +130,8 @@ TEST_F(StageLookTest, CameraGlidesToTheFirstScannerOnUnscaledTimeAndFollowsAgain
   EXPECT_FLOAT_EQ(rig->positionConstraint->weight, 0.0f);
   player->transform().localPosition = {2, 0, 2};
   world.Step();
-  EXPECT_NEAR(glm::distance(rig->transform()->position(), glm::vec3(6, 0, 5)), 0.0f, 1e-3f) << "no longer following";
+  EXPECT_NEAR(glm::distance(rig->transform()->position(), glm::vec3(6, 0, 5)), 0.0f, 1e-3f)
+      << "no longer following";
 
   world.time().timeScale = 1.0f;
   Enter(GameState::Ready);
@@ -142,8 +149,11 @@ TEST_F(StageLookTest, GameOverFlightsShopAndMapCameras) {
     Payload cause;
     GameObject* shown;
   };
-  const Case cases[] = {{EventID::OnEnemyScanDie, found}, {EventID::OnEnemyScheduleDone, late},
-                        {22, late}, {Payload(), nullptr}, {7, nullptr}};
+  const Case cases[] = {{EventID::OnEnemyScanDie, found},
+                        {EventID::OnEnemyScheduleDone, late},
+                        {22, late},
+                        {Payload(), nullptr},
+                        {7, nullptr}};
   for (const Case& c : cases) {
     Enter(GameState::Play);
     Enter(GameState::GameOver, c.cause);

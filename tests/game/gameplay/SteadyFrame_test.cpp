@@ -8,8 +8,8 @@
 #include <new>
 
 #include "CharacterFixture.h"
-#include "engine/input/TouchInput.h"
 #include "StageFixture.h"
+#include "engine/input/TouchInput.h"
 #include "game/gameplay/CameraRigTemplate.h"
 #include "game/gameplay/ImpostorTemplate.h"
 #include "game/gameplay/LightManager.h"

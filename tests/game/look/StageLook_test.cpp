@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/RenderFixture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ProceduralSprites.h"
 #include "game/gameplay/StageLoader.h"
-#include "engine/ui/Button.h"
 #include "game/look/HudLook.h"
 
 namespace lurk {
@@ -16,14 +16,16 @@ using testing::RenderFixture;
 
 // A character's figure in `body`, standing where the object stands.
 void Figure(GameObject& go, glm::vec4 body) {
-  go.AddComponent<MeshRenderer>(ProceduralMesh::Figure(body), Material::Make(glm::vec4(1.0f)))->blobShadow = true;
+  go.AddComponent<MeshRenderer>(ProceduralMesh::Figure(body), Material::Make(glm::vec4(1.0f)))->blobShadow =
+      true;
 }
 
 // The small test stage, dressed, with the impostor at the first spawn point and two crew with
 // HUDs at the others, seen by the gameplay camera.
 struct DressedStage {
   explicit DressedStage(RenderFixture& f) {
-    StageLoadResult r = StageLoader::LoadFile(f.world->scene(), std::string(LURK_SOURCE_DIR) + "/assets/stages/Test_Small.json");
+    StageLoadResult r = StageLoader::LoadFile(
+        f.world->scene(), std::string(LURK_SOURCE_DIR) + "/assets/stages/Test_Small.json");
     root = r.root;
     if (root == nullptr) return;
     root->SetActive(true);
@@ -34,13 +36,15 @@ struct DressedStage {
     cam->transform().LookAt({0, 0, 0.3f});
     f.camera = cam->AddComponent<Camera>();
     f.camera->fieldOfView = 50;
-    f.sun = f.AddLight("Sun", LightType::Directional, {0, 10, 0}, {1, 0.97f, 0.92f}, 0.9f, 0)->GetComponent<Light>();
+    f.sun = f.AddLight("Sun", LightType::Directional, {0, 10, 0}, {1, 0.97f, 0.92f}, 0.9f, 0)
+                ->GetComponent<Light>();
     f.sun->transform()->LookAt(glm::vec3(0.3f, 9, 0.4f));
     f.impostor = f.world->scene().CreateGameObject("Impostor");
     f.impostor->transform().localPosition = {0, 0, -3.5f};
     f.impostor->transform().LookAt({0, 0, 0});
     Figure(*f.impostor, {0.85f, 0.12f, 0.15f, 1});
-    f.impostorSpot = f.AddLight("Spot", LightType::Spot, {0, 4, -3.5f}, {1.0f, 0.8f, 0.55f}, 0.0f, 8)->GetComponent<Light>();
+    f.impostorSpot = f.AddLight("Spot", LightType::Spot, {0, 4, -3.5f}, {1.0f, 0.8f, 0.55f}, 0.0f, 8)
+                         ->GetComponent<Light>();
     f.impostorSpot->spotAngle = 55;
     f.impostorSpot->transform()->LookAt({0, 0, -3.5f}, {0, 0, 1});
     const glm::vec3 crewAt[] = {{-4, 0, 3}, {4, 0, 3}};
@@ -51,9 +55,9 @@ struct DressedStage {
       c->transform().LookAt({0, 0, -3.5f});
       Figure(*c, colours[i]);
       f.crewMembers.push_back(c);
-      f.crewLights.push_back(
-          f.AddLight("CrewLight", LightType::Point, crewAt[i] + glm::vec3(0, 1.4f, 0), {0.6f, 0.75f, 1.0f}, 0, 3)
-              ->GetComponent<Light>());
+      f.crewLights.push_back(f.AddLight("CrewLight", LightType::Point, crewAt[i] + glm::vec3(0, 1.4f, 0),
+                                        {0.6f, 0.75f, 1.0f}, 0, 3)
+                                 ->GetComponent<Light>());
       HudParts hud = HudLook::Build(*c);
       hud.imgProcess->fillAmount = 0.35f + 0.4f * static_cast<float>(i);
       hud.imgProcess->color = i == 0 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1);
@@ -94,8 +98,8 @@ TEST(StageLookTest, DressedStageShowsRoomCrewAndLightsOff) {
   EXPECT_LT(RenderFixture::AreaLuma(*dark, f.Project({-2.5f, 0, -1.0f})), floor * 0.25f);
   EXPECT_GT(RenderFixture::AreaLuma(*dark, f.Project({0.9f, 0, -2.6f})), 60.0f) << "the impostor's spot";
   // The second HUD's green bar is three quarters full: green left of its middle, dark at its end.
-  const glm::vec3 bar = f.crewMembers[1]->transform().position() + glm::vec3(0, 1.75f, 0) +
-                        f.camera->transform()->up() * -0.3f;
+  const glm::vec3 bar =
+      f.crewMembers[1]->transform().position() + glm::vec3(0, 1.75f, 0) + f.camera->transform()->up() * -0.3f;
   const glm::vec3 right = f.camera->transform()->right();
   const std::uint32_t filled = RenderFixture::At(*lit, f.Project(bar - right * 0.2f));
   const std::uint32_t empty = RenderFixture::At(*lit, f.Project(bar + right * 0.5f));

@@ -109,9 +109,11 @@ TEST_F(CoinsTest, ClaimingTheCoinOfferOpensTheGiftAndClosesAQuarterSecondLater) 
 
 TEST_F(CoinsTest, AnAutomaticOfferShowsNoButtonsAndOpensByItself) {
   int hides = 0;
-  PopupReward::Show(nullptr, [&hides] { ++hides; }, "Special offer", "Get it right now!", nullptr, nullptr, true);
+  PopupReward::Show(
+      nullptr, [&hides] { ++hides; }, "Special offer", "Get it right now!", nullptr, nullptr, true);
   w.Step(2);
-  for (Button* b : {reward->claimButton, reward->claimByAdsButton, reward->selectButton, reward->closeButton}) {
+  for (Button* b :
+       {reward->claimButton, reward->claimByAdsButton, reward->selectButton, reward->closeButton}) {
     EXPECT_FALSE(ScreensWorld::Shown(b)) << b->gameObject()->name;
   }
   EXPECT_EQ(reward->titleReward->text(), "SPECIAL OFFER");

@@ -49,7 +49,8 @@ struct FlowScene {
     for (float t = 0; t < s - 1e-4f; t += 1.0f / 60.0f) world->Step();
   }
   void Until(GameState state, float limit = 5.0f) {
-    for (float t = 0; GameStateManager::CurrentState() != state && t < limit; t += 1.0f / 60.0f) world->Step();
+    for (float t = 0; GameStateManager::CurrentState() != state && t < limit; t += 1.0f / 60.0f)
+      world->Step();
   }
   GameUIManager& flow() { return *GameUIManager::instance; }
   std::unique_ptr<World> world;
@@ -201,7 +202,8 @@ TEST(GameFlowMore, TheGiftPaysOneHundredFiftyCoinsOnlyWhenTheVideoSucceeds) {
     ASSERT_NE(PopupReward::instance, nullptr);
     ASSERT_TRUE(PopupReward::instance->claimByAdsButton->Press());
     s.Seconds(0.1f);
-    EXPECT_EQ(DataManager::UserData()->totalCoin(), before + (offline ? 0 : 150)) << (offline ? "offline" : "online");
+    EXPECT_EQ(DataManager::UserData()->totalCoin(), before + (offline ? 0 : 150))
+        << (offline ? "offline" : "online");
     Reachability::SetOffline(false);
   }
 }
@@ -243,8 +245,10 @@ TEST(GameFlowMore, TheMapOpensFromTheBusAndTellsWhenItShowsAndHides) {
     int* n;
     void Hit(const Payload&) { ++*n; }
   } showCounter{&shows}, hideCounter{&hides};
-  EventDispatcher::Instance().RegisterListener(EventID::OnMapShow, EventCallback(&showCounter, &Counter::Hit));
-  EventDispatcher::Instance().RegisterListener(EventID::OnMapHide, EventCallback(&hideCounter, &Counter::Hit));
+  EventDispatcher::Instance().RegisterListener(EventID::OnMapShow,
+                                               EventCallback(&showCounter, &Counter::Hit));
+  EventDispatcher::Instance().RegisterListener(EventID::OnMapHide,
+                                               EventCallback(&hideCounter, &Counter::Hit));
   EventDispatcher::Instance().PostEvent(EventID::OnUIMapClick);
   s.Seconds(0.5f);
   EXPECT_EQ(s.flow().popupMap->Status(), UIAnimStatus::IsShow);
@@ -259,7 +263,8 @@ TEST(GameFlowMore, TheMapOpensFromTheBusAndTellsWhenItShowsAndHides) {
 
 TEST(GameFlowMore, LoadingTextsComeFromTheTextTable) {
   Localization::Clear();
-  EXPECT_EQ(Localization::Get("base_Loading") + Localization::Get("base_PleaseWait"), "Loading... Please wait!");
+  EXPECT_EQ(Localization::Get("base_Loading") + Localization::Get("base_PleaseWait"),
+            "Loading... Please wait!");
   EXPECT_EQ(Localization::Get("no_such_key"), "no_such_key");
 }
 

@@ -16,7 +16,8 @@ TEST(InGameDebugTest, TheDebugEndingsFillTheStageFiguresThenAskForTheirEnding) {
     GameState asked;
     int starsMin, starsMax;
   };
-  for (const Case c : {Case{false, GameState::WaitGameOver, 1, 2}, Case{true, GameState::WaitComplete, 3, 3}}) {
+  for (const Case c :
+       {Case{false, GameState::WaitGameOver, 1, 2}, Case{true, GameState::WaitComplete, 3, 3}}) {
     testing::ScreensWorld w;
     UIInGame* screen = MakeInGameScreen(w.canvas);
     w.Step();

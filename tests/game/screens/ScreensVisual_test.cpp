@@ -15,20 +15,20 @@
 #include "app/MainScene.h"
 #include "app/scene/UIBuilder.h"
 #include "engine/input/TouchInput.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UIPath.h"
 #include "game/diagnostics/DebugMode.h"
 #include "game/diagnostics/PopupRating.h"
 #include "game/gameplay/CameraController.h"
-#include "game/screens/GameUIManager.h"
-#include "game/screens/UIGameOver.h"
-#include "game/screens/UIMainScreen.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
-#include "engine/ui/Image.h"
 #include "game/screens/CoinManager.h"
+#include "game/screens/GameUIManager.h"
 #include "game/screens/PopupReward.h"
 #include "game/screens/ScreenBuilders.h"
+#include "game/screens/UIGameOver.h"
 #include "game/screens/UIInGame.h"
+#include "game/screens/UIMainScreen.h"
 
 namespace lurk {
 namespace {
@@ -38,8 +38,9 @@ using testing::ScreensWorld;
 // screens/ beside the build's assets (the build folder), else under the working folder.
 std::string ShotsFolder() {
   const char* built = std::getenv("LURK_BUILD_ASSETS_DIR");
-  const std::filesystem::path folder =
-      built != nullptr ? std::filesystem::path(built).parent_path() / "screens" : std::filesystem::path("screens");
+  const std::filesystem::path folder = built != nullptr
+                                           ? std::filesystem::path(built).parent_path() / "screens"
+                                           : std::filesystem::path("screens");
   std::filesystem::create_directories(folder);
   return folder.string();
 }
@@ -177,7 +178,8 @@ struct Tour {
     for (float t = 0; t < s - 1e-4f; t += 1.0f / 60.0f) world->Step();
   }
   bool Until(GameState state, float limit = 10.0f) {
-    for (float t = 0; GameStateManager::CurrentState() != state && t < limit; t += 1.0f / 60.0f) world->Step();
+    for (float t = 0; GameStateManager::CurrentState() != state && t < limit; t += 1.0f / 60.0f)
+      world->Step();
     return GameStateManager::CurrentState() == state;
   }
   void Back() {
@@ -278,7 +280,8 @@ TEST(ScreensVisual, ATourOfEveryScreenOfTheGame) {
     EXPECT_FALSE(Near(centre, ui::kPanel, 20)) << std::hex << centre;
     std::set<std::uint32_t> colours;  // coarse colours over the map's area
     for (float fy = 0.35f; fy < 0.65f; fy += 0.02f)
-      for (float fx = 0.15f; fx < 0.85f; fx += 0.02f) colours.insert((Shot::At(*map, fx, fy) >> 8) & 0xE0E0E0u);
+      for (float fx = 0.15f; fx < 0.85f; fx += 0.02f)
+        colours.insert((Shot::At(*map, fx, fy) >> 8) & 0xE0E0E0u);
     EXPECT_GE(colours.size(), 3u) << "a picture of the stage, not a flat panel";
     t.Back();
     t.Seconds(0.6f);

@@ -1,6 +1,6 @@
-// The interface flow on the real main scene: the free coins that a failed video does not pay; the back key while the stage gets
-// ready, during play, while paused and while the stage is being lost; and the loading bar fed by
-// a download's progress; the next stage after a win; the fifth win with nothing left to offer.
+// The interface flow on the real main scene: the free coins that a failed video does not pay; the back key
+// while the stage gets ready, during play, while paused and while the stage is being lost; and the loading
+// bar fed by a download's progress; the next stage after a win; the fifth win with nothing left to offer.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include "engine/app/World.h"
 #include "engine/input/TouchInput.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Reachability.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -16,12 +17,11 @@
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/FileExtend.h"
-#include "engine/platform/Reachability.h"
 #include "game/screens/GameUIManager.h"
 #include "game/screens/PopupReward.h"
-#include "game/screens/UIMainScreen.h"
 #include "game/screens/UIGameOver.h"
 #include "game/screens/UILoadGame.h"
+#include "game/screens/UIMainScreen.h"
 #include "game/ui/PopupMessage.h"
 #include "game/ui/UIAnimation.h"
 #include "game/ui/UIManager.h"
@@ -45,7 +45,8 @@ struct StageScene {
     for (float t = 0; t < s - 1e-4f; t += 1.0f / 60.0f) world->Step();
   }
   bool Until(GameState state, float limit = 5.0f) {
-    for (float t = 0; GameStateManager::CurrentState() != state && t < limit; t += 1.0f / 60.0f) world->Step();
+    for (float t = 0; GameStateManager::CurrentState() != state && t < limit; t += 1.0f / 60.0f)
+      world->Step();
     return GameStateManager::CurrentState() == state;
   }
   // One press of the back key, then its release.
@@ -119,8 +120,11 @@ TEST(StageFlow, ADownloadsProgressMovesTheLoadingBarBetweenTenAndSeventyPercent)
     float bar;
     const char* label;
   };
-  const Case cases[] = {{0.5f, 0.4f, "40"}, {0.0f, 0.4f, "40"}, {1.0f, 0.4f, "40"},
-                        {0.25f, 0.25f, "25"}, {0.999f, 0.6994f, "69"}};
+  const Case cases[] = {{0.5f, 0.4f, "40"},
+                        {0.0f, 0.4f, "40"},
+                        {1.0f, 0.4f, "40"},
+                        {0.25f, 0.25f, "25"},
+                        {0.999f, 0.6994f, "69"}};
   for (const Case& c : cases) {
     FileExtend::OnProcessChanged.Invoke(c.progress);
     EXPECT_NEAR(UILoadGame::currentProcess, c.bar, 1e-4f) << c.progress;
@@ -137,7 +141,8 @@ TEST(StageFlow, TheNextButtonPlaysTheStageDrawnOnTheWayInAndBothDrawsStayUnlocke
   GameStateManager::SetCurrentState(GameState::Complete);
   UIGameOver* result = UIGameOver::instance;
   ASSERT_NE(result, nullptr);
-  for (int frame = 0; frame < 300 && !result->nextButton->gameObject()->activeInHierarchy(); ++frame) s.world->Step();
+  for (int frame = 0; frame < 300 && !result->nextButton->gameObject()->activeInHierarchy(); ++frame)
+    s.world->Step();
   ASSERT_TRUE(result->nextButton->gameObject()->activeInHierarchy());
   const std::shared_ptr<StageData> offered = DataManager::CurrentStage();
   ASSERT_NE(offered, nullptr);

@@ -57,7 +57,7 @@ TEST(ResultPayout, SmallFiguresAreRaisedToFiveAndTheMultiplierShrinksWithTheFigu
   struct Case {
     int goldEarn, multiplierBefore, paid, multiplier;
   };
-  const Case cases[] = {{0, 5, 5, 5}, {4, 3, 5, 3}, {5, 2, 5, 5}, {10, 2, 10, 5},
+  const Case cases[] = {{0, 5, 5, 5},   {4, 3, 5, 3},   {5, 2, 5, 5},   {10, 2, 10, 5},
                         {11, 5, 11, 3}, {15, 5, 15, 3}, {16, 5, 16, 2}, {20, 5, 20, 2}};
   for (const Case& c : cases) {
     int gold = c.goldEarn, multiplier = c.multiplierBefore;
@@ -147,7 +147,9 @@ TEST_F(GameOverTest, EveryNavigationReachesItsStateAlsoWithoutAnInterstitial) {
     const char* what;
     GameState expected;
   };
-  const Case cases[] = {{"next", GameState::Next}, {"restart", GameState::Restart}, {"back", GameState::Idle},
+  const Case cases[] = {{"next", GameState::Next},
+                        {"restart", GameState::Restart},
+                        {"back", GameState::Idle},
                         {"next", GameState::Next}};
   for (const Case& c : cases) {
     EndStage(GameState::Complete, 10);

@@ -22,9 +22,8 @@ struct InGameTest : ::testing::Test {
     w.Step(30);
     for (EventID id : {EventID::OnUICleanClick, EventID::OnUIVentClick, EventID::OnUILightOffClick,
                        EventID::OnUIMapClick, EventID::OnUIAttackClick}) {
-      EventDispatcher::Instance().RegisterListener(id, EventCallback(&posted, [this, id](const Payload&) {
-                                                     posted.push_back(id);
-                                                   }));
+      EventDispatcher::Instance().RegisterListener(
+          id, EventCallback(&posted, [this, id](const Payload&) { posted.push_back(id); }));
     }
   }
   void ToPlay() {
@@ -97,10 +96,11 @@ TEST_F(InGameTest, ItemsPostTheirEventOnASuccessfulVideo) {
     const char* item;
     const char* toast;
   };
-  const Case cases[] = {{screen->cleanButton, EventID::OnUICleanClick, "CleanBtnClick", "Clean up dead bodies!!!"},
-                        {screen->ventButton, EventID::OnUIVentClick, "VentBtnClick", "Let's hunt!!!"},
-                        {screen->lightButton, EventID::OnUILightOffClick, "LightBtnClick", "Shhhhhhhhhhh!!!"},
-                        {screen->mapButton, EventID::OnUIMapClick, "MapBtnClick", nullptr}};
+  const Case cases[] = {
+      {screen->cleanButton, EventID::OnUICleanClick, "CleanBtnClick", "Clean up dead bodies!!!"},
+      {screen->ventButton, EventID::OnUIVentClick, "VentBtnClick", "Let's hunt!!!"},
+      {screen->lightButton, EventID::OnUILightOffClick, "LightBtnClick", "Shhhhhhhhhhh!!!"},
+      {screen->mapButton, EventID::OnUIMapClick, "MapBtnClick", nullptr}};
   for (const Case& c : cases) {
     posted.clear();
     ASSERT_TRUE(c.button->Press()) << c.item;

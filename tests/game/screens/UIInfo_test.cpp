@@ -35,8 +35,9 @@ class UIInfoTest : public ::testing::Test {
     info_->missionTxt = world_.scene().CreateGameObject("Mission")->AddComponent<Text>();
     info_->stageTxt = world_.scene().CreateGameObject("Stage")->AddComponent<Text>();
     world_.Step();
-    GameStateManager::OnStateChanged.Add(
-        {this, [this](GameState c, GameState, const Payload& d) { seen_.push_back({c, d}); }});
+    GameStateManager::OnStateChanged.Add({this, [this](GameState c, GameState, const Payload& d) {
+                                            seen_.push_back({c, d});
+                                          }});
   }
   void TearDown() override { GameStatisticsManager::ResetFigures(); }
 
@@ -64,8 +65,8 @@ TEST(UIInfoStars, TheTableOfTheStarRule) {
     float time;
     int stars;
   };
-  const Row rows[] = {{3, 35, 3}, {3, 40, 3}, {3, 45, 2}, {3, 55, 1}, {5, 60, 3},
-                      {4, 60, 2}, {4, 60.01f, 1}, {1, 0, 3}};
+  const Row rows[] = {{3, 35, 3}, {3, 40, 3}, {3, 45, 2},     {3, 55, 1},
+                      {5, 60, 3}, {4, 60, 2}, {4, 60.01f, 1}, {1, 0, 3}};
   for (const Row& r : rows) EXPECT_EQ(UIInfo::StarsFor(r.time, r.crew), r.stars) << r.crew << " " << r.time;
 }
 

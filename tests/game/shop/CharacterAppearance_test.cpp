@@ -1,8 +1,8 @@
+#include "ShopFixture.h"
 #include "engine/log/Log.h"
+#include "game/gameplay/ImpostorTemplate.h"
 #include "game/shop/CharacterSkin.h"
 #include "game/shop/CharacterWeapon.h"
-#include "game/gameplay/ImpostorTemplate.h"
-#include "ShopFixture.h"
 
 namespace lurk::shoptest {
 namespace {
@@ -93,8 +93,8 @@ TEST_F(AppearanceTest, TheShadowLeavesForTheResultScreenAndTheShopAndComesBackAf
     GameState state;
     bool shadow;
   };
-  const Step steps[] = {{GameState::Idle, true},  {GameState::InShop, false}, {GameState::Idle, true},
-                        {GameState::Init, true},  {GameState::Play, true},    {GameState::GameOver, false},
+  const Step steps[] = {{GameState::Idle, true}, {GameState::InShop, false}, {GameState::Idle, true},
+                        {GameState::Init, true}, {GameState::Play, true},    {GameState::GameOver, false},
                         {GameState::Idle, true}};
   for (const Step& s : steps) {
     GameStateManager::SetCurrentState(s.state);

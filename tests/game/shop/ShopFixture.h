@@ -23,8 +23,9 @@
 
 namespace lurk::shoptest {
 
-inline std::shared_ptr<SkinData> Skin(const std::string& id, const std::string& outfit, const std::string& hat,
-                                      glm::vec4 colour, int price, bool unlocked, UnlockType type = UnlockType::Gold) {
+inline std::shared_ptr<SkinData> Skin(const std::string& id, const std::string& outfit,
+                                      const std::string& hat, glm::vec4 colour, int price, bool unlocked,
+                                      UnlockType type = UnlockType::Gold) {
   auto s = std::make_shared<SkinData>();
   s->id = id;
   s->name = id;
@@ -37,8 +38,8 @@ inline std::shared_ptr<SkinData> Skin(const std::string& id, const std::string& 
   return s;
 }
 
-inline std::shared_ptr<WeaponData> Weapon(const std::string& id, const std::string& part, AttackType attack, int price,
-                                          bool unlocked) {
+inline std::shared_ptr<WeaponData> Weapon(const std::string& id, const std::string& part, AttackType attack,
+                                          int price, bool unlocked) {
   auto w = std::make_shared<WeaponData>();
   w->id = id;
   w->name = id;
@@ -115,7 +116,8 @@ class ShopTest : public ::testing::Test {
     m.root = scene.CreateGameObject("Impostor");
     m.mesh = scene.CreateGameObject("Mesh", &m.root->transform());
     m.shadow = scene.CreateGameObject("Shadow", &m.root->transform());
-    m.body = m.mesh->AddComponent<MeshRenderer>(ProceduralMesh::Capsule(), Material::Make({1, 1, 1, 1}, "Body"));
+    m.body =
+        m.mesh->AddComponent<MeshRenderer>(ProceduralMesh::Capsule(), Material::Make({1, 1, 1, 1}, "Body"));
     for (const auto& id : outfitIds) m.outfits.push_back(scene.CreateGameObject(id, &m.mesh->transform()));
     for (const auto& id : hatIds) m.hats.push_back(scene.CreateGameObject(id, &m.mesh->transform()));
     for (const auto& id : weaponIds) m.weapons.push_back(scene.CreateGameObject(id, &m.mesh->transform()));

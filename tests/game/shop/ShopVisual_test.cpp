@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "ShopFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
@@ -16,7 +17,6 @@
 #include "game/shop/ShopPanels.h"
 #include "game/shop/ShopPopup.h"
 #include "game/ui/UIManager.h"
-#include "ShopFixture.h"
 
 namespace lurk::shoptest {
 namespace {
@@ -52,7 +52,8 @@ class ShopVisualTest : public ShopTest, public ::testing::WithParamInterface<glm
       return go->AddComponent<MeshRenderer>(std::move(mesh), Material::Make(colour, name));
     };
     object("Floor", ProceduralMesh::Box({12, 0.2f, 12}), {0.62f, 0.66f, 0.72f, 1}, {0, -0.1f, 0});
-    object("Impostor", ProceduralMesh::Figure({0.78f, 0.16f, 0.24f, 1}), {1, 1, 1, 1}, {0, 0, 0})->blobShadow = true;
+    object("Impostor", ProceduralMesh::Figure({0.78f, 0.16f, 0.24f, 1}), {1, 1, 1, 1}, {0, 0, 0})
+        ->blobShadow = true;
     GameObject* cam = scene.CreateGameObject("Main Camera");
     cam->tag = "MainCamera";
     // The shop camera: close on the impostor, who stands in the upper half of the screen.
@@ -124,7 +125,8 @@ TEST_P(ShopVisualTest, TheShopsLeaveTheImpostorInViewAboveTheirItemSheet) {
   EXPECT_LT(Luma(At(*weaponsShot, 0.5f, 0.02f)), 70.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(PhoneSizes, ShopVisualTest, ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 2340)),
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, ShopVisualTest,
+                         ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 2340)),
                          [](const auto& info) {
                            return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });

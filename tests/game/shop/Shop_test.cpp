@@ -1,3 +1,4 @@
+#include "ShopFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -8,7 +9,6 @@
 #include "game/shop/ShopPopup.h"
 #include "game/ui/UIAnimation.h"
 #include "game/ui/UIManager.h"
-#include "ShopFixture.h"
 
 namespace lurk::shoptest {
 namespace {
@@ -25,11 +25,13 @@ class ShopPopupTest : public ShopTest {
     skinShop = BuildSkinPopup(canvas);
     weaponShop = BuildWeaponPopup(canvas);
     SkinsAsset::OnChanged.Add(SkinsAsset::DataChangedEvent::Callback(
-        this, [this](const SkinsAsset::Item& item, const SkinsAsset::ItemList&) { skinEvents.push_back(item); }));
-    EventDispatcher::Instance().RegisterListener(
-        EventID::OnUISkinBuy, EventCallback(this, [this](const Payload& p) {
-          if (const auto* s = p.Get<std::shared_ptr<SkinData>>()) bought.push_back((*s)->id);
-        }));
+        this,
+        [this](const SkinsAsset::Item& item, const SkinsAsset::ItemList&) { skinEvents.push_back(item); }));
+    EventDispatcher::Instance().RegisterListener(EventID::OnUISkinBuy,
+                                                 EventCallback(this, [this](const Payload& p) {
+                                                   if (const auto* s = p.Get<std::shared_ptr<SkinData>>())
+                                                     bought.push_back((*s)->id);
+                                                 }));
     GameStateManager::SetCurrentState(GameState::Idle);
     Steps(1);
   }
@@ -75,7 +77,8 @@ TEST_F(ShopPopupTest, AFillBuildsOneButtonPerFrameInCatalogueOrder) {
     counts.push_back(skinShop->allSkins.size());
   }
   EXPECT_EQ(counts, (std::vector<std::size_t>{1, 2, 3, 4, 4, 4}));
-  for (std::size_t i = 0; i < skins->list.size(); ++i) EXPECT_EQ(skinShop->allSkins[i]->currSkinData, skins->list[i]);
+  for (std::size_t i = 0; i < skins->list.size(); ++i)
+    EXPECT_EQ(skinShop->allSkins[i]->currSkinData, skins->list[i]);
   EXPECT_EQ(skinShop->pool()->spawnedCount(), 4);
   EXPECT_EQ(skinShop->currentSkinData, skins->list[0]);
 }
@@ -163,9 +166,8 @@ TEST_F(ShopPopupTest, PurchasesThatCannotGoThroughChangeNothing) {
     int coins;
     int toasts;
   };
-  const Case cases[] = {{"one coin short", 1, 99, 1},
-                        {"already owned", 0, 500, 0},
-                        {"priced in videos, not coins", 3, 500, 0}};
+  const Case cases[] = {
+      {"one coin short", 1, 99, 1}, {"already owned", 0, 500, 0}, {"priced in videos, not coins", 3, 500, 0}};
   for (const Case& c : cases) {
     SetCoins(c.coins);
     const int toastsBefore = Toasts("Not enough money!");
@@ -223,10 +225,12 @@ TEST_F(ShopPopupTest, BackDuringTheShowAnimationGoesIdleButTheShopStaysOpen) {
 
 TEST_F(ShopPopupTest, TheVideoButtonPaysCoinsOnlineAndExplainsOffline) {
   AdsManager::ResetForLaunch();
-  world.scene().CreateGameObject("AdsManager")->AddComponent<AdsManager>()->adNetWork = AdMobile::AD_NETWORK_1;
+  world.scene().CreateGameObject("AdsManager")->AddComponent<AdsManager>()->adNetWork =
+      AdMobile::AD_NETWORK_1;
   FillAll();
   OpenSkins();
-  EXPECT_EQ(skinShop->coinGetWatchAVideoStatus->text(), "<size=16>+</size>" + std::to_string(CoinManager::CoinByAds));
+  EXPECT_EQ(skinShop->coinGetWatchAVideoStatus->text(),
+            "<size=16>+</size>" + std::to_string(CoinManager::CoinByAds));
   SetCoins(10);
   skinShop->coinGetWatchAVideoButton->Press();
   EXPECT_EQ(user().totalCoin(), 10 + CoinManager::CoinByAds);

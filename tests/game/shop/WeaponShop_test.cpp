@@ -2,13 +2,13 @@
 // coins, a previewed weapon put back on close, and the equipped weapon tapped without a change.
 #include <vector>
 
+#include "ShopFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/shop/ShopPanels.h"
 #include "game/shop/ShopPopup.h"
 #include "game/ui/UIAnimation.h"
 #include "game/ui/UIManager.h"
-#include "ShopFixture.h"
 
 namespace lurk::shoptest {
 namespace {
@@ -22,11 +22,13 @@ class WeaponShopTest : public ShopTest {
     canvas->AddComponent<UIManager>();
     shop = BuildWeaponPopup(canvas);
     WeaponsAsset::OnChanged.Add(WeaponsAsset::DataChangedEvent::Callback(
-        this, [this](const WeaponsAsset::Item& item, const WeaponsAsset::ItemList&) { changes.push_back(item); }));
-    EventDispatcher::Instance().RegisterListener(
-        EventID::OnUIWeaponBuy, EventCallback(this, [this](const Payload& p) {
-          if (const auto* w = p.Get<std::shared_ptr<WeaponData>>()) bought.push_back((*w)->id);
-        }));
+        this,
+        [this](const WeaponsAsset::Item& item, const WeaponsAsset::ItemList&) { changes.push_back(item); }));
+    EventDispatcher::Instance().RegisterListener(EventID::OnUIWeaponBuy,
+                                                 EventCallback(this, [this](const Payload& p) {
+                                                   if (const auto* w = p.Get<std::shared_ptr<WeaponData>>())
+                                                     bought.push_back((*w)->id);
+                                                 }));
     EventDispatcher::Instance().RegisterListener(EventID::OnUISkinBuy,
                                                  EventCallback(this, [this](const Payload&) { ++skinBuys; }));
     GameStateManager::SetCurrentState(GameState::Idle);

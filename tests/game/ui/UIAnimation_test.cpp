@@ -31,7 +31,8 @@ TEST(UIAnimationTest, ShowWhileAnotherScreenSlidesInIsDroppedForGood) {
   u.Step();
   EXPECT_FALSE(a->gameObject()->activeSelf()) << "hidden at start";
   int aDone = 0, bStart = 0, bDone = 0;
-  a->Show(nullptr, [&] { ++aDone; }, false);
+  a->Show(
+      nullptr, [&] { ++aDone; }, false);
   u.Step();
   EXPECT_EQ(a->Status(), UIAnimStatus::IsAnimationShow);
   b->Show([&] { ++bStart; }, [&] { ++bDone; }, false);
@@ -75,7 +76,8 @@ TEST(UIAnimationTest, HideWaitsForARunningShowThenSlidesOut) {
   UIAnimation* a = Slider(u, "A", Nav::Screen, Pos::LeftScreenEdge, Pos::RightScreenEdge);
   u.Step();
   std::vector<std::string> order;
-  a->Show(nullptr, [&] { order.push_back("shown"); }, false);
+  a->Show(
+      nullptr, [&] { order.push_back("shown"); }, false);
   a->Hide([&] { order.push_back("hidden"); });
   u.Step();
   EXPECT_EQ(a->Status(), UIAnimStatus::IsAnimationShow);
@@ -122,7 +124,8 @@ TEST(UIAnimationTest, CascadeCompletesWhenTheLastChildFinishes) {
   loner->dontPlayWithParent = true;
   u.Step();
   int shown = 0;
-  parent->Show(nullptr, [&] { ++shown; }, false);
+  parent->Show(
+      nullptr, [&] { ++shown; }, false);
   u.Run(0.1f + 0.25f);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(parent->Status(), UIAnimStatus::IsShow);
@@ -141,7 +144,8 @@ TEST(UIAnimationTest, OneShotHideCallbackRunsOnce) {
   int hides = 0;
   int events = 0;
   a->m_HideCompletedEvent.Add([&] { ++events; });
-  a->Show(nullptr, nullptr, [&] { ++hides; }, false);
+  a->Show(
+      nullptr, nullptr, [&] { ++hides; }, false);
   u.Run(0.5f);
   a->Hide();
   u.Run(0.5f);

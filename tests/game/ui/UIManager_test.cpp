@@ -24,10 +24,11 @@ TEST(UIManagerTest, ScaleRatioTable) {
     float w, h, scale;
   };
   const Case cases[] = {
-      {1080, 1920, 1.0f},  {1080, 2340, 1.0f}, {1080, 2160, 0.96f}, {1536, 2048, 1.12f}, {1000, 1000, 1.22f},
-      {1000, 1600, 1.02f}, {1000, 2050, 0.95f}, {1920, 1080, 1.22f},
+      {1080, 1920, 1.0f},  {1080, 2340, 1.0f},  {1080, 2160, 0.96f}, {1536, 2048, 1.12f},
+      {1000, 1000, 1.22f}, {1000, 1600, 1.02f}, {1000, 2050, 0.95f}, {1920, 1080, 1.22f},
   };
-  for (const Case& c : cases) EXPECT_FLOAT_EQ(UIManager::ScaleRatioFor(c.h / c.w), c.scale) << c.w << "x" << c.h;
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(UIManager::ScaleRatioFor(c.h / c.w), c.scale) << c.w << "x" << c.h;
   EXPECT_FLOAT_EQ(UIManager::ScaleRatioFor(std::numeric_limits<float>::quiet_NaN()), 1.0f);
 }
 
@@ -57,9 +58,10 @@ TEST(UIManagerTest, FeedbackAddressHasTheExactMailText) {
   const std::string plain = UIManager::FeedbackAddress("level 3\n");
   EXPECT_EQ(plain.rfind("mailto:team@lurk.example?subject=Feedback%20from%20Lurk&body=", 0), 0u) << plain;
   EXPECT_EQ(plain.find("?cc="), std::string::npos);
-  EXPECT_NE(plain.find("&body=Please%20enter%20your%20message%20here%0A%0A%0A%0A%0Alevel%203%0A!!!%20Please%20DO%20"
-                       "NOT%20modify%20this%3A%20%0Aver%20"),
-            std::string::npos)
+  EXPECT_NE(
+      plain.find("&body=Please%20enter%20your%20message%20here%0A%0A%0A%0A%0Alevel%203%0A!!!%20Please%20DO%20"
+                 "NOT%20modify%20this%3A%20%0Aver%20"),
+      std::string::npos)
       << plain;
   EXPECT_NE(plain.find("%0ADevice%20Model%3A%20"), std::string::npos);
   EXPECT_NE(plain.find("%0AGraphics%20Version%3A%20"), std::string::npos);
@@ -98,7 +100,8 @@ TEST(UIManagerTest, ShareOnlyLogsAndDelScreenShotRunsOnTheMainThreadQueue) {
   EXPECT_FALSE(std::filesystem::exists(UIManager::screenshotPath()));
   // Without a screen to capture nothing is saved and nobody is told.
   bool called = false;
-  UIManager::TakeScreenShot(0.0f, true, [&](bool) { called = true; }, true);
+  UIManager::TakeScreenShot(
+      0.0f, true, [&](bool) { called = true; }, true);
   u.Step();
   u.Step();
   EXPECT_FALSE(called);

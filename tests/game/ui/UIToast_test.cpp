@@ -25,8 +25,8 @@ TEST(UIToastTest, LongMessagesBreakAtTheFirstPatternFound) {
       // Both "... " and "! " occur: only "... " breaks, at every occurrence.
       {"Wait... the crew is near! Hide... now! Go", "Wait...\nthe crew is near! Hide...\nnow! Go"},
       {"abcdefghijklmnopqrstuvwxyz. 123456789", "abcdefghijklmnopqrstuvwxyz.\n123456789"},  // 37
-      {"abcdefghijklmnopqrstuvwxyz. 12345678", "abcdefghijklmnopqrstuvwxyz. 12345678"},    // exactly 36
-      {"Oops... Don't do that! Touching...!", "Oops... Don't do that! Touching...!"},      // 35
+      {"abcdefghijklmnopqrstuvwxyz. 12345678", "abcdefghijklmnopqrstuvwxyz. 12345678"},     // exactly 36
+      {"Oops... Don't do that! Touching...!", "Oops... Don't do that! Touching...!"},       // 35
       {"Hey...! You there...! Come back here now", "Hey...!\nYou there...!\nCome back here now"},
       {"No break patterns in this long message at all", "No break patterns in this long message at all"},
       {"", ""},
@@ -155,13 +155,15 @@ struct PopupScene : UIWorld {
 TEST(PopupMessageTest, ShowsTextsHidesOnPressThenRunsTheAction) {
   PopupScene s;
   int quits = 0;
-  ASSERT_TRUE(PopupMessage::Show("QUIT!?", "Do you realy want to quit!?", "Cancel", nullptr, "Quit", [&] { ++quits; }, true));
+  ASSERT_TRUE(PopupMessage::Show(
+      "QUIT!?", "Do you realy want to quit!?", "Cancel", nullptr, "Quit", [&] { ++quits; }, true));
   EXPECT_FALSE(PopupMessage::Show("other", "ignored while animating", "a", nullptr, "b", nullptr, false));
   s.Run(0.5f);
   EXPECT_EQ(s.popup->title->text(), "QUIT!?");
   EXPECT_EQ(s.popup->confirmLabel->text(), "Cancel");
   int confirms = 0;
-  ASSERT_TRUE(PopupMessage::Show("Hello", "Function is not availble now!", "Okie", [&] { ++confirms; }, "Cancel", nullptr, true));
+  ASSERT_TRUE(PopupMessage::Show(
+      "Hello", "Function is not availble now!", "Okie", [&] { ++confirms; }, "Cancel", nullptr, true));
   s.Run(0.3f);
   s.popup->confirmButton->Press();
   EXPECT_EQ(confirms, 0) << "the action waits for the popup to go";

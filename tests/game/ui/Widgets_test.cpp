@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UIWorld.h"
+#include "app/ScriptCommands.h"
 #include "engine/input/InputScript.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "app/ScriptCommands.h"
 #include "game/ui/ContentSizeHelper.h"
 #include "game/ui/NumberFormat.h"
 #include "game/ui/TextMeshEffectManager.h"
@@ -26,7 +26,8 @@ namespace {
 using testing::UIWorld;
 
 GameObject* Node(UIWorld& u, const std::string& name, GameObject* parent = nullptr) {
-  GameObject* go = u.world->scene().CreateGameObject(name, &(parent != nullptr ? parent : u.root)->transform());
+  GameObject* go =
+      u.world->scene().CreateGameObject(name, &(parent != nullptr ? parent : u.root)->transform());
   go->AddComponent<RectTransform>();
   return go;
 }
