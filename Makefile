@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CTEST_JOBS ?= $(JOBS)
 
-.PHONY: deps run build release dev test asan-test bench format lint fuzz clean
+.PHONY: deps run build release dev test asan-test bench format format-check lint fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -20,7 +20,7 @@ build: release
 run: release
 	./build/release/lurk
 
-test: dev
+test: dev format-check
 	cd build/dev && ctest --output-on-failure -j $(CTEST_JOBS) --no-tests=error
 	SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ./build/dev/lurk --headless --frames 600 --data-dir build/dev/smoke-data
 
@@ -36,6 +36,11 @@ bench: release
 format:
 	@scripts/install-deps clang-format
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# Fails when any tracked C++ file differs from the style; `make format` mends it.
+format-check:
+	@scripts/install-deps clang-format
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
 lint: dev
 	@scripts/install-deps clang-tidy
