@@ -14,6 +14,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/SaveFile.h"
 #include "engine/platform/SaveNodeJson.h"
+#include "engine/platform/Threads.h"
 
 namespace lurk {
 namespace {
@@ -115,13 +116,12 @@ PendingLoads& Pending() {
 template <typename T, typename Loader>
 void RunOnWorker(std::string id, const MainThreadPoster& poster, Resources::Done<T> done, Loader loader) {
   // The worker touches only the file system and the poster; the answer runs on the main thread.
-  Pending().Add(
-      std::async(std::launch::async, [id = std::move(id), poster, done = std::move(done), loader]() mutable {
-        std::shared_ptr<T> asset = loader(id);
-        poster.Post([done = std::move(done), asset = std::move(asset)]() mutable {
-          if (done) done(std::move(asset));
-        });
-      }));
+  Pending().Add(RunBeside([id = std::move(id), poster, done = std::move(done), loader]() mutable {
+    std::shared_ptr<T> asset = loader(id);
+    poster.Post([done = std::move(done), asset = std::move(asset)]() mutable {
+      if (done) done(std::move(asset));
+    });
+  }));
 }
 
 }  // namespace
@@ -238,15 +238,15 @@ std::shared_ptr<TextureData> Resources::LoadTexture(std::string_view id) {
 
 std::shared_ptr<ResourceRequest<TextAsset>> Resources::LoadTextAsync(std::string id) {
   return std::make_shared<ResourceRequest<TextAsset>>(
-      std::async(std::launch::async, [id = std::move(id)] { return LoadText(id); }));
+      RunBeside([id = std::move(id)] { return LoadText(id); }));
 }
 std::shared_ptr<ResourceRequest<AudioClipData>> Resources::LoadAudioClipAsync(std::string id) {
   return std::make_shared<ResourceRequest<AudioClipData>>(
-      std::async(std::launch::async, [id = std::move(id)] { return LoadAudioClip(id); }));
+      RunBeside([id = std::move(id)] { return LoadAudioClip(id); }));
 }
 std::shared_ptr<ResourceRequest<TextureData>> Resources::LoadTextureAsync(std::string id) {
   return std::make_shared<ResourceRequest<TextureData>>(
-      std::async(std::launch::async, [id = std::move(id)] { return LoadTexture(id); }));
+      RunBeside([id = std::move(id)] { return LoadTexture(id); }));
 }
 
 void Resources::LoadTextAsync(std::string id, const MainThreadPoster& poster, Done<TextAsset> done) {
