@@ -56,7 +56,10 @@ double RawCrowdMicros(const dtCrowd& game, int updates) {
     if (ag == nullptr || !ag->active) continue;
     const int idx = crowd->addAgent(ag->npos, &ag->params);
     if (idx < 0) continue;
-    Walker w{idx, {ag->npos[0], ag->npos[1], ag->npos[2]}, {ag->targetPos[0], ag->targetPos[1], ag->targetPos[2]}, true};
+    Walker w{idx,
+             {ag->npos[0], ag->npos[1], ag->npos[2]},
+             {ag->targetPos[0], ag->targetPos[1], ag->targetPos[2]},
+             true};
     if (ag->targetRef != 0) crowd->requestMoveTarget(idx, ag->targetRef, w.b);
     walkers.push_back(w);
   }

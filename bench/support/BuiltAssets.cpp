@@ -25,7 +25,8 @@ bool HaveBuiltAssets(const std::filesystem::path& folder) {
 const bool kAssetsReady = [] {
   // An explicit folder wins (to measure another build's assets); otherwise the build's own.
   const char* given = std::getenv("LURK_BUILD_ASSETS_DIR");
-  const std::filesystem::path folder = given != nullptr && *given != '\0' ? given : LURK_BENCH_BUILD_ASSETS_DIR;
+  const std::filesystem::path folder =
+      given != nullptr && *given != '\0' ? given : LURK_BENCH_BUILD_ASSETS_DIR;
   if (!HaveBuiltAssets(folder)) std::exit(1);
   setenv("LURK_BUILD_ASSETS_DIR", folder.string().c_str(), 1);
   if (std::getenv("LURK_ASSETS_DIR") == nullptr) setenv("LURK_ASSETS_DIR", LURK_BENCH_SOURCE_ASSETS_DIR, 1);

@@ -136,7 +136,8 @@ void MeasurePlayFrames(benchmark::State& state, const std::string& id, std::uniq
     stats.micros.push_back(
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     const std::uint64_t made = AllocationCount() - before;
-    (GameStateManager::CurrentState() == GameState::Play ? stats.playAllocations : stats.endAllocations) += made;
+    (GameStateManager::CurrentState() == GameState::Play ? stats.playAllocations : stats.endAllocations) +=
+        made;
   }
   if (trace) {
     AllocationTrace::Disarm();

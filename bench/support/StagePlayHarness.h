@@ -43,6 +43,7 @@ struct PlayFrameStats {
 // (replaying the stage when it ends), reported as counters median_us, p99_us, allocs_play,
 // allocs_at_end and replays. LURK_ALLOC_TRACE=1 prints the stack of every allocation in play.
 // The world is handed back (when `keep` is given) for measurements that follow on the same stage.
-void MeasurePlayFrames(benchmark::State& state, const std::string& id, std::unique_ptr<World>* keep = nullptr);
+void MeasurePlayFrames(benchmark::State& state, const std::string& id,
+                       std::unique_ptr<World>* keep = nullptr);
 
 }  // namespace lurk::bench
