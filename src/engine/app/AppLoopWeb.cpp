@@ -66,6 +66,8 @@ void AppLoop::OnPageVisibility(bool hidden) {
 
 }  // namespace lurk
 
-extern "C" EMSCRIPTEN_KEEPALIVE void lurk_page_visibility(int hidden) { lurk::AppLoop::OnPageVisibility(hidden != 0); }
+extern "C" EMSCRIPTEN_KEEPALIVE void lurk_page_visibility(int hidden) {
+  lurk::AppLoop::OnPageVisibility(hidden != 0);
+}
 
 #endif

@@ -75,8 +75,8 @@ HttpResponse Http::Send(const HttpRequest& request, const ProgressFn& progress) 
   int status = 0;
   int length = 0;
   char* body = lurk_http_send_sync(request.method == HttpMethod::Post ? "POST" : "GET", request.url.c_str(),
-                                   headers.c_str(), request.body.data(), static_cast<int>(request.body.size()),
-                                   &status, &length);
+                                   headers.c_str(), request.body.data(),
+                                   static_cast<int>(request.body.size()), &status, &length);
   if (body == nullptr || status == 0) {
     std::free(body);
     response.error = HttpError::Connect;
@@ -116,7 +116,8 @@ namespace {
 
 using Link = HttpOperation::Worker::Link;
 
-constexpr const char* kNoAnswer = "no answer (network error, or the server does not allow this page's origin)";
+constexpr const char* kNoAnswer =
+    "no answer (network error, or the server does not allow this page's origin)";
 
 }  // namespace
 
@@ -178,7 +179,9 @@ void Finish(emscripten_fetch_t* fetch, HttpError error) {
 
 void OnSuccess(emscripten_fetch_t* fetch) { Finish(fetch, HttpError::None); }
 // An HTTP error status arrives here too: that is an answer like any other.
-void OnError(emscripten_fetch_t* fetch) { Finish(fetch, fetch->status == 0 ? HttpError::Connect : HttpError::None); }
+void OnError(emscripten_fetch_t* fetch) {
+  Finish(fetch, fetch->status == 0 ? HttpError::Connect : HttpError::None);
+}
 
 void OnProgress(emscripten_fetch_t* fetch) {
   auto* link = static_cast<Link*>(fetch->userData);
@@ -250,7 +253,8 @@ std::shared_ptr<HttpOperation> Http::Start(HttpRequest request, const MainThread
   attr.onerror = OnError;
   attr.onprogress = OnProgress;
   attr.requestHeaders = w.headers.data();
-  if (request.totalTimeoutSeconds > 0) attr.timeoutMSecs = static_cast<unsigned>(request.totalTimeoutSeconds * 1000.0);
+  if (request.totalTimeoutSeconds > 0)
+    attr.timeoutMSecs = static_cast<unsigned>(request.totalTimeoutSeconds * 1000.0);
   if (request.method == HttpMethod::Post) {
     attr.requestData = w.body.data();
     attr.requestDataSize = w.body.size();

@@ -37,7 +37,8 @@ std::from_chars_result FromChars(const char* first, const char* last, T& value) 
     const char* stop = first + (end - buffer);
     if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
     if constexpr (std::is_same_v<T, float>) {
-      if (std::isinf(static_cast<float>(parsed)) && !std::isinf(parsed)) return {stop, std::errc::result_out_of_range};
+      if (std::isinf(static_cast<float>(parsed)) && !std::isinf(parsed))
+        return {stop, std::errc::result_out_of_range};
     }
     value = static_cast<T>(parsed);
     return {stop, std::errc()};
