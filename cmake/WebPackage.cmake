@@ -15,8 +15,8 @@ target_link_options(lurk PRIVATE
   -lopenal -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=8388608
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_lurk_page_visibility"
-  "-sEXPORTED_RUNTIME_METHODS=FS,ENV"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_lurk_page_visibility,_lurk_aim_tap,_lurk_ui_text"
+  "-sEXPORTED_RUNTIME_METHODS=FS,ENV,ccall,UTF8ToString"
   --pre-js ${LURK_WEB_PAGE}/lurk-pre.js
   "SHELL:--exclude-file *.stamp"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"

@@ -28,6 +28,7 @@ Module.preRun.push(function () {
       if (again) { again = false; Module.lurkFlushData(); }
     });
   };
+  Module.lurkFlushIdle = function () { return !flushing && !again; };
 })();
 
 // Browsers may drop a site's storage under pressure unless it is persistent.

@@ -158,6 +158,7 @@ int main(int argc, char** argv) {
   };
 #if defined(__EMSCRIPTEN__)
   // The page drives the frames; main's locals stay alive under the browser's loop.
+  WebPageAttach(world);
   loop.RunInBrowser(world, [finish](const AppLoopResult& result) { WebGameEnded(finish(result)); });
 #else
   return finish(loop.Run(world));
