@@ -23,3 +23,16 @@ target_link_libraries(lurk_thirdparty INTERFACE
   ${P}/lib/libvorbisfile.a ${P}/lib/libvorbis.a ${P}/lib/libogg.a
   ${P}/lib/libDetourCrowd.a ${P}/lib/libDetour.a ${P}/lib/libRecast.a)
 target_link_options(lurk_thirdparty INTERFACE -fexceptions)
+# The toolchain's library still calls its coroutine support experimental.
+target_compile_options(lurk_thirdparty INTERFACE -Wno-deprecated-experimental-coroutine)
+# clang 14 crashes splitting one of this file's coroutines at -O2; -O1 compiles it.
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/game/screens/GameUIManager.cpp PROPERTIES COMPILE_OPTIONS -O1)
+# Debian's libstb holds the stb implementations natively; here they are compiled from its headers.
+file(WRITE ${PROJECT_BINARY_DIR}/web-stb.c
+  "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n"
+  "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n"
+  "#define STB_RECT_PACK_IMPLEMENTATION\n#include <stb_rect_pack.h>\n"
+  "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb_truetype.h>\n")
+add_library(lurk_web_stb STATIC ${PROJECT_BINARY_DIR}/web-stb.c)
+target_include_directories(lurk_web_stb SYSTEM PRIVATE /usr/include/stb)
+target_link_libraries(lurk_thirdparty INTERFACE lurk_web_stb)

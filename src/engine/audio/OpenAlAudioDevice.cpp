@@ -246,6 +246,7 @@ void OpenAlAudioDevice::RenderFrames(int frames) {
   auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderSamples_);
 #else
   // Never reached: no rendered device opens without the loopback extension.
+  (void)renderSamples_;
   auto render = [](ALCdevice*, void*, int) {};
 #endif
   float peak = 0.0f;

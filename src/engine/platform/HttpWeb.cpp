@@ -32,7 +32,7 @@ EM_JS(char*, lurk_http_send_sync,
           }
           xhr.send(bodyBytes > 0 ? HEAPU8.slice(body, body + bodyBytes) : null);
           HEAP32[status >> 2] = xhr.status;
-          var text = xhr.responseText || '';
+          var text = xhr.responseText || "";
           var size = lengthBytesUTF8(text);
           var out = _malloc(size + 1);
           stringToUTF8(text, out, size + 1);
@@ -96,16 +96,17 @@ HttpResponse Http::Send(const HttpRequest& request, const ProgressFn& progress) 
 }
 
 // The fetch outlives an operation dropped mid-flight: the link tells its callbacks it is gone.
+struct HttpWebLink {
+  HttpOperation* op = nullptr;
+  MainThreadPoster poster;
+  Http::DoneFn done;
+  std::weak_ptr<HttpOperation> weak;
+  bool decodePicture = false;
+  std::size_t maxBodyBytes = 0;
+};
+
 struct HttpOperation::Worker {
-  struct Link {
-    HttpOperation* op = nullptr;
-    MainThreadPoster poster;
-    Http::DoneFn done;
-    std::weak_ptr<HttpOperation> weak;
-    bool decodePicture = false;
-    std::size_t maxBodyBytes = 0;
-  };
-  Link* link = nullptr;  // while the transfer runs for this operation
+  HttpWebLink* link = nullptr;  // while the transfer runs for this operation
   std::string method;
   std::string body;
   std::vector<std::string> headerStore;
@@ -114,7 +115,7 @@ struct HttpOperation::Worker {
 
 namespace {
 
-using Link = HttpOperation::Worker::Link;
+using Link = HttpWebLink;
 
 constexpr const char* kNoAnswer =
     "no answer (network error, or the server does not allow this page's origin)";
@@ -232,7 +233,7 @@ std::shared_ptr<HttpOperation> Http::Start(HttpRequest request, const MainThread
     HttpWebAccess::Done(*op, std::move(refused), link);
     return op;
   }
-  Worker& w = *op->worker_;
+  HttpOperation::Worker& w = *op->worker_;
   auto* link = new Link{op.get(), poster, std::move(done), op, request.decodePicture, request.maxBodyBytes};
   w.link = link;
   w.method = request.method == HttpMethod::Post ? "POST" : "GET";

@@ -32,7 +32,7 @@ Cache& TheCache() {
 #if defined(__EMSCRIPTEN__)
 // A browser tells only whether it believes it is online; it does not say over what.
 NetworkReachability ReadInterfaces() {
-  const int online = EM_ASM_INT({ return (typeof navigator == = 'undefined' || navigator.onLine) ? 1 : 0; });
+  const int online = EM_ASM_INT({ return (typeof navigator != 'object' || navigator.onLine) ? 1 : 0; });
   return online != 0 ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 #else
