@@ -124,6 +124,8 @@ async function run() {
     '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
     '--disable-quic', '--disable-default-apps', '--disable-features=Translate,MediaRouter',
+    // As a phone's browser: sound only after a gesture.
+    '--autoplay-policy=user-gesture-required',
     // Headless tabs never hide on their own; this keeps the timers of a backgrounded one honest too.
     '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
   ];
@@ -150,7 +152,8 @@ async function run() {
     await until('the main screen to give way after the PLAY tap', async () => !(await aim(page, 'Canvas/MainScreen/PlayButton')), 10000);
     check('a touch on PLAY leaves the main screen', true);
     const audioAfter = await page.evaluate(() => Module.lurkAudioState());
-    check('audio starts on the first touch', audioAfter.includes('running'),
+    check('audio waits for a gesture and starts on the first touch',
+      !audioBefore.includes('running') && audioAfter.includes('running'),
       `before ${JSON.stringify(audioBefore)}, after ${JSON.stringify(audioAfter)}`);
 
     // In the stage: a "GET READY" button may stand first; then the joystick is dragged.

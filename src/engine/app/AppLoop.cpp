@@ -165,7 +165,11 @@ bool AppLoop::Frame(World& world) {
     delta = static_cast<float>(std::chrono::duration<double>(frameStart - last_).count());
     if (result_.frames == 0) delta = fixedFrame;
     last_ = frameStart;
+#if !defined(__EMSCRIPTEN__)
+    // (In a browser a swap interval of 0 would switch the loop from animation frames to timers,
+    // running frames the page never shows.)
     window_.SetSwapInterval(world.time().vSyncCount > 0 ? 1 : 0);
+#endif
   }
 
   world.Step(delta);
