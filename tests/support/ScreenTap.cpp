@@ -47,7 +47,8 @@ std::optional<glm::vec2> OnScreen(World& world, const GameObject& object) {
   const glm::vec4 centre = rt->canvasMatrix * glm::vec4(rt->rect().center(), 0.0f, 1.0f);
   const glm::mat4 toScreen = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(screen * 0.5f, 0.0f)),
                                         glm::vec3(screen * 0.5f, 1.0f)) *
-                             cam->ProjectionMatrix(screen.y > 0 ? screen.x / screen.y : 1.0f) * cam->ViewMatrix();
+                             cam->ProjectionMatrix(screen.y > 0 ? screen.x / screen.y : 1.0f) *
+                             cam->ViewMatrix();
   const glm::vec4 c = toScreen * centre;
   if (c.w <= 1e-4f) return std::nullopt;
   return glm::vec2(c) / c.w;
