@@ -5,6 +5,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
+#include "game/screens/GameUIManager.h"
 
 namespace lurk {
 
@@ -36,7 +37,7 @@ void UIMainScreen::Hide() {
 
 Routine UIMainScreen::FillData() { co_await NextFrame{}; }
 
-void UIMainScreen::Ins_OnPlay() { GameStateManager::LoadGame(true); }
+void UIMainScreen::Ins_OnPlay() { GameUIManager::LoadRandomStage(); }
 
 void UIMainScreen::Ins_OnGift() {
   Ref<UIMainScreen> self(this);
