@@ -112,8 +112,9 @@ void StageReporter::GiveUp() {
 
 std::string StageReporter::SessionLine() const {
   const UserData* user = DataManager::UserData();
-  return fmt::format("session: stages={} won={} lost={} coins={}", results(), won_, lost_,
-                     user != nullptr ? user->totalCoin() : 0);
+  return fmt::format("session: stages={} won={} lost={} coins={}{}", results(), won_, lost_,
+                     user != nullptr ? user->totalCoin() : 0,
+                     DataManager::lastSaveFailed ? " save=failed" : "");
 }
 
 void StageReporter::Close() {
@@ -122,6 +123,10 @@ void StageReporter::Close() {
   // A session without a count ends when the player closes it; one with a count must reach it.
   if (!finished_ && stagesWanted > 0 && !sessionDone_) GiveUp();
   finished_ = true;
+  if (DataManager::lastSaveFailed) {
+    Log::Error("[Stage] the last save failed: the progress of this run is not on disk");
+    if (exitCode_ == 0) exitCode_ = kExitSaveFailed;
+  }
   if (sessionLine && exitCode_ != kExitNoStage) Emit(SessionLine());
 }
 

@@ -19,6 +19,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/EventDispatcher.h"
 #include "game/data/DataManager.h"
+#include "game/data/Saturating.h"
 #include "game/diagnostics/DebugMode.h"
 #include "game/screens/LoadGameContent.h"
 #include "game/screens/UIGameOver.h"
@@ -318,7 +319,7 @@ void GameUIManager::WaitingGameComplete(const Payload& /*data*/) {
   UserData* user = DataManager::UserData();
   const GameConfig* config = DataManager::GameConfig();
   if (user != nullptr) {
-    user->rewardStep += 1;
+    user->rewardStep = SaturatingAdd(user->rewardStep, 1);
     const int every = config != nullptr ? config->rewardCount : 5;
     if (user->rewardStep >= every) {
       user->rewardStep = 0;
