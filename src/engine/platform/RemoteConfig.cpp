@@ -215,8 +215,12 @@ RemoteConfigFetchResult RemoteConfig::Fetch(double cacheExpirationHours) {
     result.info = info_;
     return result;  // the values in use are fresh enough
   }
-  if (options_.url.empty())
-    return fail(RemoteConfigFetchFailureReason::Error, "no remote settings URL configured");
+  if (options_.url.empty()) {
+    RemoteConfigFetchResult none =
+        fail(RemoteConfigFetchFailureReason::Error, "no remote settings URL configured");
+    none.unconfigured = true;
+    return none;
+  }
   if (!BackendIsHttpUrl(options_.url))
     return fail(RemoteConfigFetchFailureReason::Error, "bad remote settings URL");
 

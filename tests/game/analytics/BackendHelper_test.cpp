@@ -289,12 +289,14 @@ TEST_F(BackendHelperTest, FetchOutcomes) {
     int fetchesBefore;
     BackendStatus expected;
     const char* line;
+    bool anError;  // an ordinary start (offline, or a build without an address) logs no error
   };
   const Case cases[] = {
-      {"no url", false, true, "{}", 0, BackendStatus::UnkownError, "Fetch failed for unknown reason"},
-      {"no network", true, false, "{}", 0, BackendStatus::Faulted, "[Backend] NULL"},
-      {"garbage", true, true, "<html>", 0, BackendStatus::UnkownError, "Fetch failed for unknown reason"},
-      {"throttled", true, true, "{}", 5, BackendStatus::TimeOut, "Fetch throttled until"},
+      {"no url", false, true, "{}", 0, BackendStatus::UnkownError, "no remote settings address", false},
+      {"no network", true, false, "{}", 0, BackendStatus::Faulted, "no network", false},
+      {"garbage", true, true, "<html>", 0, BackendStatus::UnkownError, "Fetch failed for unknown reason",
+       true},
+      {"throttled", true, true, "{}", 5, BackendStatus::TimeOut, "Fetch throttled until", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -312,6 +314,9 @@ TEST_F(BackendHelperTest, FetchOutcomes) {
     LogCapture log;
     EXPECT_EQ(Fetch(0, 60.0f), std::vector<BackendStatus>{c.expected});
     EXPECT_TRUE(log.Contains(c.line));
+    bool errors = false;
+    for (const auto& line : log.Lines()) errors = errors || line.level >= LogLevel::Warning;
+    EXPECT_EQ(errors, c.anError);
     EXPECT_EQ(BackendHelper::RemoteGetValueInt("suggestUpdateVersion"), 1909090100) << "defaults stay in use";
     Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
   }
