@@ -20,8 +20,10 @@ run() {
   echo $? >"$dir/rc"
 }
 
-stages=()
-for i in $(seq 1 12); do stages+=("Stage_$i"); done
+# Every stage of the catalogue.
+assets="${LURK_ASSETS_DIR:-$(dirname "$0")/../../assets}"
+mapfile -t stages < <(grep -o '"id": "Stage_[0-9]*"' "$assets/data/Stages.json" | cut -d'"' -f4)
+[ "${#stages[@]}" -ge 30 ] || fail "the catalogue lists ${#stages[@]} stages"
 # As many runs at a time as the machine has cores.
 jobs=0
 # The longest runs first (the crew finishing every task, then the bot clearing a stage), so the
