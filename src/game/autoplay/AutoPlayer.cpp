@@ -64,7 +64,10 @@ void AutoPlayer::GameStateManager_OnStateChanged(GameState current, GameState /*
     sinceKill_ = 0.0f;
   }
   playing_ = current == GameState::Play;
-  if (!playing_) Release();
+  if (!playing_) {
+    Release();
+    tapper_.Cancel(world());
+  }
   if (current == GameState::Init) cleanPending_ = false;
 }
 
@@ -79,7 +82,7 @@ void AutoPlayer::OnEnemyDieHandle(const Payload& /*data*/) {
 bool AutoPlayer::PressClean() {
   if (inGame == nullptr) inGame = scene().FindObjectOfType<UIInGame>(true);
   Button* clean = inGame != nullptr ? inGame->cleanButton : nullptr;
-  return TapIfReady(world(), clean != nullptr ? clean->gameObject() : nullptr);
+  return tapper_.Tap(world(), clean != nullptr ? clean->gameObject() : nullptr).check == UITapCheck::Ready;
 }
 
 // ---- Path grid over the stage's floors ----
@@ -291,6 +294,7 @@ void AutoPlayer::Update() {
   sinceKill_ += dt;
   attackCooldown_ -= dt;
   replanTimer_ -= dt;
+  tapper_.Update(world());
   if (cleanPending_ && PressClean()) cleanPending_ = false;
   if (player->IsAttacking()) {
     Release();
@@ -321,8 +325,11 @@ void AutoPlayer::Update() {
       Release();
       return;
     }
-    AttackButton(victim_)->Press();
-    attackCooldown_ = 0.5f;
+    // A thumb on the button where it shows on screen; whatever lies over it takes the tap
+    // instead, so the bot waits and tries again.
+    if (tapper_.Tap(world(), AttackButton(victim_)->gameObject()).check == UITapCheck::Ready) {
+      attackCooldown_ = 0.5f;
+    }
     return;
   }
   // Within reach but no button: the reach was entered while the stage was not being played, so the

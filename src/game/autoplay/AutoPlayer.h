@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/object/Component.h"
+#include "game/autoplay/UITap.h"
 #include "game/core/GameState.h"
 #include "game/core/Payload.h"
 
@@ -80,6 +81,8 @@ class AutoPlayer : public Component {
   void Steer(const glm::vec3& direction);
   void Release();
 
+  static constexpr std::int64_t kTapFinger = 8;
+  ScreenTapper tapper_{kTapFinger};
   Grid grid_;
   std::vector<glm::ivec2> path_;
   std::vector<int> cost_;
