@@ -109,8 +109,8 @@ StagePalette CommandBridge() {
 }
 
 const StageTheme kThemes[] = {
-    {"labs", Labs()},           {"engine", EngineDeck()}, {"canteen", Canteen()},
-    {"greenhouse", Greenhouse()}, {"cargo", CargoHold()},  {"bridge", CommandBridge()},
+    {"labs", Labs()},       {"engine", EngineDeck()},    {"canteen", Canteen()}, {"greenhouse", Greenhouse()},
+    {"cargo", CargoHold()}, {"bridge", CommandBridge()},
 };
 
 }  // namespace
