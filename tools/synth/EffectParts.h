@@ -34,8 +34,8 @@ inline void NoiseBurst(Buffer& b, Noise& noise, double at, double length, float 
 
 // Noise through a band-pass whose centre glides from hzFrom to hzTo, under a rise-and-fall
 // envelope peaking at `peakAt` (0..1 of the length): whooshes, air, suction.
-inline void NoiseSweep(Buffer& b, Noise& noise, double at, double length, float gain, float hzFrom, float hzTo,
-                       float q, float peakAt) {
+inline void NoiseSweep(Buffer& b, Noise& noise, double at, double length, float gain, float hzFrom,
+                       float hzTo, float q, float peakAt) {
   const int start = Samples(at), n = Samples(length);
   Biquad bp = Biquad::BandPass(hzFrom, q);
   for (int i = 0; i < n; ++i) {
@@ -67,7 +67,8 @@ inline void Thud(Buffer& b, Noise& noise, double at, float gain, float hzFrom = 
 }
 
 // Struck metal: inharmonic partials, the higher ones fading faster.
-inline void Metal(Buffer& b, double at, float hz, float gain, float decay, std::initializer_list<float> ratios) {
+inline void Metal(Buffer& b, double at, float hz, float gain, float decay,
+                  std::initializer_list<float> ratios) {
   float k = 1.0f;
   for (float r : ratios) {
     if (hz * r > 7500.0f) break;

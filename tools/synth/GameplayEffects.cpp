@@ -127,7 +127,8 @@ Buffer LightsOff() {
   Metal(b, 0.0, 700.0f, 0.35f, 0.08f, {1.0f, 1.7f, 2.6f});
   Thud(b, noise, 0.0, 0.8f, 160.0f, 70.0f, 0.18f);
   for (float h : {1.0f, 2.0f, 3.0f})
-    AddNote(b, Note{120.0f * h, 35.0f * h, 0.02, 0.9, 0.18f / h, 0.005f, 2.0f, 0.6f, 0.15f, Wave::Saw, 1200.0f});
+    AddNote(b,
+            Note{120.0f * h, 35.0f * h, 0.02, 0.9, 0.18f / h, 0.005f, 2.0f, 0.6f, 0.15f, Wave::Saw, 1200.0f});
   Finish(b, 6000.0f);
   return b;
 }
@@ -151,9 +152,10 @@ Buffer Alarm() {
   Noise noise(511);
   Thud(b, noise, 0.0, 1.0f, 95.0f, 40.0f, 0.6f);
   for (float m : {57.0f, 58.0f, 64.0f, 69.0f})
-    AddNote(b, Note{MidiToHz(m), 0, 0.0, 0.35, 0.12f, 0.004f, 1.2f, 0.3f, 0.5f, Wave::Saw, 4000.0f, 6.0f, 0.15f});
-  AddNote(b, Note{MidiToHz(88), MidiToHz(76), 0.02, 1.0, 0.12f, 0.01f, 2.0f, 0.5f, 0.3f, Wave::Triangle, 6000.0f,
-                  7.0f, 0.4f});
+    AddNote(
+        b, Note{MidiToHz(m), 0, 0.0, 0.35, 0.12f, 0.004f, 1.2f, 0.3f, 0.5f, Wave::Saw, 4000.0f, 6.0f, 0.15f});
+  AddNote(b, Note{MidiToHz(88), MidiToHz(76), 0.02, 1.0, 0.12f, 0.01f, 2.0f, 0.5f, 0.3f, Wave::Triangle,
+                  6000.0f, 7.0f, 0.4f});
   Reverb(b, 0.25f, 1.0f, false);
   Finish(b, 7000.0f);
   return b;

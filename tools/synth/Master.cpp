@@ -26,8 +26,8 @@ void Feed(ebur128_state* st, const std::vector<float>& interleaved, unsigned cha
 
 Loudness MeasureInterleaved(const std::vector<float>& one, unsigned channels, bool loop) {
   Loudness out;
-  ebur128_state* st =
-      ebur128_init(channels, kRate, EBUR128_MODE_I | EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_TRUE_PEAK);
+  ebur128_state* st = ebur128_init(channels, kRate,
+                                   EBUR128_MODE_I | EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_TRUE_PEAK);
   if (st == nullptr) return out;
   const std::size_t frames = one.size() / channels;
   std::vector<double> shortTerms;
@@ -97,7 +97,8 @@ std::vector<float> LimiterGain(const std::vector<float>& peak, float ceiling, bo
   for (long k = 0; k < 2 * w + 1; ++k) sum += minimum[static_cast<std::size_t>(k)];
   for (long i = 0; i < n; ++i) {
     gain[static_cast<std::size_t>(i)] = static_cast<float>(sum / static_cast<double>(2 * w + 1));
-    if (i + 1 < n) sum += minimum[static_cast<std::size_t>(i + 2 * w + 1)] - minimum[static_cast<std::size_t>(i)];
+    if (i + 1 < n)
+      sum += minimum[static_cast<std::size_t>(i + 2 * w + 1)] - minimum[static_cast<std::size_t>(i)];
   }
   // Release: the gain comes back up over about 60 ms; it may fall at once (already smoothed).
   const float k = 1.0f - std::exp(-1.0f / (0.06f * kRate));

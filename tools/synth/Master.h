@@ -8,11 +8,11 @@
 namespace synth {
 
 struct Loudness {
-  double integrated = -120;     // LUFS over the whole file
-  double momentaryMax = -120;   // LUFS, loudest 400 ms
+  double integrated = -120;       // LUFS over the whole file
+  double momentaryMax = -120;     // LUFS, loudest 400 ms
   double shortTermMedian = -120;  // LUFS, the typical 3 s (music)
   double shortTermMax = -120;
-  double truePeakDb = -120;     // dBTP
+  double truePeakDb = -120;  // dBTP
 };
 
 // loop: the file repeats, so short-term windows that cross its end see its start again.

@@ -24,13 +24,15 @@ namespace lurk {
 
 namespace {
 
-constexpr float kStride = 1.1f;          // metres the impostor covers per step
-constexpr float kMinWalkSpeed = 0.4f;    // slower than this is standing
-constexpr float kPitchSpread = 0.05f;    // ± speed of gameplay sounds
-constexpr float kVolumeSpread = 0.15f;   // up to this much quieter
+constexpr float kStride = 1.1f;         // metres the impostor covers per step
+constexpr float kMinWalkSpeed = 0.4f;   // slower than this is standing
+constexpr float kPitchSpread = 0.05f;   // ± speed of gameplay sounds
+constexpr float kVolumeSpread = 0.15f;  // up to this much quieter
 constexpr const char* kSteps[] = {"sfx_step_01", "sfx_step_02", "sfx_step_03", "sfx_step_04"};
 
-glm::vec3 PositionOf(const Component* c) { return c != nullptr ? c->transform()->position() : glm::vec3(0.0f); }
+glm::vec3 PositionOf(const Component* c) {
+  return c != nullptr ? c->transform()->position() : glm::vec3(0.0f);
+}
 
 }  // namespace
 
@@ -117,7 +119,8 @@ void GameSounds::OnEnemyDie(const Payload& data) {
   });
   bool everyoneDown = enemies != nullptr && !enemies->enemies.empty();
   if (enemies != nullptr) {
-    for (const EnemyController* e : enemies->enemies) everyoneDown = everyoneDown && (e == nullptr || e->isDead);
+    for (const EnemyController* e : enemies->enemies)
+      everyoneDown = everyoneDown && (e == nullptr || e->isDead);
   }
   world().tweens().DelayedCall(kCoinDelay, [self, everyoneDown] {
     if (!self) return;
@@ -175,7 +178,8 @@ void GameSounds::Update() {
 void GameSounds::UpdateFootsteps(float dt) {
   float speed = 0.0f;
   if (player != nullptr && player->rigid != nullptr && player->standingState &&
-      player->CurrentState() == player->standingState.get() && GameStateManager::CurrentState() == GameState::Play) {
+      player->CurrentState() == player->standingState.get() &&
+      GameStateManager::CurrentState() == GameState::Play) {
     const glm::vec3 v = player->rigid->velocity();
     speed = std::sqrt(v.x * v.x + v.z * v.z);
   }

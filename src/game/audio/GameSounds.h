@@ -35,9 +35,9 @@ class GameSounds : public Component {
   // Seconds between two footsteps at a walking speed (metres per second); 0 when standing.
   static float StepInterval(float speed);
 
-  static constexpr float kFallDelay = 0.22f;      // the body reaches the floor after the blow
-  static constexpr float kCoinDelay = 0.5f;       // the kill's coins, after the fall
-  static constexpr float kTensePitch = 1.06f;     // the music while a body is being walked to
+  static constexpr float kFallDelay = 0.22f;   // the body reaches the floor after the blow
+  static constexpr float kCoinDelay = 0.5f;    // the kill's coins, after the fall
+  static constexpr float kTensePitch = 1.06f;  // the music while a body is being walked to
   static constexpr float kHeartbeatPeriod = 0.8f;
 
   void Start() override;
