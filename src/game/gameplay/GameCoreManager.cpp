@@ -173,8 +173,14 @@ Routine GameCoreManager::DoInit() {
   stageError.clear();
   stageRoot_ = loaded.root;
   currentStageConfig = config;
-  // Floors, walls, props, work marks and vents become visible.
+  // Floors, walls, props, work marks and vents become visible, under the theme's light.
   StageLook::Dress(*loaded.root);
+  if (lights != nullptr) {
+    const StagePalette& look = StageLook::PaletteOf(*loaded.root);
+    lights->ambientLit = look.ambient;
+    if (lights->directorLight != nullptr) lights->directorLight->color = look.sun;
+    lights->DoReset();
+  }
   co_await NextFrame{};
 
   co_await config->DoInit();

@@ -28,6 +28,8 @@
 #include "game/gameplay/ScheduleList.h"
 #include "game/gameplay/SchedulePoint.h"
 #include "game/gameplay/StageConfig.h"
+#include "game/gameplay/StageProps.h"
+#include "game/look/StageThemes.h"
 
 namespace lurk {
 
@@ -162,7 +164,7 @@ struct Box {
   float rotation;
 };
 struct Prop {
-  std::string kind;
+  const PropShape* shape;
   glm::vec3 position;
   float rotation;
   glm::vec3 scale;
@@ -187,6 +189,7 @@ struct Portal {
 };
 struct Template {
   std::string id;
+  std::string theme;
   std::vector<Box> floors, walls, obstacles;
   std::vector<Prop> props;
   std::vector<glm::vec3> spawnPoints;
@@ -228,6 +231,18 @@ Template Read(const SaveNode& doc) {
   t.id = Text(Req(doc, "id", "id"), "id");
   if (!ValidName(t.id)) Bad("id", "'" + t.id + "' may hold only letters, digits, '_' and '-'");
 
+  int themeCount = 0;
+  const StageTheme* themes = StageThemes(themeCount);
+  t.theme = themes[0].name;  // a stage that names no theme
+  if (const SaveNode* theme = Opt(doc, "theme")) {
+    t.theme = Text(*theme, "theme");
+    if (FindStageTheme(t.theme) == nullptr) {
+      std::string names;
+      for (int i = 0; i < themeCount; ++i) names += (i ? ", " : "") + std::string(themes[i].name);
+      Bad("theme", "'" + t.theme + "' is not one of " + names);
+    }
+  }
+
   t.floors = ReadBoxes(doc, "floors", true);
   t.walls = ReadBoxes(doc, "walls", false);
   t.obstacles = ReadBoxes(doc, "obstacles", false);
@@ -249,7 +264,14 @@ Template Read(const SaveNode& doc) {
       const std::string path = At("props", i);
       Record(items[i], path);
       Prop p;
-      p.kind = Text(Req(items[i], "kind", Join(path, "kind")), Join(path, "kind"));
+      const std::string kind = Text(Req(items[i], "kind", Join(path, "kind")), Join(path, "kind"));
+      p.shape = FindPropShape(kind);
+      if (p.shape == nullptr) {
+        std::string names;
+        for (const PropShape& shape : kPropShapes)
+          names += (names.empty() ? "" : ", ") + std::string(shape.name);
+        Bad(Join(path, "kind"), "'" + kind + "' is not one of " + names);
+      }
       p.position = Vec3(Req(items[i], "position", Join(path, "position")), Join(path, "position"));
       p.rotation = Rotation(items[i], path);
       p.scale = glm::vec3(1.0f);
@@ -364,6 +386,7 @@ GameObject* Build(Scene& scene, const Template& t) {
   GameObject* root = scene.CreateGameObject(t.id);
   root->SetActive(false);  // everything is set before anything wakes up
   StageConfig* config = root->AddComponent<StageConfig>();
+  config->theme = t.theme;
 
   GameObject* geometry = Child(scene, root, "Geometry");
   if (!t.floors.empty()) geometry->AddComponent<NavMeshSurface>();
@@ -379,10 +402,15 @@ GameObject* Build(Scene& scene, const Template& t) {
   for (std::size_t i = 0; i < t.obstacles.size(); ++i)
     AddBlock(scene, geometry, fmt::format("Obstacle_{}", i), t.obstacles[i]);
 
+  // A prop is furniture in the way: its block joins the geometry (the mesh and sight), and its look
+  // hangs under Props.
   GameObject* props = Child(scene, root, "Props");
-  for (const Prop& p : t.props) {
-    GameObject* o = Child(scene, props, p.kind, p.position, p.rotation);
+  for (std::size_t i = 0; i < t.props.size(); ++i) {
+    const Prop& p = t.props[i];
+    GameObject* o = Child(scene, props, p.shape->name, p.position, p.rotation);
     o->transform().localScale = p.scale;
+    AddBlock(scene, geometry, fmt::format("Prop_{}", i),
+             Box{p.position, p.shape->size * p.scale, p.rotation});
   }
 
   GameObject* spawns = Child(scene, root, "SpawnPoints");
