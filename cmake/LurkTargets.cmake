@@ -38,6 +38,13 @@ function(lurk_setup_target target)
     target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
   endif()
+  # The fuzz build instruments the whole game, so a target reaches any reader with coverage.
+  # clang 14 cannot emit coroutines with coverage and the function-type check together.
+  if(LURK_FUZZ)
+    target_compile_options(${target} PUBLIC -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+      -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
 endfunction()
 
 function(lurk_add_layer layer)

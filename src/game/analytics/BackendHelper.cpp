@@ -24,6 +24,7 @@ BackendHelper* BackendHelper::instance = nullptr;
 std::string BackendHelper::topic = "default";
 std::string BackendHelper::token;
 RemoteConfig::Defaults BackendHelper::defaultRemoteConfig;
+RemoteConfig::Ranges BackendHelper::remoteConfigRanges;
 
 namespace {
 
@@ -202,6 +203,7 @@ void BackendHelper::InitializeBackend(const StatusCallback& status, bool initRem
       try {
         if (!defaultRemoteConfig.empty()) {
           if (backend == nullptr) throw std::runtime_error("no remote settings service");
+          backend->remoteConfig().SetRanges(remoteConfigRanges);
           backend->SetDefaultsAsync(defaultRemoteConfig);
           (void)backend->remoteConfig().Info();
           Log::Info("[Backend] RemoteConfig Initialized");

@@ -19,6 +19,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/EventDispatcher.h"
 #include "game/data/DataManager.h"
+#include "game/data/Saturating.h"
 #include "game/diagnostics/DebugMode.h"
 #include "game/screens/LoadGameContent.h"
 #include "game/screens/UIGameOver.h"
@@ -188,6 +189,10 @@ void GameUIManager::LoadMain(const Payload& /*data*/) {}
 
 void GameUIManager::IdleGame(const Payload& /*data*/) {
   UILoadGame::Hide();
+  // Back from a stage: the menu track again, fading in.
+  if (MusicManager::instance != nullptr &&
+      (!MusicManager::AudioClip() || MusicManager::AudioClip()->name != "menu"))
+    MusicManager::instance->StartRoutine(MusicManager::Load(nullptr, "menu", "", true, false));
   if (mainScreen != nullptr) {
     Ref<UIMainScreen> main(mainScreen);
     mainScreen->Show(nullptr, [main] {
@@ -331,7 +336,7 @@ void GameUIManager::WaitingGameComplete(const Payload& /*data*/) {
   UserData* user = DataManager::UserData();
   const GameConfig* config = DataManager::GameConfig();
   if (user != nullptr) {
-    user->rewardStep += 1;
+    user->rewardStep = SaturatingAdd(user->rewardStep, 1);
     const int every = config != nullptr ? config->rewardCount : 5;
     if (user->rewardStep >= every) {
       user->rewardStep = 0;

@@ -7,10 +7,14 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
 #include "engine/platform/CloudBackend.h"
 #include "engine/platform/Reachability.h"
+#include "game/analytics/RemoteSettingRanges.h"
+#include "game/data/GameConfig.h"
 #include "support/FakeServices.h"
 #include "support/LoopbackServer.h"
 
@@ -201,6 +205,68 @@ TEST_F(BackendHelperTest, FloatLookupAcceptsOnlyPlainDecimals) {
     backend_->remoteConfig().SetDefaults({{"value", std::string(text)}});
     EXPECT_EQ(BackendHelper::RemoteGetValueFloat("value"), expected) << text;
   }
+}
+
+TEST_F(BackendHelperTest, RemoteSettingsOutsideTheirRangeOrWithoutAValueKeepTheCurrentOnes) {
+  BackendHelper::remoteConfigRanges = RemoteSettingRanges();
+  MakeWorld(Settings());
+  Run(&BackendHelper::DoCheckStatus, true, 60.0f);
+  struct Case {
+    const char* body;
+    float time, reduce;  // the configuration after the fetch is applied (it starts at the defaults)
+    int version;
+    std::vector<const char*> refused;  // the keys named in the refusals
+  };
+  // The service allows five fetches an hour: five cases in all, the last one below included.
+  const Case cases[] = {
+      {R"({"timePlayToShowAds": 60, "timePlayReduceToShowAds": 2.5, "suggestUpdateVersion": 1909090300})",
+       60,
+       2.5f,
+       1909090300,
+       {}},
+      {R"({"timePlayToShowAds": -5, "timePlayReduceToShowAds": 2.5})",
+       30,
+       2.5f,
+       1909090100,
+       {"timePlayToShowAds"}},
+      {R"({"timePlayToShowAds": 2147483647, "timePlayReduceToShowAds": 3.4e+38})",
+       30,
+       15,
+       1909090100,
+       {"timePlayToShowAds", "timePlayReduceToShowAds"}},
+      {R"({"suggestUpdateVersion": 2147483647, "timePlayToShowAds": 45})",
+       45,
+       15,
+       1909090100,
+       {"suggestUpdateVersion"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    configBody_ = c.body;
+    LogCapture log;
+    ASSERT_EQ(Fetch(0, 60.0f), std::vector<BackendStatus>{BackendStatus::Completed});
+    GameConfig config;
+    ApplyRemoteSettings(config);
+    EXPECT_EQ(config.timePlayToShowAds, c.time);
+    EXPECT_EQ(config.timePlayReduceToShowAds, c.reduce);
+    EXPECT_EQ(config.suggestUpdateVersion, c.version);
+    EXPECT_EQ(log.Count("outside its range"), static_cast<int>(c.refused.size()));
+    for (const char* key : c.refused)
+      EXPECT_EQ(log.Count(fmt::format("\"{}\" is outside its range", key)), 1) << key << " is named once";
+  }
+  // "No value" answers (a key the service does not know, a text the float lookup refuses) keep
+  // the current values instead of storing -9999.
+  configBody_ = "{}";
+  ASSERT_EQ(Fetch(0, 60.0f), std::vector<BackendStatus>{BackendStatus::Completed});
+  backend_->remoteConfig().SetDefaults({{"timePlayReduceToShowAds", std::string("1e3")}});
+  LogCapture log;
+  GameConfig config;
+  ApplyRemoteSettings(config);
+  EXPECT_EQ(config.timePlayToShowAds, 30.0f);
+  EXPECT_EQ(config.timePlayReduceToShowAds, 15.0f);
+  EXPECT_EQ(config.suggestUpdateVersion, 1909090100);
+  EXPECT_EQ(log.Count("has no usable value"), 3);
+  BackendHelper::remoteConfigRanges.clear();
 }
 
 TEST_F(BackendHelperTest, SilentServerTimesOutAndIsAnsweredOnce) {
