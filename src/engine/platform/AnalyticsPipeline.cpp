@@ -109,8 +109,21 @@ void AnalyticsPipeline::Start() {
   if constexpr (kHasThreads) {
     worker_ = std::thread([this] { Run(); });
   } else {
-    betweenFrames_ = BetweenFrames::Add([this] { Step(false); });
+    betweenFrames_ = BetweenFrames::Add([this] {
+      if (Step(false)) return;
+      BetweenFrames::Remove(betweenFrames_);  // the last round has run (a stop was asked for)
+      betweenFrames_ = 0;
+    });
   }
+}
+
+void AnalyticsPipeline::RequestStop() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!running_) return;
+    stop_ = true;
+  }
+  wake_.notify_all();
 }
 
 void AnalyticsPipeline::Stop() {

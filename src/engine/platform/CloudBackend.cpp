@@ -10,22 +10,28 @@ namespace lurk {
 
 namespace {
 
-RemoteConfig::Options RemoteOptions(const CloudBackend::Options& o) {
+// Every request of the service goes through the quit deadline.
+BackendSendFn Bounded(const BackendSendFn& send, const BackendDeadline& deadline) {
+  if (!send) return [&deadline](const HttpRequest& request) { return BackendSendUntil(request, deadline); };
+  return BackendSendBefore(send, deadline);
+}
+
+RemoteConfig::Options RemoteOptions(const CloudBackend::Options& o, const BackendDeadline& deadline) {
   RemoteConfig::Options r;
   r.folder = o.dataFolder;
   r.url = o.settings.remoteConfigUrl;
   r.timeoutSeconds = o.fetchTimeoutSeconds;
   r.clock = o.clock;
-  r.send = o.send;
+  r.send = Bounded(o.send, deadline);
   return r;
 }
 
-AnalyticsPipeline::Options PipelineOptions(const CloudBackend::Options& o) {
+AnalyticsPipeline::Options PipelineOptions(const CloudBackend::Options& o, const BackendDeadline& deadline) {
   AnalyticsPipeline::Options p = o.pipeline;
   p.folder = o.dataFolder + "/analytics";
   p.collectorUrl = o.settings.analyticsUrl;
   p.apiKey = o.settings.analyticsKey;
-  if (!p.send) p.send = o.send;
+  p.send = Bounded(p.send ? p.send : o.send, deadline);
   return p;
 }
 
@@ -34,8 +40,9 @@ AnalyticsPipeline::Options PipelineOptions(const CloudBackend::Options& o) {
 CloudBackend::CloudBackend(Options options)
     : options_(std::move(options)),
       analyticsFolder_(options_.dataFolder + "/analytics"),
-      remote_(RemoteOptions(options_)),
-      pipeline_(PipelineOptions(options_)) {
+      remote_(RemoteOptions(options_, quitDeadline_)),
+      pipeline_(PipelineOptions(options_, quitDeadline_)) {
+  if (options_.runInline) return;  // every task runs inside Post
   if constexpr (kHasThreads) {
     worker_ = std::thread([this] { RunTasks(); });
   } else {
@@ -54,7 +61,11 @@ void CloudBackend::Shutdown() {
     if (stop_) return;
     stop_ = true;
   }
+  // From here the network gets QuitNetworkSeconds in all: a fetch or an upload still running
+  // then is given up, and the events it carried stay in the offline queue for the next launch.
+  quitDeadline_.SetIn(QuitNetworkSeconds);
   wake_.notify_all();
+  pipeline_.RequestStop();
   if (worker_.joinable()) worker_.join();
   if (betweenFrames_ != 0) {
     // As the worker does on its way out: what was asked for still runs.
@@ -67,6 +78,18 @@ void CloudBackend::Shutdown() {
 }
 
 void CloudBackend::Post(std::function<void()> task) {
+  if (options_.runInline) {
+    {
+      std::lock_guard lock(mutex_);
+      if (stop_) return;
+    }
+    try {
+      task();
+    } catch (const std::exception& e) {
+      Log::Errorf("[Backend] task failed: {}", e.what());
+    }
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     if (stop_) return;

@@ -32,10 +32,16 @@ class CloudBackend {
     AnalyticsPipeline::Options pipeline;  // folder, collector URL and key are filled in from the above
     BackendSendFn send;                   // empty = BackendSend
     RemoteConfig::Clock clock;            // empty = the system clock
+    // Run the dependency check and the fetch at once on the caller's thread (headless runs, whose
+    // frames must not depend on when a worker gets the CPU); completions then run on that thread.
+    bool runInline = false;
   };
 
   using DependencyCallback = std::function<void(BackendTaskState, BackendDependencyStatus)>;
   using FetchCallback = std::function<void(BackendTaskState, const RemoteConfigFetchResult&)>;
+
+  // The most a quit waits for the network before leaving what is unsent on disk.
+  static constexpr double QuitNetworkSeconds = 2.0;
 
   explicit CloudBackend(Options options);
   ~CloudBackend();
@@ -58,7 +64,8 @@ class CloudBackend {
   AnalyticsPipeline& pipeline() { return pipeline_; }
   const BackendSettings& settings() const { return options_.settings; }
 
-  // Stops the workers; pending events are written and the offline queue saved.
+  // Stops the workers within QuitNetworkSeconds of network waiting; pending events are written
+  // and the offline queue saved.
   void Shutdown();
 
  private:
@@ -69,6 +76,7 @@ class CloudBackend {
 
   Options options_;
   std::string analyticsFolder_;
+  BackendDeadline quitDeadline_;  // before remote_ and pipeline_, which send through it
   RemoteConfig remote_;
   AnalyticsPipeline pipeline_;
   mutable std::mutex mutex_;

@@ -132,6 +132,11 @@ bool SessionPilot::PickStage() {
 bool SessionPilot::ClosePopup() {
   const UIAnimation* popup = ShownPopup();
   if (popup == nullptr) return false;
+  // The map during play is the player's to look at and close.
+  if (GameUIManager* flow = GameUIManager::instance;
+      flow != nullptr && popup == flow->popupMap && GameStateManager::CurrentState() == GameState::Play) {
+    return false;
+  }
   // The special offer before a result waits for its own close button (the back key is not
   // heard while a stage is ending); any other popup closes with the back key.
   if (PopupReward* reward = PopupReward::instance; reward != nullptr && popup == reward->anim) {

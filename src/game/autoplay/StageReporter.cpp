@@ -14,6 +14,8 @@
 #include "game/gameplay/EnemiesManager.h"
 #include "game/gameplay/EnemyController.h"
 #include "game/gameplay/FiniteState.h"
+#include "game/gameplay/GameCoreManager.h"
+#include "game/screens/UIGameOver.h"
 #include "game/screens/UIInfo.h"
 
 namespace lurk {
@@ -46,6 +48,22 @@ void StageReporter::Update() {
   }
   if (!finished_ && !sessionDone_ && world().time().time - stageStart_ > static_cast<double>(timeLimit))
     GiveUp();
+  if (!finished_) {
+    if (core_.Get() == nullptr) core_ = Ref<GameCoreManager>(scene().FindObjectOfType<GameCoreManager>(true));
+    if (const GameCoreManager* core = core_.Get(); core != nullptr && !core->stageError.empty())
+      Refuse(core->stageError);
+  }
+}
+
+void StageReporter::Refuse(const std::string& error) {
+  if (finished_) return;
+  const std::shared_ptr<StageData> stage = DataManager::CurrentStage();
+  Log::Errorf("[Stage] {} cannot be played: {}", stage != nullptr ? stage->id : std::string("the stage"),
+              error);
+  finished_ = true;
+  sessionDone_ = true;
+  exitCode_ = kExitBrokenStage;
+  world().RequestQuit();
 }
 
 void StageReporter::Report(GameState outcome, const Payload& cause) {
@@ -61,7 +79,10 @@ void StageReporter::Report(GameState outcome, const Payload& cause) {
   const int tasks = info != nullptr ? info->missionCount : 0;
   const int missions = info != nullptr ? info->missionTotal : 0;
   const int stars = complete ? GameStatisticsManager::Stars() : 0;
-  const int coins = coinsAtWait_ >= 0 ? coinsAtWait_ : GameStatisticsManager::goldEarn;
+  // What the result screen pays: a stage that earned little still pays its minimum.
+  int coins = coinsAtWait_ >= 0 ? coinsAtWait_ : GameStatisticsManager::goldEarn;
+  int multiplier = 0;
+  UIGameOver::Payout(coins, multiplier);
   Emit(fmt::format(
       "result: stage={} outcome={} cause={} time={:.2f} kills={}/{} tasks={}/{} stars={} coins={}",
       stage != nullptr ? stage->id : std::string("?"), complete ? "complete" : "gameover", causeText, elapsed,
@@ -112,8 +133,9 @@ void StageReporter::GiveUp() {
 
 std::string StageReporter::SessionLine() const {
   const UserData* user = DataManager::UserData();
-  return fmt::format("session: stages={} won={} lost={} coins={}", results(), won_, lost_,
-                     user != nullptr ? user->totalCoin() : 0);
+  return fmt::format("session: stages={} won={} lost={} coins={}{}", results(), won_, lost_,
+                     user != nullptr ? user->totalCoin() : 0,
+                     DataManager::lastSaveFailed ? " save=failed" : "");
 }
 
 void StageReporter::Close() {
@@ -122,6 +144,10 @@ void StageReporter::Close() {
   // A session without a count ends when the player closes it; one with a count must reach it.
   if (!finished_ && stagesWanted > 0 && !sessionDone_) GiveUp();
   finished_ = true;
+  if (DataManager::lastSaveFailed) {
+    Log::Error("[Stage] the last save failed: the progress of this run is not on disk");
+    if (exitCode_ == 0) exitCode_ = kExitSaveFailed;
+  }
   if (sessionLine && exitCode_ != kExitNoStage) Emit(SessionLine());
 }
 

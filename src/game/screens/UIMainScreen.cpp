@@ -5,6 +5,8 @@
 #include "game/ads/AdsManager.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
+#include "game/data/Saturating.h"
+#include "game/screens/GameUIManager.h"
 
 namespace lurk {
 
@@ -36,7 +38,7 @@ void UIMainScreen::Hide() {
 
 Routine UIMainScreen::FillData() { co_await NextFrame{}; }
 
-void UIMainScreen::Ins_OnPlay() { GameStateManager::LoadGame(true); }
+void UIMainScreen::Ins_OnPlay() { GameUIManager::LoadRandomStage(); }
 
 void UIMainScreen::Ins_OnGift() {
   Ref<UIMainScreen> self(this);
@@ -59,7 +61,7 @@ void UIMainScreen::ClaimGift() {
         if (self->addCoins) {
           self->addCoins(kGiftCoins);
         } else if (UserData* user = DataManager::UserData()) {
-          user->totalCoin(user->totalCoin() + kGiftCoins);
+          user->totalCoin(SaturatingAdd(user->totalCoin(), kGiftCoins));
         }
       },
       kGiftPlacement, kGiftItem);
