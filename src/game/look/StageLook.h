@@ -1,6 +1,6 @@
 // Dresses a loaded stage so a player can see it: floors over a deep ground, walls (taller and
 // clearly darker than the floors), obstacles and props in the stage's calm palette, work points
-// marked on the floor with their task's icon, vents as dark grates with a rim, and a point light at
+// as quiet floor decals (WorkMarkDecals), vents as dark grates with a rim, and a point light at
 // each light slot (off until the lights go out).
 #pragma once
 
@@ -16,8 +16,6 @@ struct StagePalette {
   glm::vec4 wall{0.26f, 0.29f, 0.37f, 1.0f};
   glm::vec4 obstacle{0.45f, 0.5f, 0.62f, 1.0f};
   glm::vec4 prop{0.55f, 0.45f, 0.35f, 1.0f};
-  glm::vec4 workMark{0.98f, 0.78f, 0.25f, 1.0f};
-  glm::vec4 workIcon{0.22f, 0.16f, 0.08f, 1.0f};
   glm::vec4 vent{0.08f, 0.09f, 0.12f, 1.0f};
   glm::vec4 ventRim{0.55f, 0.6f, 0.68f, 1.0f};
   glm::vec3 slotLight{0.6f, 0.75f, 1.0f};
