@@ -21,7 +21,7 @@ constexpr int kBisections = 7;  // a 3° gap narrowed to about 0.02°
 // What one ray met: how far the sight reaches that way, and what stopped it.
 struct Ray {
   float angle = 0.0f;
-  float distance = 0.0f;         // to the wall, or the sight radius
+  float distance = 0.0f;          // to the wall, or the sight radius
   const void* blocker = nullptr;  // the wall's collider; nullptr when nothing was in reach
   glm::vec2 normal{0.0f};
 };

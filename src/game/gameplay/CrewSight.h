@@ -26,9 +26,9 @@ struct SightShape {
   glm::vec2 origin{0.0f};  // the member's position (x, z)
   float reach = 0.0f;      // the farthest a seen body's centre can be
   float bodyRadius = 0.0f;
-  int count = 0;           // rim points, counter-clockwise from +x
+  int count = 0;  // rim points, counter-clockwise from +x
   std::array<glm::vec2, kMaxPoints> rim{};
-  std::array<float, kMaxPoints> angle{};  // of each rim point, 0 … 2π, increasing
+  std::array<float, kMaxPoints> angle{};   // of each rim point, 0 … 2π, increasing
   std::array<bool, kMaxPoints> blocked{};  // a wall stops the sight there (not its radius)
 
   bool empty() const { return count < 3; }

@@ -56,7 +56,8 @@ const SightShape* CrewSightView::ShapeOf(const EnemyController* member) const {
 
 bool CrewSightView::Warns(const EnemyController* member) const {
   for (int i = 0; i < bound_; ++i) {
-    if (slots_[static_cast<std::size_t>(i)].member == member) return slots_[static_cast<std::size_t>(i)].warns;
+    if (slots_[static_cast<std::size_t>(i)].member == member)
+      return slots_[static_cast<std::size_t>(i)].warns;
   }
   return false;
 }
@@ -151,7 +152,7 @@ void CrewSightView::AppendShape(const Slot& slot, float pulse) {
   for (std::uint32_t i = 0; i < n; ++i) {
     const std::uint32_t a = centre + 1 + 3 * i;
     const std::uint32_t b = centre + 1 + 3 * ((i + 1) % n);
-    for (std::uint32_t k : {centre, a, b}) idx.push_back(k);              // the fill
+    for (std::uint32_t k : {centre, a, b}) idx.push_back(k);                  // the fill
     for (std::uint32_t k : {a, a + 1, b + 1, a, b + 1, b}) idx.push_back(k);  // the band to the rim
     for (std::uint32_t k : {a + 1, a + 2, b + 2, a + 1, b + 2, b + 1}) idx.push_back(k);  // the feather
   }

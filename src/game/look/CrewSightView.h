@@ -23,9 +23,9 @@ class PlayerController;
 class CrewSightView : public Component {
  public:
   static constexpr int kMaxCrew = 24;
-  static constexpr float kLift = 0.03f;       // above the floor and its decals
-  static constexpr float kEdgeBand = 0.35f;   // the brighter band inside the rim
-  static constexpr float kFeather = 0.08f;    // soft outer edge
+  static constexpr float kLift = 0.03f;      // above the floor and its decals
+  static constexpr float kEdgeBand = 0.35f;  // the brighter band inside the rim
+  static constexpr float kFeather = 0.08f;   // soft outer edge
   static constexpr float kRebuildMove = 0.04f;
 
   // A cool tint that reads on every floor, and a red that cannot be missed.

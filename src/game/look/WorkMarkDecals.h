@@ -24,7 +24,7 @@ class WorkMarkDecals : public Component {
 
   glm::vec4 nearColor{1.0f, 0.86f, 0.45f, 0.85f};
   glm::vec4 farColor{0.1f, 0.1f, 0.16f, 0.16f};  // a faint mark on the floor
-  Transform* watcher = nullptr;  // the impostor; found on the scene when unset
+  Transform* watcher = nullptr;                  // the impostor; found on the scene when unset
 
   // Adds the decals of every work point under the stage root made by the stage loader, as one
   // child object of the root; returns the meshes added (0 or 1).
