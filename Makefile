@@ -35,7 +35,7 @@ bench: release
 
 format:
 	@scripts/install-deps clang-format
-	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	@git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | xargs clang-format -i
 
 # Fails when any tracked C++ file differs from the style; `make format` mends it.
 format-check:

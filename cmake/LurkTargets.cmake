@@ -1,9 +1,27 @@
 # One static library per subsystem folder (src/<layer>/<folder>), sources found by glob,
-# so a new file needs no CMake edit. Executables link every library in one group.
+# so a new file needs no CMake edit. Executables link every library of the layers they may use in
+# one group.
+#
+# The layers are kept apart by the build: the engine's libraries see an include folder holding only
+# engine/ (a link to src/engine), so an engine file that includes a game header does not compile,
+# and the engine's tests link the engine's libraries alone, so an engine file that calls into the
+# game does not link.
 set(LURK_ALL_LIBS "" CACHE INTERNAL "")
+set(LURK_ENGINE_LIBS "" CACHE INTERNAL "")
+set(LURK_ENGINE_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include/engine-only)
+file(MAKE_DIRECTORY ${LURK_ENGINE_INCLUDE_DIR})
+if(NOT EXISTS ${LURK_ENGINE_INCLUDE_DIR}/engine)
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/engine ${LURK_ENGINE_INCLUDE_DIR}/engine SYMBOLIC)
+endif()
 
+# `layer` is engine for the engine's own libraries; anything else sees the whole of src/.
 function(lurk_setup_target target)
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  set(layer "${ARGV1}")
+  if(layer STREQUAL "engine")
+    target_include_directories(${target} PUBLIC ${LURK_ENGINE_INCLUDE_DIR})
+  else()
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   # g++ 12 at -O2/-O3 reports -Wrestrict inside libstdc++'s own string concatenation
   # ("x" + std::to_string(n)) where nothing overlaps; optimised builds leave that one out.
@@ -20,6 +38,13 @@ function(lurk_setup_target target)
     target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
   endif()
+  # The fuzz build instruments the whole game, so a target reaches any reader with coverage.
+  # clang 14 cannot emit coroutines with coverage and the function-type check together.
+  if(LURK_FUZZ)
+    target_compile_options(${target} PUBLIC -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+      -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
 endfunction()
 
 function(lurk_add_layer layer)
@@ -31,8 +56,11 @@ function(lurk_add_layer layer)
       if(sources)
         set(target lurk_${layer}_${name})
         add_library(${target} STATIC ${sources})
-        lurk_setup_target(${target})
+        lurk_setup_target(${target} ${layer})
         set(LURK_ALL_LIBS ${LURK_ALL_LIBS} ${target} CACHE INTERNAL "")
+        if(layer STREQUAL "engine")
+          set(LURK_ENGINE_LIBS ${LURK_ENGINE_LIBS} ${target} CACHE INTERNAL "")
+        endif()
       endif()
     endif()
   endforeach()
@@ -40,4 +68,9 @@ endfunction()
 
 function(lurk_link_everything target)
   target_link_libraries(${target} PRIVATE "-Wl,--start-group" ${LURK_ALL_LIBS} "-Wl,--end-group")
+endfunction()
+
+# The engine alone: what the engine's own tests link.
+function(lurk_link_engine target)
+  target_link_libraries(${target} PRIVATE "-Wl,--start-group" ${LURK_ENGINE_LIBS} "-Wl,--end-group")
 endfunction()

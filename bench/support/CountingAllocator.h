@@ -1,4 +1,4 @@
-// Counts every heap allocation made through operator new in a benchmark program, so a benchmark
+// Counts every heap allocation of a benchmark program (operator new and the C allocator), so a benchmark
 // can report allocations per operation next to its time.
 #pragma once
 
@@ -6,7 +6,7 @@
 
 namespace lurk::bench {
 
-// Allocations made through any form of operator new since the program started.
+// Allocations made through operator new or malloc and its kin since the program started.
 std::uint64_t AllocationCount();
 
 // Allocations made while alive, for one measured stretch.

@@ -49,6 +49,8 @@ const std::vector<Flag>& Flags() {
        }},
       {"--offline", "", "act as if the device had no network connection",
        [](std::string_view, AppOptions& o) { return o.offline = true; }},
+      {"--online", "", "act as if the device had a network connection, whatever its interfaces say",
+       [](std::string_view, AppOptions& o) { return o.online = true; }},
       {"--realtime", "", "headless: pace frames to the wall clock instead of running flat out",
        [](std::string_view, AppOptions& o) { return o.realtime = true; }},
       {"--log-level", "LEVEL", "debug, info, warning or error (default info)",
@@ -91,10 +93,12 @@ const std::vector<Flag>& Flags() {
                 v.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") ==
                     std::string_view::npos;
        }},
-      {"--autoplay", "[MODE]", "a bot plays the impostor and the menus (win, idle or careless; default win)",
+      {"--autoplay", "[MODE]",
+       "a bot plays the impostor and the menus (win, idle, careless or human; default win)",
        [](std::string_view v, AppOptions& o) {
          o.autoplay = v.empty() ? std::string("win") : std::string(v);
-         return o.autoplay == "win" || o.autoplay == "idle" || o.autoplay == "careless";
+         return o.autoplay == "win" || o.autoplay == "idle" || o.autoplay == "careless" ||
+                o.autoplay == "human";
        }},
       {"--stages", "N", "end the session after N stage results, print a session line, quit as a player would",
        [](std::string_view v, AppOptions& o) { return ParseNumber<int>(v, o.stages, 1); }},

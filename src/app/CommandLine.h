@@ -18,6 +18,7 @@ struct AppOptions {
   bool seedGiven = false;
   std::string dataDir;
   std::string assetsDir;   // searched before the built-in asset folders
+  bool online = false;     // a network as far as the game can tell (the item videos answer at once)
   bool offline = false;    // no network: every download and remote fetch fails as "no internet"
   std::string scriptPath;  // a scripted session to play
   std::string screenshotPath;

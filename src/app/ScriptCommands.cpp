@@ -1,6 +1,7 @@
 #include "app/ScriptCommands.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "engine/app/World.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/TouchInput.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIPath.h"
@@ -43,32 +45,34 @@ bool UIVisible(World& world, const GameObject& go) {
 }
 
 void AddUIScriptCommands(InputScript& script) {
-  script.AddCommand(
-      "tap-ui", "tap-ui PATH",
-      [](const std::vector<std::string>& args, std::string& error) -> InputScript::Step {
-        if (args.size() != 1) {
-          error = "expects one object path (Canvas/MainScreen/PlayButton)";
-          return {};
-        }
-        const std::string path = args[0];
-        return [path](ScriptContext& c) {
-          GameObject* go = UIPath::Find(c.world.scene(), path);
-          switch (CheckTap(c.world, go)) {
-            case UITapCheck::Missing:
-              c.script.Finish(c, InputScript::kExitExpectationFailed, "tap-ui: no UI element " + path);
-              break;
-            case UITapCheck::Hidden:
-              c.script.Finish(c, InputScript::kExitExpectationFailed, "tap-ui: " + path + " is not visible");
-              break;
-            case UITapCheck::NotInteractable:
-              c.script.Finish(c, InputScript::kExitExpectationFailed,
-                              "tap-ui: " + path + " is not interactable");
-              break;
-            case UITapCheck::Ready: TapIfReady(c.world, go); break;
-          }
-          return true;
-        };
-      });
+  script.AddCommand("tap-ui", "tap-ui PATH",
+                    [](const std::vector<std::string>& args, std::string& error) -> InputScript::Step {
+                      if (args.size() != 1) {
+                        error = "expects one object path (Canvas/MainScreen/PlayButton)";
+                        return {};
+                      }
+                      const std::string path = args[0];
+                      // A finger at the element's visible centre: down now, up on the next frame.
+                      auto pressedAt = std::make_shared<std::optional<glm::vec2>>();
+                      return [path, pressedAt](ScriptContext& c) {
+                        if (pressedAt->has_value()) {
+                          c.input.EndFinger(InputScript::kScriptFinger, **pressedAt);
+                          pressedAt->reset();
+                          return true;
+                        }
+                        const TapAim aim = AimTap(c.world, UIPath::Find(c.world.scene(), path));
+                        if (aim.check != UITapCheck::Ready) {
+                          c.script.Finish(c, InputScript::kExitExpectationFailed,
+                                          "tap-ui: " + DescribeTapFailure(path, aim));
+                          return true;
+                        }
+                        if (c.input.IsTouching(InputScript::kScriptFinger))
+                          c.input.EndFinger(InputScript::kScriptFinger);
+                        c.input.BeginFinger(InputScript::kScriptFinger, aim.point);
+                        *pressedAt = aim.point;
+                        return false;
+                      };
+                    });
   script.AddCommand(
       "expect-ui", "expect-ui PATH visible|hidden",
       [](const std::vector<std::string>& args, std::string& error) -> InputScript::Step {
@@ -90,6 +94,28 @@ void AddUIScriptCommands(InputScript& script) {
           return true;
         };
       });
+  script.AddCommand("wait-ui", "wait-ui PATH visible|hidden",
+                    [](const std::vector<std::string>& args, std::string& error) -> InputScript::Step {
+                      if (args.size() != 2 || (args[1] != "visible" && args[1] != "hidden")) {
+                        error = "expects an object path and visible or hidden";
+                        return {};
+                      }
+                      const std::string path = args[0];
+                      const bool wantVisible = args[1] == "visible";
+                      auto waited = std::make_shared<float>(0.0f);
+                      return [path, wantVisible, waited](ScriptContext& c) {
+                        GameObject* go = UIPath::Find(c.world.scene(), path);
+                        if ((go != nullptr && UIVisible(c.world, *go)) == wantVisible) return true;
+                        *waited += c.world.time().unscaledDeltaTime;
+                        if (*waited > kWaitStateLimit) {
+                          c.script.Finish(c, InputScript::kExitExpectationFailed,
+                                          fmt::format("waited {:.0f} s for {} to be {}", kWaitStateLimit,
+                                                      path, wantVisible ? "visible" : "hidden"));
+                          return true;
+                        }
+                        return false;
+                      };
+                    });
   script.AddCommand("expect-text", "expect-text PATH TEXT...",
                     [](const std::vector<std::string>& args, std::string& error) -> InputScript::Step {
                       if (args.size() < 2) {

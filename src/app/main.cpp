@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
   Settings::OpenMain(DataFolder::Path());
   if (!options.assetsDir.empty()) Resources::SetRoots({options.assetsDir});
   Reachability::SetOffline(options.offline);
+  if (options.online && !options.offline)
+    Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
 
   WorldOptions worldOptions;
   worldOptions.headless = options.headless;

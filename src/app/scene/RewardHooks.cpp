@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "game/data/DataManager.h"
+#include "game/data/Saturating.h"
 #include "game/screens/CoinManager.h"
 #include "game/screens/GameUIManager.h"
 #include "game/screens/PopupReward.h"
@@ -60,7 +61,7 @@ void ConnectRewardPopup(SceneUI& ui) {
       if (CoinManager::instance != nullptr) {
         CoinManager::Add(amount, PopupReward::RewardTransform(), nullptr);
       } else if (UserData* user = DataManager::UserData()) {
-        user->totalCoin(user->totalCoin() + amount);
+        user->totalCoin(SaturatingAdd(user->totalCoin(), amount));
       }
     };
   }

@@ -41,6 +41,8 @@ class NavMeshWorld {
 
   bool hasMesh() const { return !surfaces_.empty(); }
   std::size_t agentCount() const { return agents_.size(); }
+  // The library's crowd itself, for measurements against the raw library (bench/).
+  const dtCrowd* rawCrowd() const { return crowd_.get(); }
 
  private:
   friend class NavMeshSurface;

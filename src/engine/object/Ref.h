@@ -91,12 +91,8 @@ class Ref {
   void Reset() { *this = Ref(); }
 
   // Two refs are equal when they name the same object (or both name nothing).
-  friend bool operator==(const Ref& a, const Ref& b) {
-    T* pa = a.Get();
-    T* pb = b.Get();
-    if (pa == nullptr || pb == nullptr) return pa == pb;
-    return pa == pb;
-  }
+  // Two references are equal when they name the same live object, or both name none.
+  friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
   friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
  private:

@@ -63,6 +63,8 @@ class PhysicsWorld {
                std::uint32_t layerMask, RaycastHit& hit, bool hitTriggers = false) const;
 
   std::size_t bodyCount() const { return bodies_.size(); }
+  // The library's world itself, for measurements against the raw library (bench/).
+  const b2World* rawWorld() const { return b2_.get(); }
   std::size_t colliderCount() const { return colliders_.size(); }
 
  private:

@@ -104,6 +104,15 @@ void AnalyticsPipeline::Start() {
   worker_ = std::thread([this] { Run(); });
 }
 
+void AnalyticsPipeline::RequestStop() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!running_) return;
+    stop_ = true;
+  }
+  wake_.notify_all();
+}
+
 void AnalyticsPipeline::Stop() {
   {
     std::lock_guard lock(mutex_);

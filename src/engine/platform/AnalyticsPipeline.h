@@ -67,6 +67,8 @@ class AnalyticsPipeline {
   void Start();
   // Writes what is pending, tries one last upload, saves the queue and stops the worker.
   void Stop();
+  // Tells the worker to finish without waiting for it (Stop then joins).
+  void RequestStop();
 
   // Main thread. The time is taken now; the rest happens on the worker.
   void LogEvent(std::string name, AnalyticsParams params);

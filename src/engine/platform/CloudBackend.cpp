@@ -9,22 +9,28 @@ namespace lurk {
 
 namespace {
 
-RemoteConfig::Options RemoteOptions(const CloudBackend::Options& o) {
+// Every request of the service goes through the quit deadline.
+BackendSendFn Bounded(const BackendSendFn& send, const BackendDeadline& deadline) {
+  if (!send) return [&deadline](const HttpRequest& request) { return BackendSendUntil(request, deadline); };
+  return BackendSendBefore(send, deadline);
+}
+
+RemoteConfig::Options RemoteOptions(const CloudBackend::Options& o, const BackendDeadline& deadline) {
   RemoteConfig::Options r;
   r.folder = o.dataFolder;
   r.url = o.settings.remoteConfigUrl;
   r.timeoutSeconds = o.fetchTimeoutSeconds;
   r.clock = o.clock;
-  r.send = o.send;
+  r.send = Bounded(o.send, deadline);
   return r;
 }
 
-AnalyticsPipeline::Options PipelineOptions(const CloudBackend::Options& o) {
+AnalyticsPipeline::Options PipelineOptions(const CloudBackend::Options& o, const BackendDeadline& deadline) {
   AnalyticsPipeline::Options p = o.pipeline;
   p.folder = o.dataFolder + "/analytics";
   p.collectorUrl = o.settings.analyticsUrl;
   p.apiKey = o.settings.analyticsKey;
-  if (!p.send) p.send = o.send;
+  p.send = Bounded(p.send ? p.send : o.send, deadline);
   return p;
 }
 
@@ -33,8 +39,8 @@ AnalyticsPipeline::Options PipelineOptions(const CloudBackend::Options& o) {
 CloudBackend::CloudBackend(Options options)
     : options_(std::move(options)),
       analyticsFolder_(options_.dataFolder + "/analytics"),
-      remote_(RemoteOptions(options_)),
-      pipeline_(PipelineOptions(options_)) {
+      remote_(RemoteOptions(options_, quitDeadline_)),
+      pipeline_(PipelineOptions(options_, quitDeadline_)) {
   worker_ = std::thread([this] { RunTasks(); });
 }
 
@@ -46,7 +52,11 @@ void CloudBackend::Shutdown() {
     if (stop_) return;
     stop_ = true;
   }
+  // From here the network gets QuitNetworkSeconds in all: a fetch or an upload still running
+  // then is given up, and the events it carried stay in the offline queue for the next launch.
+  quitDeadline_.SetIn(QuitNetworkSeconds);
   wake_.notify_all();
+  pipeline_.RequestStop();
   if (worker_.joinable()) worker_.join();
   pipeline_.Stop();
 }

@@ -36,6 +36,9 @@ class CloudBackend {
   using DependencyCallback = std::function<void(BackendTaskState, BackendDependencyStatus)>;
   using FetchCallback = std::function<void(BackendTaskState, const RemoteConfigFetchResult&)>;
 
+  // The most a quit waits for the network before leaving what is unsent on disk.
+  static constexpr double QuitNetworkSeconds = 2.0;
+
   explicit CloudBackend(Options options);
   ~CloudBackend();
   CloudBackend(const CloudBackend&) = delete;
@@ -57,7 +60,8 @@ class CloudBackend {
   AnalyticsPipeline& pipeline() { return pipeline_; }
   const BackendSettings& settings() const { return options_.settings; }
 
-  // Stops the workers; pending events are written and the offline queue saved.
+  // Stops the workers within QuitNetworkSeconds of network waiting; pending events are written
+  // and the offline queue saved.
   void Shutdown();
 
  private:
@@ -66,6 +70,7 @@ class CloudBackend {
 
   Options options_;
   std::string analyticsFolder_;
+  BackendDeadline quitDeadline_;  // before remote_ and pipeline_, which send through it
   RemoteConfig remote_;
   AnalyticsPipeline pipeline_;
   mutable std::mutex mutex_;

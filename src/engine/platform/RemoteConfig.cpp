@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -9,11 +10,11 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <system_error>
 
 #include "engine/log/Log.h"
 #include "engine/platform/BackendSettings.h"
+#include "engine/platform/BoundedRead.h"
 
 namespace lurk {
 
@@ -97,6 +98,17 @@ std::optional<std::string> AcceptValue(const json& v, const AnalyticsValue& def,
   return v.get<std::string>();
 }
 
+// A value that passed its type is still refused outside the key's range.
+bool InRange(const std::string& text, const RemoteConfig::Range& range, std::string& why) {
+  double d = 0.0;
+  const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+  if (ec != std::errc() || p != text.data() + text.size() || d < range.min || d > range.max) {
+    why = fmt::format("outside its range ({} to {})", NumberText(range.min), NumberText(range.max));
+    return false;
+  }
+  return true;
+}
+
 bool WriteWhole(const std::string& path, const std::string& text) {
   namespace fs = std::filesystem;
   const std::string temp = path + ".tmp";
@@ -134,14 +146,19 @@ void RemoteConfig::SetDefaults(Defaults defaults) {
   defaults_ = std::move(defaults);
   if (!cachedBody_.empty()) {
     std::string error;
-    if (auto values = ParseValues(cachedBody_, defaults_, error, nullptr, false))
+    if (auto values = ParseValues(cachedBody_, defaults_, error, nullptr, false, &ranges_))
       active_ = std::move(*values);
   }
 }
 
+void RemoteConfig::SetRanges(Ranges ranges) {
+  std::lock_guard lock(mutex_);
+  ranges_ = std::move(ranges);
+}
+
 std::optional<RemoteConfig::Values> RemoteConfig::ParseValues(std::string_view body, const Defaults& defaults,
                                                               std::string& error, std::string* filtered,
-                                                              bool warn) {
+                                                              bool warn, const Ranges* ranges) {
   if (body.size() > DefaultMaxBodyBytes) {
     error = fmt::format("the body is over {} bytes", DefaultMaxBodyBytes);
     return std::nullopt;
@@ -161,6 +178,10 @@ std::optional<RemoteConfig::Values> RemoteConfig::ParseValues(std::string_view b
     }
     std::string why;
     auto text = AcceptValue(value, def->second, why);
+    if (text && ranges != nullptr && !std::holds_alternative<std::string>(def->second)) {
+      if (const auto range = ranges->find(key); range != ranges->end() && !InRange(*text, range->second, why))
+        text.reset();
+    }
     if (!text) {
       if (warn) Log::Warningf("[Backend] remote setting {} is {}; dropped", LogKey(key), why);
       continue;
@@ -186,15 +207,20 @@ RemoteConfigFetchResult RemoteConfig::Fetch(double cacheExpirationHours) {
   };
 
   const bool haveValues = hasFetched_ || !active_.empty() || cachedTimeMs_ > 0;
-  if (cacheExpirationHours > 0.0 && haveValues && info_.fetchTimeMs > 0 &&
+  // A stamp from the future (the clock was set back, or the file was edited) is stale, not fresh forever.
+  if (cacheExpirationHours > 0.0 && haveValues && info_.fetchTimeMs > 0 && info_.fetchTimeMs <= now &&
       static_cast<double>(now - info_.fetchTimeMs) < cacheExpirationHours * static_cast<double>(HourMs)) {
     info_.lastFetchStatus = RemoteConfigLastFetchStatus::Success;
     info_.lastFetchFailureReason = RemoteConfigFetchFailureReason::Invalid;
     result.info = info_;
     return result;  // the values in use are fresh enough
   }
-  if (options_.url.empty())
-    return fail(RemoteConfigFetchFailureReason::Error, "no remote settings URL configured");
+  if (options_.url.empty()) {
+    RemoteConfigFetchResult none =
+        fail(RemoteConfigFetchFailureReason::Error, "no remote settings URL configured");
+    none.unconfigured = true;
+    return none;
+  }
   if (!BackendIsHttpUrl(options_.url))
     return fail(RemoteConfigFetchFailureReason::Error, "bad remote settings URL");
 
@@ -207,6 +233,7 @@ RemoteConfigFetchResult RemoteConfig::Fetch(double cacheExpirationHours) {
   recentFetchesMs_.push_back(now);
   info_.lastFetchStatus = RemoteConfigLastFetchStatus::Pending;
   const Defaults defaults = defaults_;
+  const Ranges ranges = ranges_;
   lock.unlock();
 
   HttpRequest request;
@@ -233,7 +260,7 @@ RemoteConfigFetchResult RemoteConfig::Fetch(double cacheExpirationHours) {
   } else if (response.body.size() > options_.maxBodyBytes) {
     error = fmt::format("the body is over {} bytes", options_.maxBodyBytes);
   } else {
-    values = ParseValues(response.body, defaults, error, &filtered, true);
+    values = ParseValues(response.body, defaults, error, &filtered, true, &ranges);
   }
 
   lock.lock();
@@ -281,12 +308,15 @@ RemoteConfigInfo RemoteConfig::Info() const {
 void RemoteConfig::LoadCache() {
   if (options_.folder.empty()) return;
   const std::string path = options_.folder + "/" + CacheFileName;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::string body = text.str();
-  const json j = body.size() <= 2 * DefaultMaxBodyBytes ? json::parse(body, nullptr, false) : json();
+  std::string body;
+  const BoundedReadStatus read = ReadBoundedFile(path, 2 * DefaultMaxBodyBytes, body);
+  if (read == BoundedReadStatus::Missing) return;
+  if (read != BoundedReadStatus::Ok) {
+    Log::Warningf("[Backend] {} {}; the remote settings start from the defaults", CacheFileName,
+                  BoundedReadReason(read, 2 * DefaultMaxBodyBytes));
+    return;
+  }
+  const json j = json::parse(body, nullptr, false);
   const auto values = j.is_object() ? j.find("values") : j.end();
   const auto time = j.is_object() ? j.find("fetchTimeMs") : j.end();
   if (!j.is_object() || values == j.end() || !values->is_object() || time == j.end() ||

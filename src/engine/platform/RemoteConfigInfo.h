@@ -26,7 +26,8 @@ struct RemoteConfigInfo {
 struct RemoteConfigFetchResult {
   BackendTaskState state = BackendTaskState::Completed;
   RemoteConfigInfo info;
-  std::string error;  // readable reason of a failure, for logs
+  std::string error;          // readable reason of a failure, for logs
+  bool unconfigured = false;  // no address to fetch from: nothing failed, the defaults apply
 };
 
 }  // namespace lurk

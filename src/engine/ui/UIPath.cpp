@@ -24,4 +24,12 @@ GameObject* UIPath::Find(const Scene& scene, std::string_view path) {
   return nullptr;
 }
 
+std::string UIPath::Of(const GameObject& object) {
+  std::string path = object.name;
+  for (const Transform* t = object.transform().parent(); t != nullptr; t = t->parent()) {
+    path.insert(0, t->gameObject().name + "/");
+  }
+  return path;
+}
+
 }  // namespace lurk

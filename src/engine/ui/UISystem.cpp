@@ -258,6 +258,22 @@ glm::vec2 UISystem::ScreenCenter(const RectTransform& rt) const {
   return glm::vec2(rt.canvasMatrix * glm::vec4(c, 0.0f, 1.0f));
 }
 
+bool UISystem::ScreenQuad(const RectTransform& rt, std::array<glm::vec2, 4>& out) const {
+  if (rt.placedFrame != refreshes_) return false;
+  const auto corners = rt.CanvasCorners();
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (rt.placedOnScreen) {
+      out[i] = glm::vec2(corners[i]);
+      continue;
+    }
+    if (!haveCamera_) return false;
+    const glm::vec4 c = worldToScreen_ * glm::vec4(corners[i], 1.0f);
+    if (c.w <= 1e-4f) return false;
+    out[i] = glm::vec2(c) / c.w;
+  }
+  return true;
+}
+
 // ---- pointer input ----
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -66,6 +67,10 @@ class UISystem {
   bool IsVisible(const GameObject& object) const;
   // The centre of an element in screen pixels (as of the last pass).
   glm::vec2 ScreenCenter(const RectTransform& rt) const;
+  // Where an element lies on screen, in pixels, as of the last pass: its four corners, projected
+  // through the main camera for world-space canvases. False when the last pass did not place it
+  // or it lies behind the camera.
+  bool ScreenQuad(const RectTransform& rt, std::array<glm::vec2, 4>& corners) const;
 
   // Sends a whole tap (down, up, click) straight to an object, as a scripted tap does.
   void Tap(GameObject& object);

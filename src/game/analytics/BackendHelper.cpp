@@ -24,6 +24,7 @@ BackendHelper* BackendHelper::instance = nullptr;
 std::string BackendHelper::topic = "default";
 std::string BackendHelper::token;
 RemoteConfig::Defaults BackendHelper::defaultRemoteConfig;
+RemoteConfig::Ranges BackendHelper::remoteConfigRanges;
 
 namespace {
 
@@ -202,6 +203,7 @@ void BackendHelper::InitializeBackend(const StatusCallback& status, bool initRem
       try {
         if (!defaultRemoteConfig.empty()) {
           if (backend == nullptr) throw std::runtime_error("no remote settings service");
+          backend->remoteConfig().SetRanges(remoteConfigRanges);
           backend->SetDefaultsAsync(defaultRemoteConfig);
           (void)backend->remoteConfig().Info();
           Log::Info("[Backend] RemoteConfig Initialized");
@@ -236,9 +238,15 @@ void BackendHelper::FetchRemoteData(StatusCallback status, int cacheExpirationHo
 
 Routine BackendHelper::DoFetchRemoteData(StatusCallback status, int cacheExpirationHours, float timeOut) {
   Log::Info("[Backend] DoFetchRemoteData");
-  if (instance == nullptr || !IsConnected()) {
+  if (instance == nullptr) {
     Answer(status, BackendStatus::Faulted);
     Log::Error("[Backend] NULL");
+    co_return;
+  }
+  // Starting without a network is an ordinary start, not an error: the saved settings stay.
+  if (!IsConnected()) {
+    Answer(status, BackendStatus::Faulted);
+    Log::Info("[Backend] DoFetchRemoteData: no network, the saved remote settings stay in force");
     co_return;
   }
   // Whoever clears the flag first answers: the fetch on its worker thread, or the time-out here.
@@ -295,7 +303,8 @@ void BackendHelper::FetchAsync(const StatusCallback& status, int cacheExpiration
               return;
             }
             case RemoteConfigLastFetchStatus::Failure:
-              if (!result.error.empty()) Log::Warning("[Backend] remote settings: " + result.error);
+              if (!result.error.empty() && !result.unconfigured)
+                Log::Warning("[Backend] remote settings: " + result.error);
               switch (result.info.lastFetchFailureReason) {
                 case RemoteConfigFetchFailureReason::Throttled:
                   Log::Error("[Backend] DoFetchRemoteData Fetch throttled until " +
@@ -303,7 +312,12 @@ void BackendHelper::FetchAsync(const StatusCallback& status, int cacheExpiration
                   Answer(status, BackendStatus::TimeOut);
                   return;
                 case RemoteConfigFetchFailureReason::Error:
-                  Log::Error("[Backend] DoFetchRemoteData Fetch failed for unknown reason");
+                  if (result.unconfigured) {
+                    // A build without a remote settings address plays on its defaults.
+                    Log::Info("[Backend] DoFetchRemoteData: no remote settings address, defaults in force");
+                  } else {
+                    Log::Error("[Backend] DoFetchRemoteData Fetch failed for unknown reason");
+                  }
                   Answer(status, BackendStatus::UnkownError);
                   return;
                 case RemoteConfigFetchFailureReason::Invalid:

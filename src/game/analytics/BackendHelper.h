@@ -37,6 +37,8 @@ class BackendHelper : public Component {
   static std::string topic;
   static std::string token;
   static RemoteConfig::Defaults defaultRemoteConfig;
+  // The allowed span of each numeric remote key; values outside it never reach the cache.
+  static RemoteConfig::Ranges remoteConfigRanges;
 
   static BackendDependencyStatus DependencyStatus();
   static void DependencyStatus(BackendDependencyStatus value);

@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/analytics/BackendHelper.h"
+#include "game/analytics/RemoteSettingRanges.h"
 #include "game/data/DataManager.h"
 
 namespace lurk {
@@ -16,6 +17,7 @@ Routine BackendStartup::DoStartBackend() {
     BackendHelper::defaultRemoteConfig = {{"timePlayToShowAds", config->timePlayToShowAds},
                                           {"timePlayReduceToShowAds", config->timePlayReduceToShowAds},
                                           {"suggestUpdateVersion", config->suggestUpdateVersion}};
+    BackendHelper::remoteConfigRanges = RemoteSettingRanges();
   }
   // Callbacks and routines are named locals: temporaries inside a co_await expression are not
   // destroyed reliably by every compiler we build with.
@@ -34,9 +36,7 @@ Routine BackendStartup::DoStartBackend() {
 void BackendStartup::OnFetchFinished(BackendStatus status) {
   GameConfig* config = DataManager::GameConfig();
   if (status == BackendStatus::Completed && DataManager::UserData() != nullptr && config != nullptr) {
-    config->timePlayToShowAds = static_cast<float>(BackendHelper::RemoteGetValueInt("timePlayToShowAds"));
-    config->timePlayReduceToShowAds = BackendHelper::RemoteGetValueFloat("timePlayReduceToShowAds");
-    config->suggestUpdateVersion = BackendHelper::RemoteGetValueInt("suggestUpdateVersion");
+    ApplyRemoteSettings(*config);
   }
   const std::string text = std::string("DoFetchRemoteData_") + BackendStatusName(status);
   AnalyticsManager::LogEvent(text);

@@ -9,6 +9,7 @@
 #include "game/analytics/BackendHelper.h"
 #include "game/data/DataHooks.h"
 #include "game/data/DataManager.h"
+#include "game/data/Saturating.h"
 
 namespace lurk {
 
@@ -62,14 +63,16 @@ void DataServiceProfile::AddAdViewed(AdType type) {
   UserData* u = DataManager::UserData();
   if (u == nullptr) return;
   switch (type) {
-    case AdType::Interstitial: u->TotalAdInterstitial(u->TotalAdInterstitial() + 1); break;
-    case AdType::VideoReward: u->TotalAdRewarded(u->TotalAdRewarded() + 1); break;
-    case AdType::Banner: u->TotalAdBanner(u->TotalAdBanner() + 1); break;
+    case AdType::Interstitial:
+      u->TotalAdInterstitial(SaturatingAdd<std::int64_t>(u->TotalAdInterstitial(), 1));
+      break;
+    case AdType::VideoReward: u->TotalAdRewarded(SaturatingAdd<std::int64_t>(u->TotalAdRewarded(), 1)); break;
+    case AdType::Banner: u->TotalAdBanner(SaturatingAdd<std::int64_t>(u->TotalAdBanner(), 1)); break;
   }
 }
 
 void DataServiceProfile::AddPurchase() {
-  if (UserData* u = DataManager::UserData()) u->TotalPurchased(u->TotalPurchased() + 1);
+  if (UserData* u = DataManager::UserData()) u->TotalPurchased(SaturatingAdd(u->TotalPurchased(), 1));
 }
 
 ServiceUserSummary DataServiceProfile::UserSummary() const {

@@ -5,6 +5,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/ItemExtend.h"
+#include "game/data/Saturating.h"
 #include "game/data/StageData.h"
 #include "game/data/StagesAsset.h"
 #include "game/data/UserData.h"
@@ -103,20 +104,20 @@ void GameStatisticsManager::GameStateManager_OnStateChanged(GameState current, G
     case GameState::Init: UIManager::DelScreenShot(); break;
     case GameState::Play:
       // Every entry into play counts, a resume from a pause included; the clock restarts with it.
-      if (user != nullptr) user->TotalPlay(user->TotalPlay() + 1);
-      stage->count += 1;
-      stage->totalPlay += 1;
+      if (user != nullptr) user->TotalPlay(SaturatingAdd<std::int64_t>(user->TotalPlay(), 1));
+      stage->count = SaturatingAdd(stage->count, 1);
+      stage->totalPlay = SaturatingAdd(stage->totalPlay, 1);
       timePlayInGameStart_ = DateTime::Now();
       break;
     case GameState::RebornContinue:
-    case GameState::RebornCheckPoint: stage->totalReborn += 1; break;
-    case GameState::Restart: stage->totalRestart += 1; break;
+    case GameState::RebornCheckPoint: stage->totalReborn = SaturatingAdd(stage->totalReborn, 1); break;
+    case GameState::Restart: stage->totalRestart = SaturatingAdd(stage->totalRestart, 1); break;
     case GameState::GameOver:
-      stage->totalFail += 1;
+      stage->totalFail = SaturatingAdd(stage->totalFail, 1);
       EndOfAttempt(*stage);
       break;
     case GameState::Complete:
-      stage->totalComplete += 1;
+      stage->totalComplete = SaturatingAdd(stage->totalComplete, 1);
       EndOfAttempt(*stage);
       break;
     default: break;
@@ -127,13 +128,13 @@ void GameStatisticsManager::EndOfAttempt(StageData& stage) {
   // Whole seconds; the fraction is dropped.
   const double seconds = (DateTime::Now() - timePlayInGameStart_).TotalSeconds();
   timePlayInGameEnd_ = static_cast<std::int64_t>(seconds);
-  stage.totalTimePlay += timePlayInGameEnd_;
+  stage.totalTimePlay = SaturatingAdd(stage.totalTimePlay, timePlayInGameEnd_);
   const int p = static_cast<int>(std::floor(process_ * 100.0f));
   if (stage.process < p) stage.process = p;
   if (stage.star < stars_) stage.star = stars_;
   lurk::UserData* user = userData();
   if (user == nullptr) return;
-  const std::int64_t total = user->TotalTimePlay() + timePlayInGameEnd_;
+  const std::int64_t total = SaturatingAdd(user->TotalTimePlay(), timePlayInGameEnd_);
   if (total > 0 && total != user->TotalTimePlay()) user->TotalTimePlay(total);
   user->totalStar(ItemExtend::totalStar());
   user->level = user->totalStar();

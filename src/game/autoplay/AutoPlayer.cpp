@@ -6,6 +6,7 @@
 
 #include "engine/app/World.h"
 #include "engine/input/TouchInput.h"
+#include "engine/log/Log.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -19,9 +20,12 @@
 #include "game/gameplay/GameCoreManager.h"
 #include "game/gameplay/HUDCharacter.h"
 #include "game/gameplay/InputManager.h"
+#include "game/gameplay/LightManager.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/StageConfig.h"
+#include "game/screens/GameUIManager.h"
 #include "game/screens/UIInGame.h"
+#include "game/ui/UIAnimation.h"
 
 namespace lurk {
 
@@ -38,6 +42,8 @@ bool ParseAutoPlayMode(std::string_view text, AutoPlayMode& out) {
     out = AutoPlayMode::Idle;
   } else if (text == "careless") {
     out = AutoPlayMode::Careless;
+  } else if (text == "human") {
+    out = AutoPlayMode::Human;
   } else {
     return false;
   }
@@ -49,6 +55,7 @@ void AutoPlayer::Start() {
       GameStateManager::StateChangedList::Callback(this, &AutoPlayer::GameStateManager_OnStateChanged));
   RegisterListener(this, EventID::OnEnemyDie, EventCallback(this, &AutoPlayer::OnEnemyDieHandle));
   anchor_ = TouchInput::Of(world()).screenSize * glm::vec2(0.5f, 0.3f);
+  dice_ = Random(world().options().seed * 2654435761u + 17u);
 }
 
 void AutoPlayer::OnDestroy() {
@@ -62,9 +69,19 @@ void AutoPlayer::GameStateManager_OnStateChanged(GameState current, GameState /*
     BuildGrid();
     kills_ = 0;
     sinceKill_ = 0.0f;
+    memory_.Reset(enemies != nullptr ? enemies->enemies.size() : 0);
+    headings_.fill(Heading{});
+    strikeAt_ = mapOpenedAt_ = -1.0;
+    lastMap_ = lastVent_ = lastLight_ = -1e9;
+    watchedSince_ = wanderUntil_ = sidestepUntil_ = -1.0;
+    humanVictim_ = static_cast<std::size_t>(-1);
   }
+  if (current == GameState::Init || current == GameState::Play) lightUsed_ = false;
   playing_ = current == GameState::Play;
-  if (!playing_) Release();
+  if (!playing_) {
+    Release();
+    tapper_.Cancel(world());
+  }
   if (current == GameState::Init) cleanPending_ = false;
 }
 
@@ -73,13 +90,13 @@ void AutoPlayer::OnEnemyDieHandle(const Payload& /*data*/) {
   sinceKill_ = 0.0f;
   // The clean item hides every body at once: its button is pressed in the next update, once the
   // in-game screen has counted the death.
-  if (mode == AutoPlayMode::Win) cleanPending_ = true;
+  if (mode == AutoPlayMode::Win || mode == AutoPlayMode::Human) cleanPending_ = true;
 }
 
 bool AutoPlayer::PressClean() {
   if (inGame == nullptr) inGame = scene().FindObjectOfType<UIInGame>(true);
   Button* clean = inGame != nullptr ? inGame->cleanButton : nullptr;
-  return TapIfReady(world(), clean != nullptr ? clean->gameObject() : nullptr);
+  return tapper_.Tap(world(), clean != nullptr ? clean->gameObject() : nullptr).check == UITapCheck::Ready;
 }
 
 // ---- Path grid over the stage's floors ----
@@ -291,9 +308,16 @@ void AutoPlayer::Update() {
   sinceKill_ += dt;
   attackCooldown_ -= dt;
   replanTimer_ -= dt;
-  if (cleanPending_ && PressClean()) cleanPending_ = false;
+  tapper_.Update(world());
+  // A person sees the body fall before reaching for CLEAN.
+  const bool cleanReady = mode != AutoPlayMode::Human || sinceKill_ >= reaction_;
+  if (cleanPending_ && cleanReady && PressClean()) cleanPending_ = false;
   if (player->IsAttacking()) {
     Release();
+    return;
+  }
+  if (mode == AutoPlayMode::Human) {
+    UpdateHuman(dt);
     return;
   }
   // One body in plain sight is all the careless impostor needs.
@@ -321,8 +345,11 @@ void AutoPlayer::Update() {
       Release();
       return;
     }
-    AttackButton(victim_)->Press();
-    attackCooldown_ = 0.5f;
+    // A thumb on the button where it shows on screen; whatever lies over it takes the tap
+    // instead, so the bot waits and tries again.
+    if (tapper_.Tap(world(), AttackButton(victim_)->gameObject()).check == UITapCheck::Ready) {
+      attackCooldown_ = 0.5f;
+    }
     return;
   }
   // Within reach but no button: the reach was entered while the stage was not being played, so the
@@ -357,6 +384,224 @@ void AutoPlayer::Update() {
     if (pick + 1 >= path_.size()) aim = target;
   }
   Steer(aim - me);
+}
+
+// ---- The person ----
+
+double AutoPlayer::Now() const { return static_cast<double>(world().time().time); }
+
+bool AutoPlayer::PressItem(Button* button) {
+  return tapper_.Tap(world(), button != nullptr ? button->gameObject() : nullptr).check == UITapCheck::Ready;
+}
+
+Button* AutoPlayer::MapCloseButton() const {
+  GameUIManager* flow = GameUIManager::instance;
+  UIAnimation* map = flow != nullptr ? flow->popupMap : nullptr;
+  if (map == nullptr || !map->gameObject()->activeInHierarchy()) return nullptr;
+  Transform* close = map->transform()->Find("CloseButton");
+  return close != nullptr ? close->gameObject().GetComponent<Button>() : nullptr;
+}
+
+bool AutoPlayer::HumanWatched(const glm::vec3& point, std::size_t victim) const {
+  PhysicsWorld* physics = world().GetService<PhysicsWorld>();
+  const std::uint32_t walls = 1u << PhysicsLayers::Wall;
+  const double now = Now();
+  // In the dark (the screen shows it) the crew see half as far.
+  const GameCoreManager* core = GameCoreManager::instance;
+  const bool dark = core != nullptr && core->lights != nullptr && core->lights->lightsOff();
+  const float radius = dark ? kWatchRadius * 0.55f : kWatchRadius;
+  for (std::size_t i = 0; i < memory_.size(); ++i) {
+    glm::vec3 at;
+    if (i == victim || !memory_.Believed(i, now, at)) continue;
+    const glm::vec3 eye = at + glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 target = point + glm::vec3(0.0f, 1.0f, 0.0f);
+    const float d = Flat(eye, target);
+    if (d > radius) continue;
+    if (physics == nullptr || d < 0.01f) return true;
+    RaycastHit hit;
+    if (!physics->Raycast(eye, glm::normalize(target - eye), d, walls, hit)) return true;
+  }
+  return false;
+}
+
+std::size_t AutoPlayer::HumanVictim() const {
+  const glm::vec3 me = player->transform()->position();
+  const double now = Now();
+  std::size_t best = static_cast<std::size_t>(-1), bestSafe = best;
+  float bestD = std::numeric_limits<float>::max(), bestSafeD = bestD;
+  for (std::size_t i = 0; i < memory_.size(); ++i) {
+    glm::vec3 at;
+    if (!memory_.Believed(i, now, at)) continue;
+    const float d = Flat(me, at);
+    if (d < bestD) {
+      bestD = d;
+      best = i;
+    }
+    if (d < bestSafeD && !HumanWatched(at, i)) {
+      bestSafeD = d;
+      bestSafe = i;
+    }
+  }
+  return bestSafe != static_cast<std::size_t>(-1) ? bestSafe : best;
+}
+
+glm::vec3 AutoPlayer::WanderGoal() {
+  const glm::vec3 me = player->transform()->position();
+  for (int tries = 0; tries < 40 && grid_.w > 0; ++tries) {
+    const glm::ivec2 c{dice_.Range(0, grid_.w), dice_.Range(0, grid_.h)};
+    if (grid_.Free(c.x, c.y) && Flat(CenterOf(c), me) > 6.0f) return CenterOf(c);
+  }
+  return me;
+}
+
+void AutoPlayer::HumanSteer(const glm::vec3& wanted, float dt) {
+  const double now = Now();
+  const glm::vec2 w(wanted.x, wanted.z);
+  headings_[headingNext_] = {now, glm::length(w) > 1e-4f ? glm::normalize(wanted) : glm::vec3(0.0f)};
+  headingNext_ = (headingNext_ + 1) % headings_.size();
+  // The thumb follows what the eye asked for a reaction time ago.
+  const Heading* late = nullptr;
+  for (const Heading& h : headings_) {
+    if (h.at <= now - reaction_ && (late == nullptr || h.at > late->at)) late = &h;
+  }
+  if (late == nullptr || glm::length(late->dir) < 1e-4f) {
+    Release();
+    return;
+  }
+  wobble_ += dice_.Range(-1.0f, 1.0f) * 4.0f * dt - wobble_ * 0.8f * dt;
+  wobble_ = std::clamp(wobble_, -kSteerWobble, kSteerWobble);
+  const float c = std::cos(wobble_), s = std::sin(wobble_);
+  const glm::vec3 d = late->dir;
+  Steer({d.x * c - d.z * s, 0.0f, d.x * s + d.z * c});
+}
+
+void AutoPlayer::UpdateHuman(float dt) {
+  const double now = Now();
+  memory_.Look(world(), *enemies, now);
+  const glm::vec3 me = player->transform()->position();
+
+  // The map: a look at it, then its close button.
+  if (Button* close = MapCloseButton()) {
+    Release();
+    if (mapOpenedAt_ < 0.0) mapOpenedAt_ = now;
+    if (now - mapOpenedAt_ >= 0.6 + reaction_) {
+      memory_.LookAtMap(*enemies, now);
+      if (PressItem(close)) Log::Debugf("[Human] {:.2f} read the map, closes it", now);
+      replanTimer_ = 0.0f;
+    }
+    return;
+  }
+  mapOpenedAt_ = -1.0;
+
+  if (replanTimer_ <= 0.0f) {
+    replanTimer_ = kReplanSeconds;
+    humanVictim_ = HumanVictim();
+    glm::vec3 at;
+    if (humanVictim_ < memory_.size() && memory_.Believed(humanVictim_, now, at)) {
+      PlanPath(me, at);
+    } else {
+      humanVictim_ = static_cast<std::size_t>(-1);
+      if (now > wanderUntil_ || Flat(me, wander_) < 1.5f) {
+        wander_ = WanderGoal();
+        wanderUntil_ = now + 8.0;
+      }
+      PlanPath(me, wander_);
+    }
+  }
+  glm::vec3 target = wander_;
+  EnemyController* victim = nullptr;
+  if (humanVictim_ < memory_.size() && memory_.Believed(humanVictim_, now, target)) {
+    victim = enemies->enemies[humanVictim_];
+  }
+
+  // Items, when they help. Nobody in sight for a while: the map shows where they are.
+  UIInGame* screen = inGame != nullptr ? inGame : (inGame = scene().FindObjectOfType<UIInGame>(true));
+  if (screen != nullptr && memory_.SinceAnyoneSeen(now) > 3.0 && now - lastMap_ > 12.0 &&
+      PressItem(screen->mapButton)) {
+    lastMap_ = now;
+    Log::Debugf("[Human] {:.2f} nobody seen for {:.1f} s: MAP", now, memory_.SinceAnyoneSeen(now));
+    return;
+  }
+  // Nobody known even after the map, or the one known is far away: the vent goes to the crew.
+  const bool far = victim == nullptr || Flat(me, target) > 14.0f;
+  if (screen != nullptr && far && now - lastMap_ < 12.0 && now - lastMap_ > 1.5 && now - lastVent_ > 15.0 &&
+      PressItem(screen->ventButton)) {
+    lastVent_ = now;
+    replanTimer_ = 0.0f;
+    Log::Debugf("[Human] {:.2f} nobody near: VENT", now);
+    return;
+  }
+
+  const bool watched = victim != nullptr && HumanWatched(target, humanVictim_);
+  if (!watched) watchedSince_ = -1.0;
+  if (watched && watchedSince_ < 0.0) watchedSince_ = now;
+  // A witness keeps standing by the one it wants: the lights go off (their sight is halved).
+  if (screen != nullptr && watched && !lightUsed_ && Flat(me, target) < 7.0f && now - watchedSince_ > 1.5 &&
+      PressItem(screen->lightButton)) {
+    lightUsed_ = true;
+    lastLight_ = now;
+    Log::Debugf("[Human] {:.2f} a witness by crew member {}: LIGHTS OFF", now, humanVictim_);
+    return;
+  }
+
+  const bool patient = sinceKill_ < kPatienceSeconds;
+  const bool allowed = !watched || !patient;
+  Button* attack = victim != nullptr && memory_.OnScreen(humanVictim_) ? AttackButton(victim) : nullptr;
+  if (attack != nullptr && allowed && attackCooldown_ <= 0.0f && strikeAt_ < 0.0) {
+    reaction_ = dice_.Range(0.18f, 0.32f);
+    strikeAt_ = now + reaction_;
+  }
+  // A witness that showed up a reaction time before the strike stops the thumb.
+  if (strikeAt_ >= 0.0 && watched && patient && now - watchedSince_ >= reaction_) strikeAt_ = -1.0;
+  if (strikeAt_ >= 0.0 && now >= strikeAt_) {
+    if (attack == nullptr) {
+      strikeAt_ = -1.0;  // it went before the thumb got there
+    } else if (fingerDown_ || InputManager::Speed() > 0.0f) {
+      Release();  // the thumb leaves the joystick first
+      return;
+    } else if (const TapAim aim = tapper_.Tap(world(), attack->gameObject());
+               aim.check == UITapCheck::Ready) {
+      Log::Debugf("[Human] {:.2f} KILL crew member {}{}", now, humanVictim_,
+                  watched ? " (watched, impatient)" : "");
+      strikeAt_ = -1.0;
+      attackCooldown_ = 0.5f;
+      return;
+    }
+  }
+
+  // Walking into a wall: a step aside, then on.
+  if (now >= stuckCheck_) {
+    if (fingerDown_ && Flat(me, stuckFrom_) < 0.3f) {
+      const glm::vec3 side = glm::normalize(
+          glm::vec3(dice_.Range(-1.0f, 1.0f), 0.0f, dice_.Range(-1.0f, 1.0f)) + glm::vec3(1e-3f, 0.0f, 0.0f));
+      sidestep_ = side;
+      sidestepUntil_ = now + 0.4;
+      replanTimer_ = 0.0f;
+    }
+    stuckFrom_ = me;
+    stuckCheck_ = now + 1.0;
+  }
+  if (now < sidestepUntil_) {
+    Steer(sidestep_);
+    return;
+  }
+  if (victim != nullptr && !allowed && Flat(me, target) < 4.0f) {
+    HumanSteer(glm::vec3(0.0f), dt);  // wait, out of the way, until the witness goes
+    return;
+  }
+  glm::vec3 aim = target;
+  if (path_.size() > 1) {
+    const glm::ivec2 here = NearestFree(CellOf(me));
+    std::size_t pick = 1;
+    for (std::size_t i = 1; i < path_.size() && i < 24; ++i) {
+      if (StraightLine(here, path_[i])) pick = i;
+    }
+    aim = CenterOf(path_[pick]);
+    if (pick + 1 >= path_.size()) aim = target;
+  }
+  // Close enough to strike: stand still for the button.
+  if (victim != nullptr && Flat(me, target) < 1.2f) aim = me;
+  HumanSteer(aim - me, dt);
 }
 
 }  // namespace lurk

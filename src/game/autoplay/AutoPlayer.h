@@ -5,6 +5,7 @@
 // are watching and hides nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/object/Component.h"
+#include "engine/random/Random.h"
+#include "game/autoplay/CrewMemory.h"
+#include "game/autoplay/UITap.h"
 #include "game/core/GameState.h"
 #include "game/core/Payload.h"
 
@@ -23,7 +27,7 @@ class EnemyController;
 class PlayerController;
 class UIInGame;
 
-enum class AutoPlayMode : std::uint8_t { Win, Idle, Careless };
+enum class AutoPlayMode : std::uint8_t { Win, Idle, Careless, Human };
 
 bool ParseAutoPlayMode(std::string_view text, AutoPlayMode& out);
 
@@ -37,6 +41,9 @@ class AutoPlayer : public Component {
   static constexpr float kReach = 2.5f;  // well inside a crew member's attack range
   // Without a safe victim for this long, any victim will do (its body is hidden at once).
   static constexpr float kPatienceSeconds = 25.0f;
+  // The person: how late it answers what it sees, and how far its thumb wanders (radians).
+  static constexpr float kReaction = 0.25f;
+  static constexpr float kSteerWobble = 0.35f;
 
   AutoPlayMode mode = AutoPlayMode::Win;
   PlayerController* player = nullptr;
@@ -80,6 +87,23 @@ class AutoPlayer : public Component {
   void Steer(const glm::vec3& direction);
   void Release();
 
+  // ---- the person ("human") ----
+  void UpdateHuman(float dt);
+  // Crew members it believes in, by index; `watched` only counts the witnesses it knows of.
+  bool HumanWatched(const glm::vec3& point, std::size_t victim) const;
+  std::size_t HumanVictim() const;
+  // Steers where the thumb was told to a reaction time ago, with a wobble.
+  void HumanSteer(const glm::vec3& wanted, float dt);
+  // Taps an in-game item button; true when the finger went down.
+  bool PressItem(Button* button);
+  // The open map popup (its close button), or nullptr.
+  Button* MapCloseButton() const;
+  // Where to go when nobody is known: somewhere not walked for a while.
+  glm::vec3 WanderGoal();
+  double Now() const;
+
+  static constexpr std::int64_t kTapFinger = 8;
+  ScreenTapper tapper_{kTapFinger};
   Grid grid_;
   std::vector<glm::ivec2> path_;
   std::vector<int> cost_;
@@ -96,6 +120,28 @@ class AutoPlayer : public Component {
   int kills_ = 0;
   EnemyController* victim_ = nullptr;
   glm::vec2 anchor_{270.0f, 300.0f};
+
+  CrewMemory memory_;
+  Random dice_;  // the person's own, so that the game's draws stay as they were
+  struct Heading {
+    double at = -1e9;
+    glm::vec3 dir{0.0f};
+  };
+  std::array<Heading, 64> headings_{};
+  std::size_t headingNext_ = 0;
+  float wobble_ = 0.0f;
+  float reaction_ = kReaction;
+  std::size_t humanVictim_ = static_cast<std::size_t>(-1);
+  double strikeAt_ = -1.0;  // the strike it has decided on, a reaction time later
+  double mapOpenedAt_ = -1.0;
+  double lastMap_ = -1e9, lastVent_ = -1e9, lastLight_ = -1e9, watchedSince_ = -1.0;
+  bool lightUsed_ = false;
+  glm::vec3 wander_{0.0f};
+  double wanderUntil_ = -1.0;
+  glm::vec3 stuckFrom_{0.0f};
+  double stuckCheck_ = 0.0;
+  double sidestepUntil_ = -1.0;
+  glm::vec3 sidestep_{0.0f};
 };
 
 }  // namespace lurk

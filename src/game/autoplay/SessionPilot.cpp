@@ -53,9 +53,14 @@ bool MainScreenReady() {
 
 }  // namespace
 
+bool SessionPilot::Press(Button* button) {
+  return tapper_.Tap(world(), ObjectOf(button)).check == UITapCheck::Ready;
+}
+
 void SessionPilot::Update() {
   const float dt = world().time().unscaledDeltaTime;
   sinceKey_ += dt;
+  tapper_.Update(world());
   if (keyHeld_) {
     TouchInput::Of(world()).ReleaseKey(InputKey::Escape);
     keyHeld_ = false;
@@ -85,15 +90,14 @@ void SessionPilot::Update() {
   switch (state) {
     case GameState::Idle:
       if (MainScreenReady()) {
-        if (UIMainScreen* main = GameUIManager::MainScreen()) TapIfReady(world(), ObjectOf(main->playBtn));
+        if (UIMainScreen* main = GameUIManager::MainScreen()) Press(main->playBtn);
       }
       break;
     case GameState::Complete:
     case GameState::GameOver:
       if (UIGameOver* result = UIGameOver::instance;
           result != nullptr && result->Status == UIAnimStatus::IsShow) {
-        TapIfReady(world(),
-                   ObjectOf(state == GameState::Complete ? result->nextButton : result->restartButton));
+        Press(state == GameState::Complete ? result->nextButton : result->restartButton);
       }
       break;
     default: break;
@@ -108,7 +112,8 @@ bool SessionPilot::PickStage() {
     }
   }
   if (!chosen) return false;
-  // The stage as a button of a stage list shows it, then selected.
+  // Nothing on screen lists the stages (Play picks one at random): the command line's choice is
+  // opened as a stage list's button opens its stage.
   GameObject* go = scene().CreateGameObject("StageButton", &gameObject()->transform());
   UIStageBtn* button = go->AddComponent<UIStageBtn>();
   button->FillData(chosen);
@@ -127,10 +132,15 @@ bool SessionPilot::PickStage() {
 bool SessionPilot::ClosePopup() {
   const UIAnimation* popup = ShownPopup();
   if (popup == nullptr) return false;
+  // The map during play is the player's to look at and close.
+  if (GameUIManager* flow = GameUIManager::instance;
+      flow != nullptr && popup == flow->popupMap && GameStateManager::CurrentState() == GameState::Play) {
+    return false;
+  }
   // The special offer before a result waits for its own close button (the back key is not
   // heard while a stage is ending); any other popup closes with the back key.
   if (PopupReward* reward = PopupReward::instance; reward != nullptr && popup == reward->anim) {
-    TapIfReady(world(), ObjectOf(reward->closeButton));
+    Press(reward->closeButton);
     return true;
   }
   if (sinceKey_ >= kKeyRepeat) PressBack();
@@ -158,7 +168,7 @@ void SessionPilot::Leave() {
     UIGameOver* result = UIGameOver::instance;
     if (result == nullptr || result->Status != UIAnimStatus::IsShow) return;
     if (ClosePopup()) return;
-    TapIfReady(world(), ObjectOf(result->backButton));
+    Press(result->backButton);
     return;
   }
   if (state != GameState::Idle) return;
@@ -166,7 +176,7 @@ void SessionPilot::Leave() {
   if (question != nullptr && Shown(question->animation()) && question->title != nullptr &&
       question->title->text() == "QUIT!?") {
     // "QUIT!?": its second button is Quit.
-    TapIfReady(world(), ObjectOf(question->cancelButton));
+    Press(question->cancelButton);
     return;
   }
   if (MainScreenReady() && sinceKey_ >= kKeyRepeat) PressBack();

@@ -14,6 +14,7 @@
 #include "game/gameplay/EnemiesManager.h"
 #include "game/gameplay/EnemyController.h"
 #include "game/gameplay/FiniteState.h"
+#include "game/screens/UIGameOver.h"
 #include "game/screens/UIInfo.h"
 
 namespace lurk {
@@ -61,7 +62,10 @@ void StageReporter::Report(GameState outcome, const Payload& cause) {
   const int tasks = info != nullptr ? info->missionCount : 0;
   const int missions = info != nullptr ? info->missionTotal : 0;
   const int stars = complete ? GameStatisticsManager::Stars() : 0;
-  const int coins = coinsAtWait_ >= 0 ? coinsAtWait_ : GameStatisticsManager::goldEarn;
+  // What the result screen pays: a stage that earned little still pays its minimum.
+  int coins = coinsAtWait_ >= 0 ? coinsAtWait_ : GameStatisticsManager::goldEarn;
+  int multiplier = 0;
+  UIGameOver::Payout(coins, multiplier);
   Emit(fmt::format(
       "result: stage={} outcome={} cause={} time={:.2f} kills={}/{} tasks={}/{} stars={} coins={}",
       stage != nullptr ? stage->id : std::string("?"), complete ? "complete" : "gameover", causeText, elapsed,
@@ -112,8 +116,9 @@ void StageReporter::GiveUp() {
 
 std::string StageReporter::SessionLine() const {
   const UserData* user = DataManager::UserData();
-  return fmt::format("session: stages={} won={} lost={} coins={}", results(), won_, lost_,
-                     user != nullptr ? user->totalCoin() : 0);
+  return fmt::format("session: stages={} won={} lost={} coins={}{}", results(), won_, lost_,
+                     user != nullptr ? user->totalCoin() : 0,
+                     DataManager::lastSaveFailed ? " save=failed" : "");
 }
 
 void StageReporter::Close() {
@@ -122,6 +127,10 @@ void StageReporter::Close() {
   // A session without a count ends when the player closes it; one with a count must reach it.
   if (!finished_ && stagesWanted > 0 && !sessionDone_) GiveUp();
   finished_ = true;
+  if (DataManager::lastSaveFailed) {
+    Log::Error("[Stage] the last save failed: the progress of this run is not on disk");
+    if (exitCode_ == 0) exitCode_ = kExitSaveFailed;
+  }
   if (sessionLine && exitCode_ != kExitNoStage) Emit(SessionLine());
 }
 

@@ -19,6 +19,8 @@ class StageReporter : public Component {
  public:
   static constexpr int kExitTimeout = 4;
   static constexpr int kExitNoStage = 2;
+  // The run's last save failed: what it printed is not on disk.
+  static constexpr int kExitSaveFailed = 5;
 
   // Results after which the session is over (0 = no limit).
   int stagesWanted = 1;
@@ -43,7 +45,8 @@ class StageReporter : public Component {
   void RejectStage(const std::string& stageId);
   // The stage in progress did not end in time: a warning, no result line, exit code 4.
   void GiveUp();
-  // The run is over: gives up on an unfinished stage and prints the session line.
+  // The run is over: gives up on an unfinished stage, turns a failed last save into exit code 5
+  // (" save=failed" on the session line) and prints the session line.
   void Close();
   // The session line as it reads now.
   std::string SessionLine() const;

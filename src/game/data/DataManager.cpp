@@ -9,9 +9,12 @@
 #include "engine/platform/Settings.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/CatalogueReader.h"
+#include "game/data/DataHooks.h"
 #include "game/data/DataRandom.h"
 #include "game/data/FileExtend.h"
 #include "game/data/ItemExtend.h"
+#include "game/data/Saturating.h"
+#include "game/ui/Localization.h"
 #include "game/ui/UIManager.h"
 
 namespace lurk {
@@ -24,6 +27,8 @@ DataManager* DataManager::instance = nullptr;
 bool DataManager::IsFirstTime = false;
 DataManager::LoadedEvent DataManager::OnLoaded;
 bool DataManager::loadFailed = false;
+bool DataManager::lastSaveFailed = false;
+bool DataManager::saveFailureShown = false;
 
 namespace {
 
@@ -100,7 +105,7 @@ void DataManager::Load() {
     if (saved->user) {
       data->user = saved->user;
       lurk::UserData& user = *data->user;
-      if (user.SecondsSinceLastUpdate() >= NewSessionSeconds) user.Session(user.session + 1);
+      if (user.SecondsSinceLastUpdate() >= NewSessionSeconds) user.Session(SaturatingAdd(user.session, 1));
       user.totalStar(ItemExtend::totalStar());
       const int build = UIManager::BundleVersion();
       if (user.versionInstall == 0) user.VersionInstall(build);
@@ -108,7 +113,7 @@ void DataManager::Load() {
     }
     label = "LoadData in ";
   } else {
-    data->user->Session(data->user->session + 1);
+    data->user->Session(SaturatingAdd(data->user->session, 1));
     label = "CreateData in ";
   }
   Log::Infof("{}{}ms", label, MillisecondsSince(start));
@@ -129,8 +134,13 @@ void DataManager::Save(bool saveCloud) {
   if (SkinsAsset) gameData->skins = SkinsAsset->itemSaveList();
   if (WeaponsAsset) gameData->weapons = WeaponsAsset->itemSaveList();
   Log::Infof("ConvertData in {}ms", MillisecondsSince(start));
-  FileExtend::SaveData(GameDataName, *gameData);
+  const bool saved = FileExtend::SaveData(GameDataName, *gameData);
   Log::Infof("SaveData in {}ms", MillisecondsSince(start));
+  lastSaveFailed = !saved;
+  if (!saved && !saveFailureShown) {
+    saveFailureShown = true;
+    if (DataHooks::showErrorToast) DataHooks::showErrorToast(Localization::Get(SaveFailedTextKey));
+  }
   if (saveCloud) Log::Info("Save cloud is not implement!");
 }
 
@@ -193,6 +203,8 @@ void DataManager::ClearClassState() {
   gameData.reset();
   IsFirstTime = false;
   loadFailed = false;
+  lastSaveFailed = false;
+  saveFailureShown = false;
   OnLoaded.Clear();
 }
 

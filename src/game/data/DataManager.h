@@ -41,6 +41,12 @@ class DataManager : public Component {
   static LoadedEvent OnLoaded;
   // Set when the load at start failed (no catalogue data): the run quits and the binary reports it.
   static bool loadFailed;
+  // The last save could not be written (disk full, a read-only folder, a directory in the way).
+  // The player is told once per session; every later save point tries again.
+  static bool lastSaveFailed;
+  static bool saveFailureShown;
+  // The toast's text key in the interface texts.
+  static constexpr const char* SaveFailedTextKey = "toast_SaveFailed";
 
   // ---- Component settings (the catalogue data made with the game) ----
   std::shared_ptr<ConfigAsset> configAsset;
@@ -72,6 +78,7 @@ class DataManager : public Component {
   // the missing catalogue when the instance has none.
   static void Load();
   // Writes the profile and the catalogues' progress; does nothing without an instance or profile.
+  // A failed write sets lastSaveFailed and, the first time in a session, shows the error toast.
   static void Save(bool saveCloud);
   // Start-up routine: loads when needed, waits for the data (at most LoadWaitSeconds), then
   // announces the current skin and weapon, each after its own end of frame.

@@ -20,16 +20,28 @@ std::string Backslashed(std::string path) {
   return path;
 }
 
-// Keeps the damaged bytes beside the data file, so the next save cannot lose them for good.
+// Keeps the damaged bytes beside the data file, so the next save cannot lose them for good. The
+// newest copy is "<file>.bad", the two before it "<file>.bad.1" and "<file>.bad.2". Copies are
+// moved and written by rename, never through an open of an existing name, so a link planted at
+// any of these names is replaced, not followed.
 void KeepBadCopy(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::file_size(path, ec) > SaveFile::MaxFileBytes) return;  // no profile is that large
-  std::filesystem::copy_file(path, path + FileExtend::BadCopySuffix,
-                             std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) {
-    Log::Warningf("[LoadData] Cannot keep a copy of {}: {}", path, ec.message());
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (!SaveFileIo::ReadAll(path, bytes, error, SaveFile::MaxFileBytes)) {
+    Log::Warningf("[LoadData] Cannot keep a copy of {}: {}", path, error);
+    return;
+  }
+  const std::string bad = path + FileExtend::BadCopySuffix;
+  for (int i = FileExtend::KeptBadCopies - 1; i >= 1; --i) {
+    const std::string from = i == 1 ? bad : bad + "." + std::to_string(i - 1);
+    std::error_code ec;
+    if (std::filesystem::symlink_status(from, ec).type() == std::filesystem::file_type::not_found) continue;
+    std::filesystem::rename(from, bad + "." + std::to_string(i), ec);
+  }
+  if (!SaveFileIo::WriteAtomic(bad, bytes, error)) {
+    Log::Warningf("[LoadData] Cannot keep a copy of {}: {}", path, error);
   } else {
-    Log::Warningf("[LoadData] Kept a copy of the unreadable file as {}{}", path, FileExtend::BadCopySuffix);
+    Log::Warningf("[LoadData] Kept a copy of the unreadable file as {}", bad);
   }
 }
 }  // namespace

@@ -4,7 +4,8 @@
 // reachability and small URL helpers.
 // A data file is written whole to a temporary file and renamed over the old one, so a crash in
 // the middle of a save leaves the previous profile. A data file that cannot be read is left where
-// it is, and a copy of it is kept beside it as "<name>.gd.bad" for support.
+// it is, and a copy of it is kept beside it as "<name>.gd.bad" for support (the two copies before
+// it as ".bad.1" and ".bad.2").
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,7 @@ class FileExtend {
  public:
   static constexpr const char* DataExtension = ".gd";
   static constexpr const char* BadCopySuffix = ".bad";
+  static constexpr int KeptBadCopies = 3;
 
   // The data folder joined with `fileName` (empty for a name that is not a plain file name).
   static std::string FileNameToPath(const std::string& fileName);

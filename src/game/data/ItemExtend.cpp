@@ -1,6 +1,7 @@
 #include "game/data/ItemExtend.h"
 
 #include "game/data/DataManager.h"
+#include "game/data/Saturating.h"
 
 namespace lurk {
 
@@ -24,9 +25,9 @@ int ItemExtend::totalStar() {
   if (!stages) return 0;
   long long sum = 0;
   for (const auto& stage : stages->list) {
-    if (stage) sum += stage->star;
+    if (stage) sum = SaturatingAdd<long long>(sum, stage->star);
   }
-  return static_cast<int>(sum);
+  return SaturatingCast<int>(sum);
 }
 
 bool ItemExtend::IsCanUnlock(const SaveData& item) {

@@ -15,6 +15,7 @@
 #include "game/core/MessageGSReady.h"
 #include "game/core/MessageTeleport.h"
 #include "game/data/DataManager.h"
+#include "game/diagnostics/DebugMode.h"
 #include "game/gameplay/EffectManager.h"
 #include "game/gameplay/EnemiesManager.h"
 #include "game/gameplay/EnemyController.h"
@@ -53,8 +54,10 @@ void GameCoreManager::OnDestroy() {
 }
 
 void GameCoreManager::Update() {
-  // Debug shortcut: the virtual button "Jump" wins the stage.
-  if (TouchInput::Of(world()).GetButtonDown("Jump")) GameStateManager::WaitComplete();
+  // Developer shortcut: the virtual button "Jump" wins the stage, in debug mode only (a player's
+  // keyboard must not win stages).
+  if (DebugMode::IsDebugMode() && TouchInput::Of(world()).GetButtonDown("Jump"))
+    GameStateManager::WaitComplete();
 }
 
 // ---- State handlers ----
@@ -79,6 +82,9 @@ void GameCoreManager::LoadGame(const Payload& /*data*/) {
 void GameCoreManager::InitGame(const Payload& /*data*/) {
   Log::Info("Game Core goto InitGame");
   GameStatisticsManager::goldEarn = 0;
+  // Stars and progress belong to this attempt: a loss must not keep the last win's figures.
+  GameStatisticsManager::Stars(0);
+  GameStatisticsManager::Process(0.0f);
   if (lights != nullptr) lights->DoReset();
   if (player != nullptr) player->ResetAll();
   // A set-up still running for an earlier Init gives way to this one.
@@ -201,11 +207,19 @@ Routine GameCoreManager::DoInit() {
 
 // ---- Item buttons ----
 
+namespace {
+// Items work in play only: once the stage is being won or lost the ending runs undisturbed (a
+// clean must not cut the victory turn, a vent must not carry off the ejected impostor).
+bool ItemsAllowed() { return GameStateManager::CurrentState() == GameState::Play; }
+}  // namespace
+
 void GameCoreManager::OnUIMapClickHandle(const Payload& /*data*/) {
+  if (!ItemsAllowed()) return;
   if (player != nullptr) player->UseItem();
 }
 
 void GameCoreManager::OnUILightOffClickHandle(const Payload& /*data*/) {
+  if (!ItemsAllowed()) return;
   if (player != nullptr) player->UseItem();
   if (lights != nullptr) lights->DoActive();
   if (enemies == nullptr) return;
@@ -215,6 +229,7 @@ void GameCoreManager::OnUILightOffClickHandle(const Payload& /*data*/) {
 }
 
 void GameCoreManager::OnUICleanClickHandle(const Payload& /*data*/) {
+  if (!ItemsAllowed()) return;
   if (player != nullptr) player->UseItem();
   if (enemies == nullptr) return;
   for (EnemyController* e : enemies->enemies) {
@@ -225,7 +240,7 @@ void GameCoreManager::OnUICleanClickHandle(const Payload& /*data*/) {
 }
 
 void GameCoreManager::OnUIVentClickHandle(const Payload& /*data*/) {
-  if (enemies == nullptr || enemies->enemies.empty() || player == nullptr) return;
+  if (!ItemsAllowed() || enemies == nullptr || enemies->enemies.empty() || player == nullptr) return;
   Random& random = world().random();
   const auto& crew = enemies->enemies;
   const std::size_t n = crew.size();

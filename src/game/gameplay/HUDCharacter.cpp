@@ -106,7 +106,11 @@ void HUDCharacter::OnEnemyDieHandle(const Payload& data) {
   SetButton(false);
 }
 
-void HUDCharacter::OnUILightOffClickHandle(const Payload& /*data*/) { ShowScare(); }
+// Only the living are startled: a scare icon over a body would show the player where it lies.
+void HUDCharacter::OnUILightOffClickHandle(const Payload& /*data*/) {
+  if (OwnerIsDead()) return;
+  ShowScare();
+}
 
 void HUDCharacter::OnPlayerInSideHandle(const Payload& data) {
   if (!IsOwner(data) || GameStateManager::CurrentState() != GameState::Play) return;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/app/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameStateManager.h"
 #include "game/gameplay/Character.h"
@@ -11,6 +14,8 @@ namespace lurk {
 
 void InteractRadaPlayer::Awake() {
   inside_.reserve(4);  // the impostor, and room to spare: the first meeting in play allocates nothing
+  if (const PhysicsWorld* physics = world().GetService<PhysicsWorld>())
+    wallMask_ = physics->layers().GetMask({"Wall"});
   GameStateManager::OnStateChanged.Add(GameStateManager::StateChangedList::Callback(
       this, &InteractRadaPlayer::GameStateManager_OnStateChanged));
 }
@@ -18,20 +23,57 @@ void InteractRadaPlayer::Awake() {
 void InteractRadaPlayer::OnDestroy() { GameStateManager::OnStateChanged.RemoveAllOf(this); }
 
 // A range that leaves the physics world hears no exits; it starts empty when it comes back.
-void InteractRadaPlayer::OnDisable() { inside_.clear(); }
+void InteractRadaPlayer::OnDisable() {
+  inside_.clear();
+  offered_ = false;
+}
 
 void InteractRadaPlayer::OnTriggerEnter(Collider& other) {
   inside_.emplace_back(&other);
-  if (character == nullptr) return;
-  PostEvent(this, EventID::OnPlayerInSide, Payload(Ref<GameObject>(character->gameObject())));
+  if (ClearLine()) Offer(true);
 }
 
 void InteractRadaPlayer::OnTriggerExit(Collider& other) {
   const auto it = std::find_if(inside_.begin(), inside_.end(),
                                [&other](const Ref<Collider>& c) { return c.Get() == &other; });
   if (it != inside_.end()) inside_.erase(it);
+  if (!HoldsPlayer()) Offer(false);
+}
+
+// Walking round the end of a wall opens the line; stepping behind one closes it.
+void InteractRadaPlayer::FixedUpdate() {
+  if (inside_.empty()) return;
+  if (!HoldsPlayer()) {
+    inside_.clear();
+    Offer(false);
+    return;
+  }
+  const bool clear = ClearLine();
+  if (clear != offered_) Offer(clear);
+}
+
+bool InteractRadaPlayer::ClearLine() const {
+  const Collider* impostor = nullptr;
+  for (const Ref<Collider>& c : inside_) {
+    if (c.Get() != nullptr) impostor = c.Get();
+  }
+  if (impostor == nullptr || character == nullptr) return false;
+  const PhysicsWorld* physics = world().GetService<PhysicsWorld>();
+  if (physics == nullptr || wallMask_ == 0) return true;
+  const glm::vec3 from = character->transform()->position();
+  const glm::vec3 to = impostor->transform()->position();
+  glm::vec3 d(to.x - from.x, 0.0f, to.z - from.z);
+  const float length = glm::length(d);
+  if (length < 1e-4f) return true;
+  RaycastHit wall;
+  return !physics->Raycast(from, d / length, length, wallMask_, wall);
+}
+
+void InteractRadaPlayer::Offer(bool on) {
+  offered_ = on;
   if (character == nullptr) return;
-  PostEvent(this, EventID::OnPlayerOutSide, Payload(Ref<GameObject>(character->gameObject())));
+  PostEvent(this, on ? EventID::OnPlayerInSide : EventID::OnPlayerOutSide,
+            Payload(Ref<GameObject>(character->gameObject())));
 }
 
 bool InteractRadaPlayer::HoldsPlayer() const {
@@ -42,7 +84,7 @@ bool InteractRadaPlayer::HoldsPlayer() const {
 void InteractRadaPlayer::GameStateManager_OnStateChanged(GameState current, GameState /*last*/,
                                                          const Payload& /*data*/) {
   if (current != GameState::Play || character == nullptr || !isActiveAndEnabled() || !HoldsPlayer()) return;
-  PostEvent(this, EventID::OnPlayerInSide, Payload(Ref<GameObject>(character->gameObject())));
+  if (ClearLine()) Offer(true);
 }
 
 }  // namespace lurk

@@ -1,11 +1,13 @@
 #include "game/gameplay/PlayerController.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/app/World.h"
 #include "engine/nav/NavMeshWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/MessageAttack.h"
 #include "game/data/DataManager.h"
@@ -50,6 +52,11 @@ void PlayerController::ChangeTo(const std::shared_ptr<FiniteState>& state) {
 
 bool PlayerController::IsAttacking() const {
   return dynamic_cast<const AttackingFiniteState*>(CurrentState()) != nullptr;
+}
+
+bool PlayerController::IsInFinalPose() const {
+  const FiniteState* now = CurrentState();
+  return now != nullptr && (now == victoryState.get() || now == ejectState.get() || now == scareState.get());
 }
 
 void PlayerController::KillMoveTweens() { world().tweens().Kill(static_cast<const void*>(transform())); }
@@ -141,7 +148,10 @@ void PlayerController::Victory() {
 
 void PlayerController::Eject() { ChangeTo(ejectState); }
 void PlayerController::Scare() { ChangeTo(scareState); }
-void PlayerController::UseItem() { ChangeTo(useItemState); }
+void PlayerController::UseItem() {
+  if (IsInFinalPose()) return;
+  ChangeTo(useItemState);
+}
 
 void PlayerController::LookAtTarget() {
   const GameObject* victim = target.Get();
@@ -179,7 +189,7 @@ void PlayerController::OnDestroy() {
 }
 
 void PlayerController::OnUIAttackClickHandle(const Payload& data) {
-  if (!attackingState || IsAttacking()) return;
+  if (!attackingState || IsAttacking() || IsInFinalPose()) return;
   // A trip through a vent runs to its end: the impostor cannot strike from inside the duct.
   const FiniteState* now = CurrentState();
   if (dynamic_cast<const TeleportingInFiniteState*>(now) != nullptr ||
@@ -198,11 +208,12 @@ void PlayerController::OnUIAttackClickHandle(const Payload& data) {
   if (nav == nullptr) return;
   const auto hit = nav->SamplePosition(from + (to - from) * kDashPointFraction, kDashPointSearch);
   if (!hit) return;
-  if (HorizontalDistance(hit->position, from) > kMinDashDistance && IsClose(attackingState->attackType)) {
+  const glm::vec3 end = DashEnd(from, hit->position);
+  if (HorizontalDistance(end, from) > kMinDashDistance && IsClose(attackingState->attackType)) {
     const Ref<PlayerController> self(this);
     world()
         .tweens()
-        .To(from, hit->position, attackDashTime,
+        .To(from, end, attackDashTime,
             [self](glm::vec3 p) {
               if (self) self->transform()->SetPosition(p);
             })
@@ -213,6 +224,19 @@ void PlayerController::OnUIAttackClickHandle(const Payload& data) {
   }
   const glm::vec3 dir = to - from;
   if (glm::length(dir) > 0.00001f) transform()->LookAt(to);
+}
+
+// The dash is a straight slide that ignores the physics: it ends short of the first wall on its way.
+glm::vec3 PlayerController::DashEnd(const glm::vec3& from, const glm::vec3& to) const {
+  const PhysicsWorld* physics = world().GetService<PhysicsWorld>();
+  glm::vec3 d(to.x - from.x, 0.0f, to.z - from.z);
+  const float length = glm::length(d);
+  if (physics == nullptr || length < 1e-5f) return to;
+  d /= length;
+  RaycastHit wall;
+  if (!physics->Raycast(from, d, length + kDashWallGap, physics->layers().GetMask({"Wall"}), wall)) return to;
+  const float reach = std::max(0.0f, std::min(length, wall.distance - kDashWallGap));
+  return glm::vec3(from.x + d.x * reach, to.y, from.z + d.z * reach);
 }
 
 void PlayerController::OnAttack(AttackType attackType) {

@@ -29,6 +29,7 @@ class PlayerController : public Character {
   static constexpr float kWaitAfterReset = 0.5f;
   static constexpr float kDashPointFraction = 0.75f;  // of the way to the victim
   static constexpr float kDashPointSearch = 0.2f;     // metres around that point
+  static constexpr float kDashWallGap = 0.45f;        // a dash stops this far short of a wall
   static constexpr float kMinDashDistance = 0.5f;     // horizontal metres
   static constexpr float kResetMoveTime = 0.5f;
 
@@ -75,6 +76,9 @@ class PlayerController : public Character {
 
   bool loaded() const { return standingState != nullptr; }
   bool IsAttacking() const;
+  // Won, ejected or scared: the stage is over for the impostor until the next reset, and no item,
+  // vent or attack changes that pose.
+  bool IsInFinalPose() const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -83,6 +87,7 @@ class PlayerController : public Character {
  private:
   void OnUIAttackClickHandle(const Payload& data);
   void OnAttack(AttackType attackType);
+  glm::vec3 DashEnd(const glm::vec3& from, const glm::vec3& to) const;
   void ShowVictoryGroup(bool on);
   void KillMoveTweens();
   void ChangeTo(const std::shared_ptr<FiniteState>& state);

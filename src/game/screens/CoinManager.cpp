@@ -7,6 +7,7 @@
 #include "engine/object/Transform.h"
 #include "game/ads/AdsManager.h"
 #include "game/data/DataManager.h"
+#include "game/data/Saturating.h"
 #include "game/screens/CoinFly.h"
 #include "game/screens/CountingText.h"
 #include "game/ui/PopupMessage.h"
@@ -33,7 +34,7 @@ int CoinManager::FlyingCoins(int numb) { return std::min(numb + 1, 20); }
 
 void CoinManager::Add(int numb, Transform* fromTrans, Transform* toTrans) {
   const int start = totalCoin();
-  totalCoin(start + numb);
+  totalCoin(SaturatingAdd(start, numb));
   // The money rule may refuse or reset the change: show what the profile holds now.
   const int now = totalCoin();
   CountingText* display = Number();

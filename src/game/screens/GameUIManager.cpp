@@ -19,6 +19,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/EventDispatcher.h"
 #include "game/data/DataManager.h"
+#include "game/data/Saturating.h"
 #include "game/diagnostics/DebugMode.h"
 #include "game/screens/LoadGameContent.h"
 #include "game/screens/UIGameOver.h"
@@ -212,7 +213,9 @@ void GameUIManager::GoToShop(const Payload& /*data*/) {
 }
 
 void GameUIManager::LoadGame(const Payload& data) {
-  if (data.ValueOr(false) && DataManager::StagesAsset) DataManager::StagesAsset->GetRandom();
+  if (data.ValueOr(false) && !nextStagePicked_ && DataManager::StagesAsset)
+    DataManager::StagesAsset->GetRandom();
+  nextStagePicked_ = false;
   LoadGameContent::DoneCallback onDone = [](bool prepared) {
     if (!prepared) GameStateManager::Idle(nullptr, true);
   };
@@ -258,7 +261,15 @@ void GameUIManager::CompleteGame(const Payload& data) {
 
 void GameUIManager::RestartGame(const Payload& /*data*/) { GameStateManager::LoadGame(false); }
 
-void GameUIManager::NextGame(const Payload& /*data*/) { GameStateManager::LoadGame(true); }
+// The next stage is picked before LoadGame is broadcast, so that every listener of LoadGame (the
+// stage controller's log line among them) already sees the stage being loaded.
+void GameUIManager::NextGame(const Payload& /*data*/) {
+  if (DataManager::StagesAsset) {
+    DataManager::StagesAsset->GetRandom();
+    nextStagePicked_ = true;
+  }
+  GameStateManager::LoadGame(true);
+}
 
 void GameUIManager::RebornContinueGame(const Payload& /*data*/) {
   HideGameOverScreen();
@@ -306,19 +317,20 @@ void GameUIManager::DelayEnd(GameState expected, Callback request) {
 void GameUIManager::WaitingGameOver(const Payload& data) {
   SoundManager::Play("sfx_crowd_oohs_0" + std::to_string(world().random().Range(1, 6)));
   HidePanel(popupMap);
-  MusicManager::Stop(nullptr, false, 1.5f);
+  // The music slows down as it fades: the stage is over.
+  MusicManager::Stop(nullptr, true, 1.5f);
   Payload payload = data;
   DelayEnd(GameState::WaitGameOver, [payload] { GameStateManager::GameOver(payload); });
 }
 
 void GameUIManager::WaitingGameComplete(const Payload& /*data*/) {
   SoundManager::Play("sfx_crowd_applause_0" + std::to_string(world().random().Range(1, 4)));
-  MusicManager::Stop(nullptr, false, 1.5f);
+  MusicManager::Stop(nullptr, true, 1.5f);
   HidePanel(popupMap);
   UserData* user = DataManager::UserData();
   const GameConfig* config = DataManager::GameConfig();
   if (user != nullptr) {
-    user->rewardStep += 1;
+    user->rewardStep = SaturatingAdd(user->rewardStep, 1);
     const int every = config != nullptr ? config->rewardCount : 5;
     if (user->rewardStep >= every) {
       user->rewardStep = 0;

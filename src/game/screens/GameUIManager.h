@@ -107,6 +107,7 @@ class GameUIManager : public GameManagerBase<GameUIManager> {
   // The skin shop, then the weapon shop; sets shopsFilled_ at the end.
   Routine FillShops();
   bool shopsFilled_ = false;
+  bool nextStagePicked_ = false;
   double Now() const;
   int SecondsSinceStart() const;
 };

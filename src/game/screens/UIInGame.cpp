@@ -97,6 +97,12 @@ void UIInGame::OnStateChanged(GameState current, GameState last, const Payload&)
         SetOn(b, false);
       if (touchPanel != nullptr) touchPanel->SetActive(true);
       break;
+    case GameState::WaitGameOver:
+    case GameState::WaitComplete:
+      // The stage is ending: nothing more to strike or use.
+      for (Button* b : {atkButton, stepButton, cleanButton, ventButton, lightButton, mapButton})
+        SetOn(b, false);
+      break;
     case GameState::GameOver:
       for (Button* b : {resumeButton, pauseButton, backButton, atkButton, stepButton, cleanButton, ventButton,
                         lightButton, mapButton}) {
@@ -115,6 +121,7 @@ void UIInGame::backButtonOnClick() {
 }
 
 void UIInGame::UseItem(Button* button, const std::string& itemId, std::function<void()> apply) {
+  if (GameStateManager::CurrentState() != GameState::Play) return;  // a stage that is ending stays so
   if (!AdsManager::IsConnected()) {
     PopupMessage::Show("Connection Error",
                        "Failed to connect to server. Please check your internet connection and try again!",

@@ -5,6 +5,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
+#include "game/data/Saturating.h"
 
 namespace lurk {
 
@@ -59,7 +60,7 @@ void UIMainScreen::ClaimGift() {
         if (self->addCoins) {
           self->addCoins(kGiftCoins);
         } else if (UserData* user = DataManager::UserData()) {
-          user->totalCoin(user->totalCoin() + kGiftCoins);
+          user->totalCoin(SaturatingAdd(user->totalCoin(), kGiftCoins));
         }
       },
       kGiftPlacement, kGiftItem);

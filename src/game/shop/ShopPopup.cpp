@@ -35,7 +35,9 @@ void ShopPopup<Asset, Btn>::Awake() {
 template <typename Asset, typename Btn>
 void ShopPopup<Asset, Btn>::Start() {
   if (coinGetWatchAVideoButton == nullptr || coinGetWatchAVideoStatus == nullptr) return;
-  coinGetWatchAVideoStatus->SetText(CoinManager::CoinByAdsFormat(16));
+  // The "+" a little smaller than the figure, but readable at the label's size.
+  const int plusSize = static_cast<int>(coinGetWatchAVideoStatus->fontSize * 0.8f);
+  coinGetWatchAVideoStatus->SetText(CoinManager::CoinByAdsFormat(plusSize));
   coinGetWatchAVideoButton->onClick.SetListener([this] { OnVideoButton(); });
 }
 
@@ -64,7 +66,11 @@ void ShopPopup<Asset, Btn>::Show() {
 
 template <typename Asset, typename Btn>
 void ShopPopup<Asset, Btn>::Hide() {
-  if (anim == nullptr || anim->Status() != UIAnimStatus::IsShow) return;
+  // A shop still coming in closes too (its hide waits for the show to end): BACK tapped during
+  // the opening must never leave an open shop behind a state that is already Idle.
+  if (anim == nullptr || anim->Status() == UIAnimStatus::IsHide ||
+      anim->Status() == UIAnimStatus::IsAnimationHide)
+    return;
   if (Asset* catalogue = Catalogue()) {
     if (const Item current = catalogue->Current()) {
       if (currentData) currentData->isSelected = false;

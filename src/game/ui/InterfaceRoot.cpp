@@ -33,6 +33,8 @@ constexpr glm::vec4 kCancel = kit::kRed;
 constexpr glm::vec4 kWhite = kit::kWhite;
 // These popups keep a thinner outline than the screens.
 constexpr float kOutline = 3.0f;
+// Where the toast strip hangs, from the top edge: below the top row of buttons.
+constexpr float kStripTop = 200.0f;
 
 Button* MakeButton(GameObject* parent, const char* name, glm::vec2 pos, glm::vec4 color, Text** label) {
   GameObject* go = Node(parent, name, {0.5f, 0.0f}, {0.5f, 0.0f}, pos, {340, 130});
@@ -47,18 +49,25 @@ void BuildToast(GameObject* canvas) {
   GameObject* root = Node(canvas, "Toast", {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto* toast = root->AddComponent<UIToast>();
   toast->mainTransform = root->GetComponent<RectTransform>();
-  // The strip rests at the top edge and waits above the screen.
-  GameObject* start = Node(root, "StartPos", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 260}, {10, 10});
+  // The strip rests just below the top row of buttons (pause, settings, coin counter), so a toast
+  // never covers them, and waits above the screen. Only the strip takes taps (it closes the toast):
+  // the rest of the screen stays live while a toast is up.
+  GameObject* lane = Node(root, "Lane", {0.0f, 1.0f}, {1.0f, 1.0f}, {0, -kStripTop}, {0, 0});
+  GameObject* start = Node(lane, "StartPos", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, kStripTop + 260}, {10, 10});
   toast->contentStartPos = start->GetComponent<RectTransform>();
-  GameObject* blocker = Node(root, "Blocker", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  blocker->AddComponent<Image>()->color = {0, 0, 0, 0.25f};
-  toast->deActive = blocker;
-  GameObject* strip = Node(root, "Strip", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {1000, 190});
+  GameObject* strip = Node(lane, "Strip", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {900, 170});
   strip->GetComponent<RectTransform>()->pivot = {0.5f, 1.0f};
   toast->contentTransform = strip->GetComponent<RectTransform>();
-  GameObject* content = Node(strip, "Content", {0, 0}, {1, 1}, {0, -30}, {0, -30});
+  GameObject* content = Node(strip, "Content", {0, 0}, {1, 1}, {0, -15}, {0, -30});
   Panel(content, kPanel, 40);
   toast->contents = content->AddComponent<CanvasGroup>();
+  // Up while a loading toast shows: a thin busy line under the message. It takes no taps, so
+  // play, the attack buttons and the menus never wait on a toast.
+  GameObject* busy = Node(content, "Busy", {0.1f, 0.0f}, {0.9f, 0.0f}, {0, 12}, {0, 6});
+  busy->AddComponent<LayoutElement>()->ignoreLayout = true;
+  Image* line = Panel(busy, {1.0f, 0.82f, 0.25f, 0.8f}, 3);
+  line->raycastTarget = false;
+  toast->deActive = busy;
   auto* row = content->AddComponent<HorizontalLayoutGroup>();
   row->padding = {30, 30, 20, 20};
   row->spacing = 24;
@@ -73,6 +82,9 @@ void BuildToast(GameObject* canvas) {
   toast->iconError = ProceduralSprites::Icon("error");
   toast->iconUnlock = ProceduralSprites::Icon("unlock");
   toast->iconTip = ProceduralSprites::Icon("tip");
+  toast->soundNotification = "sfx_toast_notification";
+  toast->soundError = "sfx_toast_error";
+  toast->soundUnlock = "sfx_toast_unlock";
   GameObject* message = Node(content, "Message", {0, 0}, {0, 0}, {0, 0}, {780, 130});
   toast->message = Label(message, 46, kWhite, kOutline);
   toast->message->alignment = TextAnchor::MiddleLeft;

@@ -7,6 +7,8 @@
 #include <future>
 #include <thread>
 
+#include "support/LoopbackServer.h"
+
 namespace lurk {
 namespace {
 
@@ -87,6 +89,60 @@ TEST_F(CloudBackendTest, EventsWaitForCollectionToBeTurnedOn) {
   std::string line;
   ASSERT_TRUE(std::getline(in, line));
   EXPECT_NE(line.find("\"name\":\"kept\""), std::string::npos);
+}
+
+TEST_F(CloudBackendTest, AQuitWaitsAtMostTwoSecondsForTheNetworkAndKeepsTheQueue) {
+  struct Case {
+    const char* what;
+    bool upload;  // an analytics batch is in flight at the quit
+    bool fetch;   // a remote-settings fetch is in flight at the quit
+  };
+  const Case cases[] = {{"an upload", true, false}, {"a fetch", false, true}, {"both", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_ / "analytics");
+    testing::LoopbackServer server;  // accepts and never answers
+    server.Handle("/batch", [](const testing::LoopbackServer::Request&) {
+      testing::LoopbackServer::Reply r;
+      r.hang = true;
+      return r;
+    });
+    server.Handle("/config", [](const testing::LoopbackServer::Request&) {
+      testing::LoopbackServer::Reply r;
+      r.hang = true;
+      return r;
+    });
+    ASSERT_TRUE(server.Start());
+    CloudBackend::Options o;
+    o.dataFolder = folder_.string();
+    o.settings.analyticsUrl = server.Url("/batch");
+    o.settings.remoteConfigUrl = server.Url("/config");
+    o.fetchTimeoutSeconds = 10.0;
+    o.pipeline.requestTimeoutSeconds = 10.0;
+    CloudBackend backend(o);
+    backend.SetAnalyticsCollectionEnabled(true);
+    std::size_t inFlight = 0;
+    if (c.upload) {
+      for (int i = 0; i < 3; ++i) backend.LogEvent("stage_" + std::to_string(i), {});
+      backend.pipeline().RequestUpload();
+      ++inFlight;
+    }
+    if (c.fetch) {
+      backend.FetchAsync(0, {});
+      ++inFlight;
+    }
+    ASSERT_TRUE(testing::LoopbackServer::WaitUntil([&] { return server.RequestCount() >= inFlight; }));
+    const auto start = std::chrono::steady_clock::now();
+    backend.Shutdown();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, CloudBackend::QuitNetworkSeconds + 1.5) << "not the 10 s time-out of the request";
+    if (c.upload) {
+      std::ifstream queue(folder_ / "analytics" / "queue.jsonl");
+      int lines = 0;
+      for (std::string line; std::getline(queue, line);) lines += line.empty() ? 0 : 1;
+      EXPECT_EQ(lines, 3) << "the unsent events wait on disk for the next launch";
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+
+#include <fmt/format.h>
 
 #include "engine/log/Log.h"
 #include "support/LoopbackServer.h"
@@ -41,15 +44,20 @@ class RemoteConfigTest : public ::testing::Test {
     fs::remove_all(folder_);
   }
 
-  std::unique_ptr<RemoteConfig> Make() {
+  std::unique_ptr<RemoteConfig> Make(const RemoteConfig::Ranges& ranges = {}) {
     RemoteConfig::Options o;
     o.folder = folder_.string();
     o.url = server_.Url("/config");
     o.timeoutSeconds = 2.0;
     o.clock = [this] { return nowMs_.load(); };
     auto rc = std::make_unique<RemoteConfig>(o);
+    rc->SetRanges(ranges);
     rc->SetDefaults(GameDefaults());
     return rc;
+  }
+  std::string CacheText() const {
+    std::ifstream in(folder_ / RemoteConfig::CacheFileName);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
   fs::path folder_;
@@ -174,6 +182,86 @@ TEST_F(RemoteConfigTest, SixthFetchWithinAnHourIsThrottledUntilTheFirstIsAnHourO
   EXPECT_EQ(server_.RequestCount(), 5u);
   nowMs_ = start + 3'600'000;
   EXPECT_EQ(rc.Fetch(0).info.lastFetchStatus, RemoteConfigLastFetchStatus::Success);
+}
+
+TEST_F(RemoteConfigTest, ValuesOutsideTheirRangeReachNeitherTheValuesInUseNorTheCache) {
+  const RemoteConfig::Ranges ranges = {{"timePlayToShowAds", {10, 3600}},
+                                       {"timePlayReduceToShowAds", {0, 3600}},
+                                       {"suggestUpdateVersion", {0, 2112312359}}};
+  struct Case {
+    const char* body;
+    const char* time;  // timePlayToShowAds in use after activation, and after a relaunch from the cache
+    const char* reduce;
+    const char* version;
+  };
+  const Case cases[] = {
+      {R"({"timePlayToShowAds": -5})", "30", "15", "1909090100"},
+      {R"({"timePlayToShowAds": 2147483647, "suggestUpdateVersion": 2147483647})", "30", "15", "1909090100"},
+      {R"({"timePlayReduceToShowAds": 3.4e+38, "timePlayToShowAds": 9})", "30", "15", "1909090100"},
+      {R"({"timePlayReduceToShowAds": -0.5, "suggestUpdateVersion": -1})", "30", "15", "1909090100"},
+      // Both ends of every range are allowed.
+      {R"({"timePlayToShowAds": 10, "timePlayReduceToShowAds": 0, "suggestUpdateVersion": 2112312359})", "10",
+       "0", "2112312359"},
+      {R"({"timePlayToShowAds": 3600, "timePlayReduceToShowAds": 3600, "suggestUpdateVersion": 0})", "3600",
+       "3600", "0"},
+      {R"({"timePlayToShowAds": 45, "timePlayReduceToShowAds": 3600.5})", "45", "15", "1909090100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    body_ = c.body;
+    fs::remove(folder_ / RemoteConfig::CacheFileName);
+    {
+      auto rc = Make(ranges);
+      ASSERT_EQ(rc->Fetch(0).info.lastFetchStatus, RemoteConfigLastFetchStatus::Success);
+      rc->Activate();
+      EXPECT_EQ(rc->GetValue("timePlayToShowAds"), c.time);
+      EXPECT_EQ(rc->GetValue("timePlayReduceToShowAds"), c.reduce);
+      EXPECT_EQ(rc->GetValue("suggestUpdateVersion"), c.version);
+    }
+    EXPECT_EQ(CacheText().find("2147483647"), std::string::npos) << CacheText();
+    EXPECT_EQ(CacheText().find("-5"), std::string::npos) << CacheText();
+    // A cache written before the ranges existed is checked again when it is read.
+    auto relaunch = Make(ranges);
+    EXPECT_EQ(relaunch->GetValue("timePlayToShowAds"), c.time);
+    EXPECT_EQ(relaunch->GetValue("timePlayReduceToShowAds"), c.reduce);
+    EXPECT_EQ(relaunch->GetValue("suggestUpdateVersion"), c.version);
+  }
+  std::ofstream(folder_ / RemoteConfig::CacheFileName)
+      << R"({"fetchTimeMs": 1800000000000, "values": {"timePlayToShowAds": -5, "suggestUpdateVersion": 12}})";
+  auto old = Make(ranges);
+  EXPECT_EQ(old->GetValue("timePlayToShowAds"), "30");
+  EXPECT_EQ(old->GetValue("suggestUpdateVersion"), "12");
+}
+
+TEST_F(RemoteConfigTest, AFetchTimeInTheFutureCountsAsStale) {
+  body_ = R"({"timePlayToShowAds": 41})";
+  struct Case {
+    const char* what;
+    std::int64_t stampFromNowMs;  // the cached fetch time, relative to now at the next fetch
+    bool asks;
+  };
+  const Case cases[] = {
+      {"an hour old", -3'600'000, false},
+      {"just now", 0, false},
+      {"a second ahead", 1'000, true},
+      {"a year ahead (clock set back)", 365LL * 24 * 3'600'000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(folder_ / RemoteConfig::CacheFileName) << fmt::format(
+        R"({{"fetchTimeMs": {}, "values": {{"timePlayToShowAds": 40}}}})", nowMs_ + c.stampFromNowMs);
+    auto rc = Make();
+    const auto asked = server_.RequestCount();
+    EXPECT_EQ(rc->Fetch(12).info.lastFetchStatus, RemoteConfigLastFetchStatus::Success);
+    EXPECT_EQ(server_.RequestCount(), asked + (c.asks ? 1u : 0u));
+  }
+  // Values fetched now and then a clock set back by a day: the next fetch goes to the server.
+  auto rc = Make();
+  ASSERT_EQ(rc->Fetch(0).info.lastFetchStatus, RemoteConfigLastFetchStatus::Success);
+  nowMs_ -= 24 * 3'600'000LL;
+  const auto asked = server_.RequestCount();
+  rc->Fetch(12);
+  EXPECT_EQ(server_.RequestCount(), asked + 1);
 }
 
 TEST_F(RemoteConfigTest, NoServerOrASilentOneFailsWithAnError) {

@@ -7,10 +7,14 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
 #include "engine/platform/CloudBackend.h"
 #include "engine/platform/Reachability.h"
+#include "game/analytics/RemoteSettingRanges.h"
+#include "game/data/GameConfig.h"
 #include "support/FakeServices.h"
 #include "support/LoopbackServer.h"
 
@@ -203,6 +207,68 @@ TEST_F(BackendHelperTest, FloatLookupAcceptsOnlyPlainDecimals) {
   }
 }
 
+TEST_F(BackendHelperTest, RemoteSettingsOutsideTheirRangeOrWithoutAValueKeepTheCurrentOnes) {
+  BackendHelper::remoteConfigRanges = RemoteSettingRanges();
+  MakeWorld(Settings());
+  Run(&BackendHelper::DoCheckStatus, true, 60.0f);
+  struct Case {
+    const char* body;
+    float time, reduce;  // the configuration after the fetch is applied (it starts at the defaults)
+    int version;
+    std::vector<const char*> refused;  // the keys named in the refusals
+  };
+  // The service allows five fetches an hour: five cases in all, the last one below included.
+  const Case cases[] = {
+      {R"({"timePlayToShowAds": 60, "timePlayReduceToShowAds": 2.5, "suggestUpdateVersion": 1909090300})",
+       60,
+       2.5f,
+       1909090300,
+       {}},
+      {R"({"timePlayToShowAds": -5, "timePlayReduceToShowAds": 2.5})",
+       30,
+       2.5f,
+       1909090100,
+       {"timePlayToShowAds"}},
+      {R"({"timePlayToShowAds": 2147483647, "timePlayReduceToShowAds": 3.4e+38})",
+       30,
+       15,
+       1909090100,
+       {"timePlayToShowAds", "timePlayReduceToShowAds"}},
+      {R"({"suggestUpdateVersion": 2147483647, "timePlayToShowAds": 45})",
+       45,
+       15,
+       1909090100,
+       {"suggestUpdateVersion"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    configBody_ = c.body;
+    LogCapture log;
+    ASSERT_EQ(Fetch(0, 60.0f), std::vector<BackendStatus>{BackendStatus::Completed});
+    GameConfig config;
+    ApplyRemoteSettings(config);
+    EXPECT_EQ(config.timePlayToShowAds, c.time);
+    EXPECT_EQ(config.timePlayReduceToShowAds, c.reduce);
+    EXPECT_EQ(config.suggestUpdateVersion, c.version);
+    EXPECT_EQ(log.Count("outside its range"), static_cast<int>(c.refused.size()));
+    for (const char* key : c.refused)
+      EXPECT_EQ(log.Count(fmt::format("\"{}\" is outside its range", key)), 1) << key << " is named once";
+  }
+  // "No value" answers (a key the service does not know, a text the float lookup refuses) keep
+  // the current values instead of storing -9999.
+  configBody_ = "{}";
+  ASSERT_EQ(Fetch(0, 60.0f), std::vector<BackendStatus>{BackendStatus::Completed});
+  backend_->remoteConfig().SetDefaults({{"timePlayReduceToShowAds", std::string("1e3")}});
+  LogCapture log;
+  GameConfig config;
+  ApplyRemoteSettings(config);
+  EXPECT_EQ(config.timePlayToShowAds, 30.0f);
+  EXPECT_EQ(config.timePlayReduceToShowAds, 15.0f);
+  EXPECT_EQ(config.suggestUpdateVersion, 1909090100);
+  EXPECT_EQ(log.Count("has no usable value"), 3);
+  BackendHelper::remoteConfigRanges.clear();
+}
+
 TEST_F(BackendHelperTest, SilentServerTimesOutAndIsAnsweredOnce) {
   hang_ = true;
   MakeWorld(Settings());
@@ -223,12 +289,14 @@ TEST_F(BackendHelperTest, FetchOutcomes) {
     int fetchesBefore;
     BackendStatus expected;
     const char* line;
+    bool anError;  // an ordinary start (offline, or a build without an address) logs no error
   };
   const Case cases[] = {
-      {"no url", false, true, "{}", 0, BackendStatus::UnkownError, "Fetch failed for unknown reason"},
-      {"no network", true, false, "{}", 0, BackendStatus::Faulted, "[Backend] NULL"},
-      {"garbage", true, true, "<html>", 0, BackendStatus::UnkownError, "Fetch failed for unknown reason"},
-      {"throttled", true, true, "{}", 5, BackendStatus::TimeOut, "Fetch throttled until"},
+      {"no url", false, true, "{}", 0, BackendStatus::UnkownError, "no remote settings address", false},
+      {"no network", true, false, "{}", 0, BackendStatus::Faulted, "no network", false},
+      {"garbage", true, true, "<html>", 0, BackendStatus::UnkownError, "Fetch failed for unknown reason",
+       true},
+      {"throttled", true, true, "{}", 5, BackendStatus::TimeOut, "Fetch throttled until", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -246,6 +314,9 @@ TEST_F(BackendHelperTest, FetchOutcomes) {
     LogCapture log;
     EXPECT_EQ(Fetch(0, 60.0f), std::vector<BackendStatus>{c.expected});
     EXPECT_TRUE(log.Contains(c.line));
+    bool errors = false;
+    for (const auto& line : log.Lines()) errors = errors || line.level >= LogLevel::Warning;
+    EXPECT_EQ(errors, c.anError);
     EXPECT_EQ(BackendHelper::RemoteGetValueInt("suggestUpdateVersion"), 1909090100) << "defaults stay in use";
     Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
   }

@@ -276,6 +276,51 @@ TEST_F(DataTest, UnreadableSavesLoadAsNoneAndStayOnDisk) {
   }
 }
 
+TEST_F(DataTest, BadCopiesFollowNoLinkAndTheLastThreeAreKept) {
+  namespace fs = std::filesystem;
+  const auto damaged = [](int n) {
+    return std::vector<std::uint8_t>{'b', 'a', 'd', static_cast<std::uint8_t>('0' + n)};
+  };
+  const std::vector<std::uint8_t> secret{'k', 'e', 'e', 'p'};
+  struct Case {
+    const char* what;
+    const char* linkName;  // a link planted at this name, to the victim file; "" for none
+    int loads;             // damaged saves read one after the other
+  };
+  const Case cases[] = {
+      {"one damaged save", "", 1},
+      {"four damaged saves keep the last three", "", 4},
+      {"a link at the copy's name", "GameData.gd.bad", 1},
+      {"a link at an older copy's name", "GameData.gd.bad.1", 3},
+      {"a link at the oldest copy's name", "GameData.gd.bad.2", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name :
+         {"GameData.gd.bad", "GameData.gd.bad.1", "GameData.gd.bad.2", "GameData.gd.bad.3"})
+      fs::remove(File(name));
+    const std::string victim = File("victim.txt");
+    datatest::WriteBytes(victim, secret);
+    if (*c.linkName != 0) fs::create_symlink(victim, File(c.linkName));
+    for (int n = 1; n <= c.loads; ++n) {
+      datatest::WriteBytes(File("GameData.gd"), damaged(n));
+      EXPECT_EQ(FileExtend::LoadData<GameData>("GameData"), nullptr);
+    }
+    EXPECT_EQ(datatest::ReadBytes(victim), secret) << "the link's target is untouched";
+    EXPECT_EQ(datatest::ReadBytes(File("GameData.gd.bad")), damaged(c.loads));
+    EXPECT_FALSE(fs::is_symlink(File("GameData.gd.bad")));
+    for (int older = 1; older <= 2; ++older) {
+      const std::string name = File("GameData.gd.bad." + std::to_string(older));
+      if (c.loads - older >= 1) {
+        EXPECT_EQ(datatest::ReadBytes(name), damaged(c.loads - older)) << name;
+      } else if (!fs::is_symlink(name)) {
+        EXPECT_FALSE(fs::exists(name)) << name;
+      }
+    }
+    EXPECT_FALSE(fs::exists(File("GameData.gd.bad.3"))) << "no fourth copy";
+  }
+}
+
 TEST_F(DataTest, HugeSaveIsRefusedUnread) {
   { std::ofstream make(File("GameData.gd"), std::ios::binary); }
   std::filesystem::resize_file(File("GameData.gd"), SaveFile::MaxFileBytes + 1);  // sparse

@@ -196,11 +196,21 @@ TEST_F(CrewTest, TheHudFollowsItsOwnMembersWorkAndScare) {
   EXPECT_EQ(hud->imgIcon->sprite, hud->scareIcon);
   e->fsm.ChangeState(std::make_shared<WaitingFiniteState>(e, &e->fsm, 2.0f));
 
-  // Lights off scares every HUD.
+  // Lights off startles every living member; a body (hidden or not) shows nothing, or the icon
+  // would tell the player where it lies.
+  EnemyController* body = Body({-5, 0, 0});
+  EnemyController* hidden = Body({-5, 0, 4});
+  hidden->DoHidden();
+  world.Step();
   EventDispatcher::Instance().PostEvent(EventID::OnUILightOffClick);
   EXPECT_TRUE(hud->gfx->activeSelf());
   EXPECT_TRUE(Hud(other)->gfx->activeSelf());
   EXPECT_EQ(Hud(other)->imgIcon->sprite, Hud(other)->scareIcon);
+  EXPECT_FALSE(Hud(body)->gfx->activeSelf());
+  EXPECT_FALSE(Hud(hidden)->gfx->activeSelf());
+  // A member killed while startled loses the icon with its life.
+  other->DoHit(AttackType::Knife);
+  EXPECT_FALSE(Hud(other)->gfx->activeSelf());
 }
 
 TEST_F(CrewTest, TheAttackButtonShowsOnlyDuringPlayAndAsksToStrikeItsMember) {
@@ -278,6 +288,36 @@ TEST_F(CrewTest, AHudWithoutTheGameplayCameraIsRefused) {
     FAIL() << "the HUD started without a camera";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Camera with tag 'MainCamera' is not exist!!!");
+  }
+}
+
+// The attack button needs a clear line: a crew member on the far side of a wall is in reach by
+// distance but offers nothing until the impostor walks round the wall's end.
+TEST_F(CrewTest, TheAttackButtonIsOfferedOnlyWithNoWallBetween) {
+  EnemyController* e = Crew({0, 0, 0});
+  Wall({1.2f, 0, 0}, {0.3f, 3.0f, 1.6f});
+  GameObject* button = Hud(e)->btnAttack->gameObject();
+  GameObject* player = world.scene().CreateGameObject("Player");
+  player->layer = PhysicsLayers::Player;
+  player->transform().localPosition = {2.4f, 0, 0};
+  player->AddComponent<Rigidbody>();
+  player->AddComponent<CapsuleCollider>()->radius = 0.45f;
+  StartPlay();
+  struct Step {
+    glm::vec3 at;
+    bool offered;
+    const char* where;
+  };
+  const Step steps[] = {
+      {{2.4f, 0, 0}, false, "behind the wall"},    {{2.0f, 0, 2.0f}, true, "round its end"},
+      {{2.4f, 0, 0.1f}, false, "behind it again"}, {{-2.0f, 0, 0}, true, "on the open side"},
+      {{6.0f, 0, 0}, false, "out of reach"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.where);
+    player->transform().SetPosition(step.at);
+    world.StepFrames(4);
+    EXPECT_EQ(button->activeSelf(), step.offered);
   }
 }
 

@@ -1,6 +1,6 @@
 // The stage controller in a small main scene: the set-up of a shipped stage up to Ready, a new Init
 // replacing the old stage, a broken template, the items (lights off, clean, vent), coins per kill,
-// the two ways of losing, the pause and its resume by a touch, and the "Jump" shortcut.
+// the two ways of losing, the pause and its resume by a touch, and the developer's "Jump" shortcut.
 #include "game/gameplay/GameCoreManager.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/StageData.h"
 #include "game/data/StagesAsset.h"
+#include "game/diagnostics/DebugMode.h"
 #include "game/gameplay/CameraRigTemplate.h"
 #include "game/gameplay/CrewTemplates.h"
 #include "game/gameplay/EffectManager.h"
@@ -125,9 +126,14 @@ class GameCoreTest : public ::testing::Test {
 
 TEST_F(GameCoreTest, InitSetsUpTheStageAndReadyCarriesItsTotals) {
   Choose(1);
+  // The last win's figures: a new attempt starts from nothing, or a loss would be saved with them.
   GameStatisticsManager::goldEarn = 35;
+  GameStatisticsManager::Stars(3);
+  GameStatisticsManager::Process(1.0f);
   GameStateManager::Init();
   EXPECT_EQ(GameStatisticsManager::goldEarn, 0);
+  EXPECT_EQ(GameStatisticsManager::Stars(), 0);
+  EXPECT_EQ(GameStatisticsManager::Process(), 0.0f);
   ASSERT_TRUE(RunUntilState(GameState::Ready));
   const MessageGSReady* ready = seen.back().second.Get<MessageGSReady>();
   ASSERT_NE(ready, nullptr);
@@ -255,11 +261,19 @@ TEST_F(GameCoreTest, ADestroyedControllerLeavesNoTouchListenerBehind) {
   EXPECT_EQ(TouchPanelEventScript::OnPointerDownHandle.Count(), listening - 1);
 }
 
-TEST_F(GameCoreTest, JumpWinsTheStage) {
+// Space (the virtual "Jump") wins the stage for a developer; a player's keyboard wins nothing.
+TEST_F(GameCoreTest, JumpWinsTheStageInDebugModeOnly) {
   PlayStage(0);
-  TouchInput::Of(world).PressKey(InputKey::Space);
-  world.Step();
-  EXPECT_EQ(GameStateManager::CurrentState(), GameState::WaitComplete);
+  for (const bool debug : {false, true}) {
+    SCOPED_TRACE(debug ? "debug mode" : "release");
+    DebugMode::SetIsDebugMode(debug);
+    TouchInput::Of(world).PressKey(InputKey::Space);
+    world.Step();
+    TouchInput::Of(world).ReleaseKey(InputKey::Space);
+    world.Step();
+    EXPECT_EQ(GameStateManager::CurrentState(), debug ? GameState::WaitComplete : GameState::Play);
+  }
+  DebugMode::SetIsDebugMode(false);
   EXPECT_EQ(player->CurrentState(), player->victoryState.get());
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerFixture.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/gameplay/TeleportingInFiniteState.h"
 #include "game/gameplay/TeleportingOutFiniteState.h"
 
@@ -199,14 +200,38 @@ TEST_F(PlayerTest, UseItemReturnsToStandingWhileEndingsStayUntilTheNextReset) {
     FiniteState* state;
   } endings[] = {{[](PlayerController& p) { p.Eject(); }, player->ejectState.get()},
                  {[](PlayerController& p) { p.Scare(); }, player->scareState.get()}};
+  GameObject* victim = Crew({0.0f, 0.0f, 2.0f});
   for (const auto& [end, state] : endings) {
     end(*player);
     s.world.StepSeconds(3.0f);
     EXPECT_EQ(player->CurrentState(), state);
     player->TeleportTo({3.0f, 0.0f, 3.0f});  // no vent trips once it is over
+    player->UseItem();                       // no item pose either
+    Press(victim);                           // nor a strike
     EXPECT_EQ(player->CurrentState(), state);
     EXPECT_NEAR(glm::distance(player->transform()->forward(), facing), 0.0f, 1e-4f) << "does not turn";
   }
+  // The victory turn is not cut short by an item either.
+  player->Victory();
+  player->UseItem();
+  Press(victim);
+  EXPECT_EQ(player->CurrentState(), player->victoryState.get());
+}
+
+// The dash is a slide that ignores the physics: it must end short of a wall between the two,
+// not behind it.
+TEST_F(PlayerTest, TheDashStopsAtAWallOnItsWay) {
+  Equip(AttackType::Knife);
+  GameObject* wall = s.world.scene().CreateGameObject("Wall");
+  wall->layer = PhysicsLayers::Wall;
+  wall->transform().localPosition = {0.0f, 0.0f, 1.5f};
+  wall->AddComponent<BoxCollider>()->size = {4.0f, 3.0f, 0.3f};
+  s.world.StepFrames(2);
+  GameObject* victim = Crew({0.0f, 0.0f, 3.0f});
+  Press(victim);
+  s.world.StepSeconds(0.5f);
+  EXPECT_LT(Where().z, 1.35f) << "stopped on the impostor's side of the wall";
+  EXPECT_GT(Where().z, 0.5f) << "still dashed up to it";
 }
 
 }  // namespace

@@ -210,7 +210,8 @@ TEST_F(ShopPopupTest, TappingTheEquippedSkinAndClosingRaisesNoExtraChange) {
   EXPECT_EQ(skinEvents.size(), 1u);
 }
 
-TEST_F(ShopPopupTest, BackDuringTheShowAnimationGoesIdleButTheShopStaysOpen) {
+// A player without a back key would be stuck in a shop that stayed open after going Idle.
+TEST_F(ShopPopupTest, BackDuringTheShowAnimationClosesTheShopOnceItIsIn) {
   FillAll();
   skinShop->Show();
   world.Step();
@@ -218,9 +219,8 @@ TEST_F(ShopPopupTest, BackDuringTheShowAnimationGoesIdleButTheShopStaysOpen) {
   skinShop->btnBack->Press();
   skinShop->Hide();
   EXPECT_EQ(GameStateManager::CurrentState(), GameState::Idle);
-  Steps(40);
-  EXPECT_EQ(skinShop->anim->Status(), UIAnimStatus::IsShow);
-  EXPECT_TRUE(skinShop->gameObject()->activeSelf());
+  Steps(80);
+  EXPECT_EQ(skinShop->anim->Status(), UIAnimStatus::IsHide);
 }
 
 TEST_F(ShopPopupTest, TheVideoButtonPaysCoinsOnlineAndExplainsOffline) {
@@ -229,8 +229,11 @@ TEST_F(ShopPopupTest, TheVideoButtonPaysCoinsOnlineAndExplainsOffline) {
       AdMobile::AD_NETWORK_1;
   FillAll();
   OpenSkins();
-  EXPECT_EQ(skinShop->coinGetWatchAVideoStatus->text(),
-            "<size=16>+</size>" + std::to_string(CoinManager::CoinByAds));
+  // The "+" stays readable beside the figure (a tiny one read as ".200").
+  const Text* label = skinShop->coinGetWatchAVideoStatus;
+  EXPECT_EQ(label->text(), "<size=" + std::to_string(static_cast<int>(label->fontSize * 0.8f)) + ">+</size>" +
+                               std::to_string(CoinManager::CoinByAds));
+  EXPECT_GE(label->fontSize * 0.8f, 32.0f);
   SetCoins(10);
   skinShop->coinGetWatchAVideoButton->Press();
   EXPECT_EQ(user().totalCoin(), 10 + CoinManager::CoinByAds);

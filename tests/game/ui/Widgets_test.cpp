@@ -186,42 +186,69 @@ TEST(UIVibrateTest, StoredSwitchDecidesWhetherTheGameVibrates) {
   Settings::Main().DeleteAll();
 }
 
-TEST(UIScriptTest, TapUiClicksVisibleControlsAndExpectUiChecksVisibility) {
+TEST(UIScriptTest, TapUiTouchesTheScreenWhereTheControlShowsAndNamesWhatCoversIt) {
   struct Case {
     std::string script;
     int exitCode;
     int clicks;
+    std::string error;  // part of the logged failure
   };
   const Case cases[] = {
-      {"expect-ui Canvas/MainScreen visible\ntap-ui Canvas/MainScreen/PlayButton\nframes 1\nquit\n", 0, 1},
-      {"expect-ui Canvas/MainScreen hidden\n", InputScript::kExitExpectationFailed, 0},
-      {"tap-ui Canvas/MainScreen/Nope\n", InputScript::kExitExpectationFailed, 0},
-      {"tap-ui Canvas/MainScreen/Locked\n", InputScript::kExitExpectationFailed, 0},
-      {"tap-ui Canvas/MainScreen/Hidden\n", InputScript::kExitExpectationFailed, 0},
-      {"expect-ui Canvas/MainScreen/Hidden hidden\nquit\n", 0, 0},
+      {"expect-ui Canvas/MainScreen visible\ntap-ui Canvas/MainScreen/PlayButton\nframes 1\nquit\n", 0, 1,
+       ""},
+      {"expect-ui Canvas/MainScreen hidden\n", InputScript::kExitExpectationFailed, 0, "found it visible"},
+      {"tap-ui Canvas/MainScreen/Nope\n", InputScript::kExitExpectationFailed, 0, "no UI element"},
+      {"tap-ui Canvas/MainScreen/Locked\n", InputScript::kExitExpectationFailed, 0, "is not interactable"},
+      {"tap-ui Canvas/MainScreen/Hidden\n", InputScript::kExitExpectationFailed, 0, "is not visible"},
+      {"expect-ui Canvas/MainScreen/Hidden hidden\nquit\n", 0, 0, ""},
+      // A later canvas over the button takes the finger.
+      {"tap-ui Canvas/MainScreen/Covered\n", InputScript::kExitExpectationFailed, 0,
+       "tap-ui: Canvas/MainScreen/Covered is covered by Toast/Blocker"},
+      // A group that lets raycasts through: the finger reaches the screen below.
+      {"tap-ui Canvas/MainScreen/Ghost\n", InputScript::kExitExpectationFailed, 0,
+       "Canvas/MainScreen/Ghost is covered by Canvas/MainScreen"},
+      // Half off screen: the finger goes to the visible half's centre.
+      {"tap-ui Canvas/MainScreen/Edge\nframes 1\nquit\n", 0, 1, ""},
   };
   for (const Case& c : cases) {
-    UIWorld u;
+    UIWorld u({1080.0f, 1920.0f});
     GameObject* screen = Node(u, "MainScreen");
+    screen->GetComponent<RectTransform>()->sizeDelta = {1080, 1920};
     screen->AddComponent<Image>();
-    GameObject* play = Node(u, "PlayButton", screen);
-    play->AddComponent<Image>();
     int clicks = 0;
-    play->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
-    GameObject* locked = Node(u, "Locked", screen);
-    locked->AddComponent<Image>();
-    locked->AddComponent<Button>()->interactable = false;
+    auto button = [&](const std::string& name, glm::vec2 at) {
+      GameObject* go = Node(u, name, screen);
+      go->GetComponent<RectTransform>()->anchoredPosition = at;
+      go->AddComponent<Image>();
+      Button* b = go->AddComponent<Button>();
+      b->onClick.AddListener([&clicks] { ++clicks; });
+      return go;
+    };
+    button("PlayButton", {0, 0});
+    button("Locked", {0, 300})->GetComponent<Button>()->interactable = false;
+    button("Covered", {0, -300});
+    button("Ghost", {300, 0})->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    button("Edge", {-540, 600});
     Node(u, "Hidden", screen)->SetActive(false);
+    GameObject* toast = u.world->scene().CreateGameObject("Toast");
+    toast->AddComponent<Canvas>()->sortingOrder = 10;
+    GameObject* blocker = u.world->scene().CreateGameObject("Blocker", &toast->transform());
+    blocker->AddComponent<RectTransform>()->anchoredPosition = {0, -300};
+    blocker->AddComponent<Image>();
     u.Step();
     InputScript script;
     AddGameScriptCommands(script);
     std::string error;
     ASSERT_TRUE(script.Parse(c.script, "test.txt", error)) << error;
     script.Attach(*u.world);
+    LogCapture log;
     for (int i = 0; i < 20 && !script.finished(); ++i) u.Step();
     EXPECT_TRUE(script.finished()) << c.script;
     EXPECT_EQ(script.exitCode(), c.exitCode) << c.script;
     EXPECT_EQ(clicks, c.clicks) << c.script;
+    if (!c.error.empty()) {
+      EXPECT_TRUE(log.Contains(c.error)) << c.script;
+    }
   }
   InputScript script;
   AddGameScriptCommands(script);

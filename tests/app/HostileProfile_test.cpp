@@ -1,0 +1,200 @@
+// Whole stages played on profiles the game did not expect: every saved counter at the largest
+// value its type holds (the sanitizer build turns any overflow into a failure), and saves that
+// cannot be written, which the player is told about and a command-line run reports.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MainScene.h"
+#include "app/StageRun.h"
+#include "engine/app/World.h"
+#include "engine/log/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/SaveFile.h"
+#include "engine/platform/Settings.h"
+#include "game/autoplay/StageReporter.h"
+#include "game/data/DataHooks.h"
+#include "game/data/DataManager.h"
+#include "game/data/FileExtend.h"
+#include "game/data/GameData.h"
+#include "support/ScratchFolder.h"
+
+namespace lurk {
+namespace {
+
+std::vector<std::string> printed;
+void Collect(const std::string& line) { printed.push_back(line); }
+
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
+
+// A command-line run (--stage, --stages) over a data folder the test prepares first.
+struct ProfileRun {
+  explicit ProfileRun(const std::function<void(const test::ScratchFolder&)>& prepare) {
+    DataFolder::SetPathForTests(folder.Path());
+    Settings::Main().DeleteAll();
+    DataManager::ClearClassState();
+    printed.clear();
+    prepare(folder);
+    WorldOptions o;
+    o.headless = true;
+    o.seed = 3;
+    world = std::make_unique<World>(o);
+    BuildMainScene(*world);
+    DataHooks::showErrorToast = [this](const std::string& text) { toasts.push_back(text); };
+  }
+  ~ProfileRun() {
+    world.reset();
+    SaveFileIo::SetFaultHook({});
+    DataHooks::Reset();
+    DataManager::ClearClassState();
+    Settings::Main().DeleteAll();
+  }
+  // Plays `stages` results with the bot, then closes the run as the binary does.
+  int Play(StageRunOptions options, int frames, const std::function<void()>& afterFirstFailedSave = {}) {
+    options.print = &Collect;
+    StageReporter* reporter = AttachStageRun(*world, options);
+    bool first = true;
+    for (int i = 0; i < frames && !world->quitRequested(); ++i) {
+      world->Step();
+      if (first && DataManager::lastSaveFailed) {
+        first = false;
+        if (afterFirstFailedSave) afterFirstFailedSave();
+      }
+    }
+    reporter->Close();
+    return reporter->exitCode();
+  }
+  std::string Line(const std::string& prefix) const {
+    for (const auto& l : printed)
+      if (l.starts_with(prefix)) return l;
+    return {};
+  }
+  test::ScratchFolder folder;
+  std::unique_ptr<World> world;
+  std::vector<std::string> toasts;
+};
+
+StageRunOptions Stages(int n) {
+  StageRunOptions o;
+  o.autoplay = "win";
+  o.stages = n;
+  return o;
+}
+
+// A saved profile with Stage_1 played and the given counters changed.
+void WriteProfile(const std::function<void(UserData&, StageData&)>& change) {
+  GameData data;
+  auto stage = std::make_shared<StageData>();
+  stage->id = "Stage_1";
+  stage->isUnlocked = true;
+  change(*data.user, *stage);
+  data.stages.push_back(stage);
+  ASSERT_TRUE(FileExtend::SaveData(DataManager::GameDataName, data));
+}
+
+TEST(HostileProfile, EverySavedCounterAtItsLargestValueSurvivesAStage) {
+  struct Case {
+    const char* what;
+    std::function<void(UserData&, StageData&)> change;
+  };
+  const Case cases[] = {
+      {"session", [](UserData& u, StageData&) { u.session = kMax; }},
+      {"reward step", [](UserData& u, StageData&) { u.rewardStep = kMax; }},
+      {"coins below the ceiling's check", [](UserData& u, StageData&) { u.coin = kMax; }},
+      {"earn and spend totals",
+       [](UserData& u, StageData&) {
+         u.totalCoinEarn = kMax;
+         u.totalCoinSpend = kMax;
+         u.totalStarEarn = kMax;
+         u.star = kMax;
+       }},
+      {"play and ad totals",
+       [](UserData& u, StageData&) {
+         u.totalPlay = kMax64;
+         u.totalTimePlay = kMax64;
+         u.totalAdInterstitial = kMax64;
+         u.totalAdRewarded = kMax64;
+         u.totalAdBanner = kMax64;
+         u.totalPurchased = kMax;
+       }},
+      {"stage statistics",
+       [](UserData&, StageData& s) {
+         s.count = kMax;
+         s.totalPlay = kMax;
+         s.totalComplete = kMax;
+         s.totalFail = kMax;
+         s.totalRestart = kMax;
+         s.totalReborn = kMax;
+         s.totalTimePlay = kMax64;
+         s.star = kMax;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProfileRun run([&](const test::ScratchFolder&) { WriteProfile(c.change); });
+    EXPECT_EQ(run.Play(Stages(1), 60 * 180), 0);
+    EXPECT_NE(run.Line("result: "), "");
+    EXPECT_NE(run.Line("session: stages=1 "), "") << "the run reached its session line";
+    ASSERT_NE(DataManager::UserData(), nullptr);
+    const UserData& u = *DataManager::UserData();
+    EXPECT_GE(u.session, 1);
+    EXPECT_GE(u.totalPlay, 1);
+    EXPECT_GE(u.totalTimePlay, 1);
+    EXPECT_GE(u.rewardStep, 0);
+  }
+}
+
+TEST(HostileProfile, AFailedSaveIsToldOnceRetriedAndFailsTheRun) {
+  struct Case {
+    const char* what;
+    std::function<void(const test::ScratchFolder&)> breakSaves;
+    std::function<void(const test::ScratchFolder&)> mend;  // after the first failed save; empty = never
+    int exitCode;
+    bool failedOnSessionLine;
+  };
+  const auto directoryInTheWay = [](const test::ScratchFolder& f) {
+    std::filesystem::create_directories(f.File("GameData.gd") + "/in-the-way");
+  };
+  const auto removeDirectory = [](const test::ScratchFolder& f) {
+    std::filesystem::remove_all(f.File("GameData.gd"));
+  };
+  const auto diskFull = [](const test::ScratchFolder&) {
+    SaveFileIo::SetFaultHook([](SaveFileIo::Step step, std::size_t) {
+      return step == SaveFileIo::Step::Write ? SaveFileIo::Fault::FailAfter(3) : SaveFileIo::Fault::Proceed();
+    });
+  };
+  const auto spaceFreed = [](const test::ScratchFolder&) { SaveFileIo::SetFaultHook({}); };
+  const Case cases[] = {
+      {"a directory in the way", directoryInTheWay, {}, StageReporter::kExitSaveFailed, true},
+      {"a full disk", diskFull, {}, StageReporter::kExitSaveFailed, true},
+      {"a full disk, space freed before the last save", diskFull, spaceFreed, 0, false},
+      {"a directory in the way, removed before the last save", directoryInTheWay, removeDirectory, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProfileRun run([&](const test::ScratchFolder& f) { c.breakSaves(f); });
+    const test::ScratchFolder& folder = run.folder;
+    const int code = run.Play(Stages(2), 60 * 300, [&] {
+      if (c.mend) c.mend(folder);
+    });
+    EXPECT_EQ(code, c.exitCode);
+    const std::string session = run.Line("session: ");
+    EXPECT_EQ(session.ends_with(" save=failed"), c.failedOnSessionLine) << session;
+    ASSERT_EQ(run.toasts.size(), 1u) << "told once per session, however many saves fail";
+    EXPECT_EQ(run.toasts[0], "Could not save your progress. Retrying soon.");
+    if (!c.failedOnSessionLine) {
+      EXPECT_TRUE(std::filesystem::is_regular_file(folder.File("GameData.gd")))
+          << "a later save point wrote it";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lurk
