@@ -8,7 +8,8 @@ add_executable(lurk_synth ${LURK_SYNTH_SOURCES})
 target_compile_options(lurk_synth PRIVATE -Wall -Wextra -Wpedantic $<$<BOOL:${LURK_WERROR}>:-Werror>)
 # The synthesiser is slow unoptimised and its output does not depend on the build type.
 target_compile_options(lurk_synth PRIVATE -O2)
-target_link_libraries(lurk_synth PRIVATE PkgConfig::VORBISENC PkgConfig::VORBISFILE)
+pkg_check_modules(EBUR128 REQUIRED IMPORTED_TARGET libebur128)
+target_link_libraries(lurk_synth PRIVATE PkgConfig::VORBISENC PkgConfig::VORBISFILE PkgConfig::EBUR128)
 set(LURK_SOUND_STAMP ${PROJECT_BINARY_DIR}/assets/.sounds.stamp)
 add_custom_command(
   OUTPUT ${LURK_SOUND_STAMP}

@@ -3,6 +3,7 @@
 #include "app/scene/SceneScreens.h"
 
 #include "engine/app/World.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/nav/NavMeshWorld.h"
@@ -15,6 +16,7 @@
 #include "game/analytics/BackendHelper.h"
 #include "game/analytics/DataServiceProfile.h"
 #include "game/analytics/GameStatisticsManager.h"
+#include "game/audio/GameSounds.h"
 #include "game/audio/MusicManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameStateManager.h"
@@ -33,6 +35,7 @@
 #include "game/gameplay/LightRigTemplate.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/look/CrewSightView.h"
+#include "game/look/ImpactEffects.h"
 #include "game/screens/GameUIManager.h"
 #include "game/screens/UIInfoView.h"
 #include "game/ui/InterfaceRoot.h"
@@ -89,6 +92,8 @@ void BuildMainScene(World& world) {
   PlayerController* player = ImpostorTemplate::Build(scene);
   LightRigTemplate::Build(scene, player->gameObject());
   scene.CreateGameObject("EffectManager")->AddComponent<EffectManager>();
+  // How blows land: hit-stop, the camera's shake, the particles, the last kill's flash.
+  auto* impacts = scene.CreateGameObject("ImpactEffects")->AddComponent<ImpactEffects>();
   CameraRigTemplate::Build(scene, player->gameObject());
   // The crew's HUDs turn with the object tagged "GameCamera": a marker riding on the main camera.
   if (GameObject* mainCamera = scene.FindWithTag("MainCamera")) {
@@ -114,6 +119,8 @@ void BuildMainScene(World& world) {
   AudioSource* musicSource = music->AddComponent<AudioSource>();
   MusicManager* musicManager = music->AddComponent<MusicManager>();
   musicManager->musicToggle = musicToggle;
+  // Both tracks are mastered loud (-14 LUFS); at half volume they leave the effects room on top.
+  musicManager->maxVolume = 0.5f;
   musicManager->defaultClip = AudioClip::Load("tracks/menu");
   musicSource->SetClip(musicManager->defaultClip);
   music->SetActive(true);
@@ -122,8 +129,15 @@ void BuildMainScene(World& world) {
   sound->AddComponent<SoundManager>()->soundToggle = soundToggle;
   sound->SetActive(true);
   MusicManager::Init(nullptr, musicManager->defaultClip, true, 0.0f);
+  // The sounds of play, heard from the main camera.
+  if (GameObject* mainCamera = scene.FindWithTag("MainCamera")) mainCamera->AddComponent<AudioListener>();
+  auto* gameSounds = scene.CreateGameObject("GameSounds")->AddComponent<GameSounds>();
+  gameSounds->player = player;
+  gameSounds->enemies = scene.FindObjectOfType<EnemiesManager>(true);
+  gameSounds->lights = scene.FindObjectOfType<LightManager>(true);
   // The shared interface: the canvas with the screen manager, joystick, toasts and message popup.
   GameObject* canvas = BuildInterfaceRoot(world);
+  impacts->flash = ImpactEffects::BuildFlash(canvas);
   // The figures of the attempt in progress, and the stage information panel that ends a stage.
   scene.CreateGameObject("GameStatisticsManager")->AddComponent<GameStatisticsManager>();
   BuildUIInfo(canvas);

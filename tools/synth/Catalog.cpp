@@ -2,15 +2,17 @@
 
 namespace synth {
 
-// Loudness targets in dBFS: effects by their loudest 100 ms (together at -16, crowds and small
-// ticks a little under), music by its average level (the menu at -21, the stage quieter at -24).
+// Loudness targets in LUFS. Music: both loops at -14 integrated; the game plays them at half
+// volume (-20 in the room). Effects by their loudest 400 ms, set against that: blows and the
+// alarm 7-8 dB over the music, the body's fall and the item sounds around it, the interface and
+// the crew's chatter under it, footsteps far under.
 std::vector<Asset> AllAssets() {
   std::vector<Asset> all;
-  auto sfx = [&](std::string id, std::function<Buffer()> make, float loudness = -16.0f) {
-    all.push_back(Asset{"Sounds", std::move(id), std::move(make), loudness, false});
+  auto sfx = [&](std::string id, std::function<Buffer()> make, float lufs) {
+    all.push_back(Asset{"Sounds", std::move(id), std::move(make), nullptr, lufs});
   };
-  sfx("sfx_intro", Intro);
-  sfx("sfx_click", Click, -18.0f);
+  sfx("sfx_intro", Intro, -18.0f);
+  sfx("sfx_click", Click, -23.0f);
   for (int n = 1; n <= 5; ++n)
     sfx(
         "sfx_crowd_oohs_0" + std::to_string(n), [n] { return CrowdOohs(n); }, -18.0f);
@@ -18,23 +20,43 @@ std::vector<Asset> AllAssets() {
     sfx(
         "sfx_crowd_applause_0" + std::to_string(n), [n] { return CrowdApplause(n); }, -18.0f);
   sfx(
-      "sfx_timer_0", [] { return Timer(0); }, -17.0f);
+      "sfx_timer_0", [] { return Timer(0); }, -20.0f);
   sfx(
-      "sfx_timer_1", [] { return Timer(1); }, -17.0f);
+      "sfx_timer_1", [] { return Timer(1); }, -20.0f);
   // The revive countdown's last step asks for "sfx_timer_-1" (the remainder keeps the sign).
   sfx(
-      "sfx_timer_-1", [] { return Timer(-1); }, -17.0f);
-  sfx("sfx_unlock", Unlock);
-  sfx("sfx_score_count", ScoreCount, -18.0f);
-  sfx("sfx_score_complete", ScoreComplete);
-  sfx("sfx_score_best", ScoreBest);
-  sfx("sfx_score_loop", ScoreLoop, -20.0f);
-  sfx("sfx_score_stop", ScoreStop, -18.0f);
-  sfx("sfx_toast_notification", ToastNotification, -18.0f);
-  sfx("sfx_toast_error", ToastError, -18.0f);
-  sfx("sfx_toast_unlock", ToastUnlock, -17.0f);
-  all.push_back(Asset{"tracks", "menu", MenuTrack, -21.0f, true});
-  all.push_back(Asset{"tracks", "stage", StageTrack, -24.0f, true});
+      "sfx_timer_-1", [] { return Timer(-1); }, -20.0f);
+  sfx("sfx_unlock", Unlock, -17.0f);
+  sfx("sfx_score_count", ScoreCount, -21.0f);
+  sfx("sfx_score_complete", ScoreComplete, -18.0f);
+  sfx("sfx_score_best", ScoreBest, -17.0f);
+  sfx("sfx_score_loop", ScoreLoop, -24.0f);
+  sfx("sfx_score_stop", ScoreStop, -21.0f);
+  sfx("sfx_toast_notification", ToastNotification, -20.0f);
+  sfx("sfx_toast_error", ToastError, -20.0f);
+  sfx("sfx_toast_unlock", ToastUnlock, -19.0f);
+
+  for (int n = 1; n <= 4; ++n)
+    sfx(
+        "sfx_step_0" + std::to_string(n), [n] { return Footstep(n); }, -29.0f);
+  sfx("sfx_blow_swish", BlowSwish, -12.5f);
+  sfx("sfx_blow_stab", BlowStab, -12.5f);
+  sfx("sfx_blow_shot", BlowShot, -12.0f);
+  sfx("sfx_blow_blast", BlowBlast, -12.0f);
+  sfx("sfx_body_fall", BodyFall, -16.0f);
+  sfx("sfx_clean", Clean, -17.0f);
+  sfx("sfx_vent_in", VentIn, -16.0f);
+  sfx("sfx_vent_out", VentOut, -16.0f);
+  sfx("sfx_lights_off", LightsOff, -16.0f);
+  sfx("sfx_lights_on", LightsOn, -17.0f);
+  sfx("sfx_alarm", Alarm, -13.0f);
+  sfx("sfx_task_done", TaskDone, -21.0f);
+  sfx("sfx_last_kill", LastKill, -14.0f);
+  sfx("sfx_coin", Coin, -20.0f);
+  sfx("sfx_heartbeat", Heartbeat, -22.0f);
+
+  all.push_back(Asset{"tracks", "menu", nullptr, MenuTrack, -14.0f});
+  all.push_back(Asset{"tracks", "stage", nullptr, StageTrack, -14.0f});
   return all;
 }
 

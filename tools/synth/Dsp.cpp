@@ -16,14 +16,17 @@ float Harmonic(Wave wave, int k) {
   return 0.0f;
 }
 
-void AddNote(Buffer& out, const Note& n, bool wrap) {
-  if (out.empty()) return;
+namespace {
+
+// Renders a note sample by sample and hands each one to `put(index, value)`.
+template <typename Put>
+void RenderNote(int size, const Note& n, bool wrap, Put put) {
+  if (size <= 0) return;
   const int start = Samples(n.start);
   const int total = Samples(n.length + n.release);
   const float decayRate = n.decay > 0 ? 6.9f / n.decay : 0.0f;
   const float releaseRate = n.release > 0 ? 6.9f / n.release : 1e9f;
   double phase = 0.0;
-  const int size = static_cast<int>(out.size());
   float amps[64];
   int harmonics = 0;
   for (int k = 1; k <= 64; ++k) {
@@ -60,8 +63,22 @@ void AddNote(Buffer& out, const Note& n, bool wrap) {
       prev = cur;
       cur = next;
     }
-    out[static_cast<std::size_t>(at)] += sum * env * n.gain;
+    put(static_cast<std::size_t>(at), sum * env * n.gain);
   }
+}
+
+}  // namespace
+
+void AddNote(Buffer& out, const Note& n, bool wrap) {
+  RenderNote(static_cast<int>(out.size()), n, wrap, [&](std::size_t at, float v) { out[at] += v; });
+}
+
+void AddNote(Stereo& out, const Note& n, float pan, bool wrap) {
+  const float gl = std::sqrt(0.5f * (1.0f - pan)), gr = std::sqrt(0.5f * (1.0f + pan));
+  RenderNote(static_cast<int>(out.l.size()), n, wrap, [&](std::size_t at, float v) {
+    out.l[at] += v * gl;
+    out.r[at] += v * gr;
+  });
 }
 
 namespace {
@@ -116,16 +133,17 @@ struct AllPass {
 
 }  // namespace
 
-void Reverb(Buffer& buf, float mix, float roomSeconds, bool loop) {
+void Reverb(Buffer& buf, float mix, float roomSeconds, bool loop, int spread) {
   if (buf.empty()) return;
   const int combLengths[] = {1116, 1188, 1277, 1356};
   const int allLengths[] = {556, 441};
   std::vector<Comb> combs;
   const float feedback = std::clamp(0.7f + roomSeconds * 0.1f, 0.7f, 0.9f);
   for (int l : combLengths)
-    combs.push_back(Comb{std::vector<float>(static_cast<std::size_t>(l)), 0, feedback, 0.35f, 0});
+    combs.push_back(Comb{std::vector<float>(static_cast<std::size_t>(l + spread)), 0, feedback, 0.35f, 0});
   std::vector<AllPass> alls;
-  for (int l : allLengths) alls.push_back(AllPass{std::vector<float>(static_cast<std::size_t>(l)), 0});
+  for (int l : allLengths)
+    alls.push_back(AllPass{std::vector<float>(static_cast<std::size_t>(l + spread)), 0});
   const Buffer dry = buf;
   const int passes = loop ? 2 : 1;
   for (int p = 0; p < passes; ++p) {
@@ -136,6 +154,11 @@ void Reverb(Buffer& buf, float mix, float roomSeconds, bool loop) {
       if (p == passes - 1) buf[i] = dry[i] * (1 - mix) + wet * mix;
     }
   }
+}
+
+void Reverb(Stereo& buf, float mix, float roomSeconds, bool loop) {
+  Reverb(buf.l, mix, roomSeconds, loop, 0);
+  Reverb(buf.r, mix, roomSeconds, loop, 23);
 }
 
 float ShortTermLoudnessDb(const Buffer& buf) {

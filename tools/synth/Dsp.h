@@ -14,6 +14,13 @@ constexpr float kTwoPi = 2.0f * kPi;
 
 using Buffer = std::vector<float>;
 
+// Two channels of the same length (music is stereo; effects stay mono so they can be placed).
+struct Stereo {
+  Buffer l, r;
+  explicit Stereo(std::size_t n = 0) : l(n, 0.0f), r(n, 0.0f) {}
+  std::size_t size() const { return l.size(); }
+};
+
 inline int Samples(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
 inline float MidiToHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 inline float DbToGain(float db) { return std::pow(10.0f, db / 20.0f); }
@@ -55,6 +62,8 @@ struct Note {
 };
 // wrap: write positions past the end of out continue at its start (seamless loops).
 void AddNote(Buffer& out, const Note& note, bool wrap = false);
+// The same note placed in the stereo field: pan -1 (left) .. 1 (right), equal power.
+void AddNote(Stereo& out, const Note& note, float pan, bool wrap = false);
 
 // Filters (RBJ biquads and a one-pole), run in place.
 struct Biquad {
@@ -75,7 +84,9 @@ struct Biquad {
 };
 
 // Schroeder reverb; with loops=true the buffer is processed twice so the tail wraps seamlessly.
-void Reverb(Buffer& buf, float mix, float roomSeconds, bool loop);
+void Reverb(Buffer& buf, float mix, float roomSeconds, bool loop, int spread = 0);
+// Both channels through slightly different rooms, so the tail is wide.
+void Reverb(Stereo& buf, float mix, float roomSeconds, bool loop);
 
 // Loudness: RMS of the loudest 100 ms window, in dBFS.
 float ShortTermLoudnessDb(const Buffer& buf);

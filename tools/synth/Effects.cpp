@@ -1,43 +1,9 @@
+#include "EffectParts.h"
 #include "Sounds.h"
 
 #include <algorithm>
 
 namespace synth {
-
-namespace {
-
-Buffer Make(double seconds) { return Buffer(static_cast<std::size_t>(Samples(seconds)), 0.0f); }
-
-// A soft bell: a sine with a quieter, faster-fading triangle an octave up.
-void Bell(Buffer& b, float midi, double at, float gain, float decay = 0.7f, double length = 0.4) {
-  AddNote(b, Note{MidiToHz(midi), 0, at, length, gain, 0.004f, decay, 0.0f, decay * 0.5f, Wave::Sine});
-  AddNote(b, Note{MidiToHz(midi + 12), 0, at, length * 0.5, gain * 0.25f, 0.002f, decay * 0.4f, 0.0f, 0.1f,
-                  Wave::Triangle, 6000.0f});
-}
-
-// Noise burst through a band-pass, with an exponential decay: claps, ticks, breaths.
-void NoiseBurst(Buffer& b, Noise& noise, double at, double length, float gain, float hz, float q,
-                float decay) {
-  Biquad bp = Biquad::BandPass(hz, q);
-  const int start = Samples(at), n = Samples(length);
-  for (int i = 0; i < n; ++i) {
-    const int idx = start + i;
-    if (idx < 0 || idx >= static_cast<int>(b.size())) break;
-    const float t = static_cast<float>(i) / kRate;
-    const float env = std::min(1.0f, t / 0.001f) * std::exp(-t / decay);
-    b[static_cast<std::size_t>(idx)] += bp.Process(noise.White()) * env * gain;
-  }
-}
-
-void Finish(Buffer& b, float lowPassHz = 8000.0f) {
-  Biquad lp = Biquad::LowPass(lowPassHz);
-  lp.Run(b);
-  Biquad hp = Biquad::HighPass(40.0f);
-  hp.Run(b);
-  Declick(b);
-}
-
-}  // namespace
 
 Buffer Intro() {
   Buffer b = Make(1.8);

@@ -10,11 +10,12 @@
 namespace synth {
 
 struct Asset {
-  std::string folder;  // "Sounds" or "tracks"
-  std::string id;      // file name without extension
-  std::function<Buffer()> make;
-  float loudnessDb;  // target: loudest 100 ms for effects, whole-file RMS for music
-  bool music;
+  std::string folder;                 // "Sounds" or "tracks"
+  std::string id;                     // file name without extension
+  std::function<Buffer()> make;       // an effect: mono, so the game can place it in the room
+  std::function<Stereo()> makeMusic;  // a music loop: stereo
+  float lufs;  // target: the loudest 400 ms (momentary) of an effect, the integrated loudness of music
+  bool music() const { return static_cast<bool>(makeMusic); }
 };
 
 std::vector<Asset> AllAssets();
@@ -35,8 +36,26 @@ Buffer ToastNotification();
 Buffer ToastError();
 Buffer ToastUnlock();
 
+// Gameplay: every action of the impostor, and what the crew does about it.
+Buffer Footstep(int variant);
+Buffer BlowSwish();  // bare hands, the katana
+Buffer BlowStab();   // the knife
+Buffer BlowShot();   // the pistol
+Buffer BlowBlast();  // the bazooka
+Buffer BodyFall();
+Buffer Clean();
+Buffer VentIn();
+Buffer VentOut();
+Buffer LightsOff();
+Buffer LightsOn();
+Buffer Alarm();  // a crew member has seen a body
+Buffer TaskDone();
+Buffer LastKill();
+Buffer Coin();
+Buffer Heartbeat();  // the pulse under the music while a crew member walks to a body
+
 // Music loops (their length is a whole number of bars; they loop without a seam).
-Buffer MenuTrack();
-Buffer StageTrack();
+Stereo MenuTrack();
+Stereo StageTrack();
 
 }  // namespace synth

@@ -1,6 +1,7 @@
 #include "Writers.h"
 
 #include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -50,12 +51,12 @@ bool WriteWav(const std::string& path, const Buffer& mono) {
   return std::fclose(f) == 0;
 }
 
-bool WriteOgg(const std::string& path, const Buffer& mono, float quality) {
+bool WriteOgg(const std::string& path, const Stereo& music, float quality) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return false;
   vorbis_info vi;
   vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 1, kRate, quality) != 0) {
+  if (vorbis_encode_init_vbr(&vi, 2, kRate, quality) != 0) {
     vorbis_info_clear(&vi);
     std::fclose(f);
     return false;
@@ -83,13 +84,14 @@ bool WriteOgg(const std::string& path, const Buffer& mono, float quality) {
   std::size_t pos = 0;
   bool eos = false;
   while (!eos) {
-    const std::size_t n = std::min(block, mono.size() - pos);
+    const std::size_t n = std::min(block, music.size() - pos);
     if (n == 0) {
       vorbis_analysis_wrote(&vd, 0);
     } else {
       float** in = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-      std::copy(mono.begin() + static_cast<std::ptrdiff_t>(pos),
-                mono.begin() + static_cast<std::ptrdiff_t>(pos + n), in[0]);
+      const auto from = static_cast<std::ptrdiff_t>(pos), to = static_cast<std::ptrdiff_t>(pos + n);
+      std::copy(music.l.begin() + from, music.l.begin() + to, in[0]);
+      std::copy(music.r.begin() + from, music.r.begin() + to, in[1]);
       vorbis_analysis_wrote(&vd, static_cast<int>(n));
       pos += n;
     }
@@ -117,6 +119,31 @@ bool WriteOgg(const std::string& path, const Buffer& mono, float quality) {
   vorbis_comment_clear(&vc);
   vorbis_info_clear(&vi);
   return std::fclose(f) == 0;
+}
+
+bool ReadOgg(const std::string& path, Stereo& out) {
+  OggVorbis_File vf;
+  if (ov_fopen(path.c_str(), &vf) != 0) return false;
+  const vorbis_info* info = ov_info(&vf, -1);
+  const int channels = info != nullptr ? info->channels : 0;
+  out = Stereo();
+  bool ok = channels == 1 || channels == 2;
+  while (ok) {
+    float** pcm = nullptr;
+    int section = 0;
+    const long n = ov_read_float(&vf, &pcm, 1024, &section);
+    if (n == 0) break;
+    if (n < 0) {
+      ok = false;
+      break;
+    }
+    for (long i = 0; i < n; ++i) {
+      out.l.push_back(pcm[0][i]);
+      out.r.push_back(pcm[channels - 1][i]);
+    }
+  }
+  ov_clear(&vf);
+  return ok;
 }
 
 }  // namespace synth

@@ -1,4 +1,5 @@
-// Writes synthesised buffers as 16-bit PCM WAV files or Ogg Vorbis files.
+// Writes synthesised buffers as 16-bit PCM WAV files (mono effects) or Ogg Vorbis files (stereo
+// music), and reads the music back.
 #pragma once
 
 #include "Dsp.h"
@@ -8,6 +9,8 @@
 namespace synth {
 
 bool WriteWav(const std::string& path, const Buffer& mono);
-bool WriteOgg(const std::string& path, const Buffer& mono, float quality);
+bool WriteOgg(const std::string& path, const Stereo& music, float quality);
+// Decodes an Ogg Vorbis file (as the game will hear it) for measuring; false when unreadable.
+bool ReadOgg(const std::string& path, Stereo& out);
 
 }  // namespace synth

@@ -24,7 +24,9 @@ std::unique_ptr<AudioDevice> AudioDevice::CreateRendered() { return OpenAlAudioD
 std::unique_ptr<AudioDevice> AudioDevice::CreateSilent() { return std::make_unique<SilentAudioDevice>(); }
 
 void AudioDevice::SetClock(Clock clock) {
+  const double since = SecondsSinceOpen();
   clock_ = std::move(clock);
+  openedAt_ = Now() - since;
   OnClockChanged();
 }
 

@@ -9,6 +9,8 @@
 
 #include "engine/audio/PcmData.h"
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +21,15 @@ using AudioBufferId = std::uint32_t;  // 0 = none
 using AudioVoiceId = std::uint32_t;   // 0 = none
 
 enum class VoiceState : std::uint8_t { Stopped, Playing, Paused };
+
+// How a sound placed in the room fades with its distance from the listener: full volume up to
+// `reference` metres, then reference / (reference + rolloff * (d - reference)), no quieter than at
+// `maximum` metres.
+struct AudioDistance {
+  float reference = 24.0f;
+  float maximum = 60.0f;
+  float rolloff = 2.5f;
+};
 
 enum class AudioDeviceKind : std::uint8_t {
   Output,    // the platform's sound output (OpenAL; ALSOFT_DRIVERS=null gives a silent one)
@@ -64,12 +75,22 @@ class AudioDevice {
   virtual void SetOffset(AudioVoiceId voice, float seconds) = 0;
   virtual float Offset(AudioVoiceId voice) const = 0;  // seconds into the buffer
 
+  // Sounds in the room: a spatial voice plays at `position` (mono clips are panned and fade with
+  // distance); a voice that is not spatial plays at the listener, like every voice by default.
+  virtual void SetSpatial(AudioVoiceId /*voice*/, bool /*spatial*/, const glm::vec3& /*position*/,
+                          const AudioDistance& /*distance*/) {}
+  // Where the ears are, and which way they face.
+  virtual void SetListener(const glm::vec3& /*position*/, const glm::vec3& /*forward*/,
+                           const glm::vec3& /*up*/) {}
+
   // Called once a frame: Rendered and Silent devices catch up with their clock here.
   virtual void Update() {}
 
   // The default clock is real (steady) time; tests and headless runs set their own.
   void SetClock(Clock clock);
   double Now() const;
+  // Seconds of the device clock since the device opened: the position in what it has mixed.
+  double SecondsSinceOpen() const { return Now() - openedAt_; }
 
   // Loudness of what the device mixed in its last Update (Rendered only; 0 otherwise).
   virtual float LastPeak() const { return 0.0f; }
@@ -81,7 +102,9 @@ class AudioDevice {
  protected:
   // The clock was replaced: devices paced by it start counting from its current reading.
   virtual void OnClockChanged() {}
+  void MarkOpened() { openedAt_ = Now(); }
   Clock clock_;
+  double openedAt_ = 0.0;
 };
 
 }  // namespace lurk

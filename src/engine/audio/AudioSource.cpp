@@ -2,6 +2,7 @@
 
 #include "engine/app/World.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/object/Transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +101,7 @@ void AudioSource::Play() {
   if (pendingTime_ > 0.0f) d.SetOffset(voice_, pendingTime_);
   pendingTime_ = 0.0f;
   paused_ = false;
+  Place(voice_);
   d.Play(voice_);
 }
 
@@ -157,8 +159,14 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volu
   d.SetGain(voice, volume_ * scale);
   d.SetPitch(voice, pitch_);
   d.SetLooping(voice, false);
+  Place(voice);
   d.Play(voice);
   oneShots_.push_back(OneShot{voice, scale, clip});
+}
+
+void AudioSource::Place(unsigned voice) const {
+  if (system_ == nullptr) return;
+  system_->device().SetSpatial(voice, spatial, spatial ? transform()->position() : glm::vec3(0.0f), distance);
 }
 
 void AudioSource::ReapOneShots() {

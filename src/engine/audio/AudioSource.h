@@ -1,8 +1,9 @@
 // A component that plays clips: one main channel (clip, volume, pitch, loop, playback position,
 // pause/resume) plus any number of overlapping one-shots, which borrow voices from the World's
-// AudioSystem and give them back when they end. Sounds are not placed in space; the object's
-// position does not change how they sound. Without an AudioSystem on the World it stays silent
-// and reports nothing playing.
+// AudioSystem and give them back when they end. By default sounds play at the listener (music,
+// the interface); a spatial source plays them where its object stands when they start, panned
+// and fading with the distance to the AudioListener. Without an AudioSystem on the World it stays
+// silent and reports nothing playing.
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -19,6 +20,10 @@ class AudioSource : public Component {
  public:
   AudioSource();
   ~AudioSource() override;
+
+  // Sounds started from now on play at this object's position (see AudioDistance).
+  bool spatial = false;
+  AudioDistance distance;
 
   const std::shared_ptr<AudioClip>& clip() const { return clip_; }
   // Assigning a clip stops the main channel and rewinds it.
@@ -60,6 +65,7 @@ class AudioSource : public Component {
   // Called by the system every frame: gives back the voices of finished one-shots.
   void ReapOneShots();
   void ReleaseAll();
+  void Place(unsigned voice) const;
 
   std::shared_ptr<AudioClip> clip_;
   float volume_ = 1.0f;

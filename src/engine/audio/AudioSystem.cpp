@@ -81,6 +81,7 @@ void AudioSystem::ReleaseVoice(AudioVoiceId voice) {
   device_->SetGain(voice, 1.0f);
   device_->SetPitch(voice, 1.0f);
   device_->SetLooping(voice, false);
+  device_->SetSpatial(voice, false, glm::vec3(0.0f), AudioDistance{});
   freeVoices_.push_back(voice);
 }
 

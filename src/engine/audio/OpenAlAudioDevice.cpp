@@ -40,6 +40,7 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenOutput() {
   ALCint rate = 0;
   alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
   if (rate > 0) d->sampleRate_ = rate;
+  d->MarkOpened();
   Log::Infof("[Audio] Output device: {} ({} Hz)", d->name_, d->sampleRate_);
   return d;
 }
@@ -73,6 +74,7 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenRendered(int sampleRat
   d->sampleRate_ = sampleRate;
   d->scratch_.resize(static_cast<std::size_t>(kRenderChunk) * 2);
   d->clockOrigin_ = d->Now();
+  d->MarkOpened();
   return d;
 }
 
@@ -140,7 +142,7 @@ AudioVoiceId OpenAlAudioDevice::CreateVoice() {
   ALuint s = 0;
   alGenSources(1, &s);
   if (alGetError() != AL_NO_ERROR) return 0;  // out of sources
-  // Sounds are not placed in space: every voice plays at the listener.
+  // Voices play at the listener until one is placed in the room (SetSpatial).
   alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
   alSource3f(s, AL_POSITION, 0, 0, 0);
   alSourcef(s, AL_ROLLOFF_FACTOR, 0);
@@ -215,6 +217,34 @@ float OpenAlAudioDevice::Offset(AudioVoiceId voice) const {
   ALfloat seconds = 0;
   alGetSourcef(Al(voice), AL_SEC_OFFSET, &seconds);
   return seconds;
+}
+
+void OpenAlAudioDevice::SetSpatial(AudioVoiceId voice, bool spatial, const glm::vec3& position,
+                                   const AudioDistance& distance) {
+  if (!Known(voice) || !MakeCurrent()) return;
+  const ALuint s = Al(voice);
+  if (!spatial || !std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) {
+    alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(s, AL_POSITION, 0, 0, 0);
+    alSourcef(s, AL_ROLLOFF_FACTOR, 0);
+    return;
+  }
+  alSourcei(s, AL_SOURCE_RELATIVE, AL_FALSE);
+  // The scene looks along +z with +x on the right; OpenAL's space is the mirror image in z.
+  alSource3f(s, AL_POSITION, position.x, position.y, -position.z);
+  alSourcef(s, AL_REFERENCE_DISTANCE, std::max(0.01f, distance.reference));
+  alSourcef(s, AL_MAX_DISTANCE, std::max(distance.reference, distance.maximum));
+  alSourcef(s, AL_ROLLOFF_FACTOR, std::max(0.0f, distance.rolloff));
+}
+
+void OpenAlAudioDevice::SetListener(const glm::vec3& position, const glm::vec3& forward,
+                                    const glm::vec3& up) {
+  if (!MakeCurrent()) return;
+  const float orientation[6] = {forward.x, forward.y, -forward.z, up.x, up.y, -up.z};
+  if (!std::all_of(orientation, orientation + 6, [](float v) { return std::isfinite(v); })) return;
+  if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) return;
+  alListener3f(AL_POSITION, position.x, position.y, -position.z);
+  alListenerfv(AL_ORIENTATION, orientation);
 }
 
 void OpenAlAudioDevice::Update() {

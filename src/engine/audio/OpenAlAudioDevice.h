@@ -36,6 +36,9 @@ class OpenAlAudioDevice final : public AudioDevice {
   void SetLooping(AudioVoiceId voice, bool loop) override;
   void SetOffset(AudioVoiceId voice, float seconds) override;
   float Offset(AudioVoiceId voice) const override;
+  void SetSpatial(AudioVoiceId voice, bool spatial, const glm::vec3& position,
+                  const AudioDistance& distance) override;
+  void SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) override;
   void Update() override;
   float LastPeak() const override { return lastPeak_; }
   float LastRms() const override { return lastRms_; }

@@ -2,9 +2,11 @@
 
 #include "engine/app/World.h"
 #include "engine/audio/AudioAssets.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
+#include "engine/ui/Button.h"
 #include "game/audio/MusicManager.h"
 #include "game/ui/UISound.h"
 
@@ -27,6 +29,11 @@ void SoundManager::Awake() {
   if (parrentTransform == nullptr) parrentTransform = transform();
   // Counting ticks, toast chimes and the like come from the interface.
   UISound::SetPlayer([](const std::string& soundId) { Play(soundId); });
+  // Every button of every screen clicks when pressed.
+  Button::SetFeedback([](Button& button) {
+    Log::Infof("[Sound] tap {:.3f} {}", AudioClock(), button.gameObject()->name);
+    Play("sfx_click");
+  });
 }
 
 void SoundManager::Start() {
@@ -48,11 +55,20 @@ void SoundManager::OnDestroy() {
   if (instance != this) return;
   instance = nullptr;
   UISound::SetPlayer(nullptr);
+  Button::SetFeedback(nullptr);
   // The pool's objects belong to this scene; the loaded clips stay for the next one.
   soundObjList.clear();
 }
 
-void SoundManager::Play(const std::string& fileName) {
+void SoundManager::Play(const std::string& fileName) { Play(fileName, PlayOptions{}); }
+
+double SoundManager::AudioClock() {
+  if (instance == nullptr) return 0.0;
+  AudioSystem* system = AudioSystem::Of(instance->world());
+  return system != nullptr ? system->device().SecondsSinceOpen() : 0.0;
+}
+
+void SoundManager::Play(const std::string& fileName, const PlayOptions& options) {
   if (instance == nullptr || fileName.empty()) return;
   // A switch that was assigned and then destroyed counts as off.
   if ((instance->soundToggleAssigned_ || instance->soundToggle) &&
@@ -66,7 +82,7 @@ void SoundManager::Play(const std::string& fileName) {
     }
   }
   if (it != allSounds.end()) {
-    PlayTemp(it->second, false, glm::vec3(0.0f));
+    PlayTemp(it->second, options);
     return;
   }
   Log::Warning(TAG() + " There is no sound file with the name [" + fileName +
@@ -90,6 +106,13 @@ void SoundManager::LoadAllSounds(const std::string& path) {
 }
 
 void SoundManager::PlayTemp(const Clip& clip, bool setPos, glm::vec3 pos) {
+  PlayOptions options;
+  options.setPos = setPos;
+  options.pos = pos;
+  PlayTemp(clip, options);
+}
+
+void SoundManager::PlayTemp(const Clip& clip, const PlayOptions& options) {
   if (!clip) return;
   AudioSource* picked = nullptr;
   for (const SoundObj& s : soundObjList) {
@@ -109,23 +132,37 @@ void SoundManager::PlayTemp(const Clip& clip, bool setPos, glm::vec3 pos) {
     }
   }
   if (picked == nullptr) {
-    PlayClipAt(clip, false, glm::vec3(0.0f));
+    PlayOptions overflow = options;
+    overflow.setPos = false;
+    overflow.pos = glm::vec3(0.0f);
+    PlayClipAt(clip, overflow);
     return;
   }
-  if (setPos) picked->transform()->SetPosition(pos);
+  if (options.setPos) picked->transform()->SetPosition(options.pos);
+  picked->spatial = options.setPos;
+  picked->SetPitch(options.pitch);
   picked->SetClip(clip);  // remembered, so the next play of this clip finds this source first
-  picked->PlayOneShot(clip);
+  picked->PlayOneShot(clip, options.volume);
 }
 
 void SoundManager::PlayClipAt(const Clip& clip, bool setPos, glm::vec3 pos) {
+  PlayOptions options;
+  options.setPos = setPos;
+  options.pos = pos;
+  PlayClipAt(clip, options);
+}
+
+void SoundManager::PlayClipAt(const Clip& clip, const PlayOptions& options) {
   if (!clip || instance == nullptr) return;
   Scene& scene = instance->scene();
   SoundObj temp = SoundObj::Create(scene, instance->parrentTransform, "TempAudio - " + clip->name);
-  if (setPos) temp.gameObject->transform().SetPosition(pos);
-  temp.aSource->PlayOneShot(clip);
+  if (options.setPos) temp.gameObject->transform().SetPosition(options.pos);
+  temp.aSource->spatial = options.setPos;
+  temp.aSource->SetPitch(options.pitch);
+  temp.aSource->PlayOneShot(clip, options.volume);
   Ref<GameObject> object = temp.gameObject;
   Scene* owner = &scene;
-  instance->world().tweens().DelayedCall(clip->length(), [object, owner] {
+  instance->world().tweens().DelayedCall(clip->length() / std::max(options.pitch, 0.01f), [object, owner] {
     if (object) owner->Destroy(object.Get());
   });
 }

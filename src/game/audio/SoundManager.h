@@ -44,11 +44,25 @@ class SoundManager : public Component {
 
   static std::string TAG();
 
+  // How one effect is played: where in the room (setPos; otherwise at the listener), and its
+  // speed and volume (the small variations that keep repeats from sounding mechanical).
+  struct PlayOptions {
+    bool setPos = false;
+    glm::vec3 pos{0.0f};
+    float pitch = 1.0f;
+    float volume = 1.0f;
+  };
+
   static void Play(const std::string& fileName);
+  static void Play(const std::string& fileName, const PlayOptions& options);
+  // Seconds the sound device has been mixing: when a sound started, as heard in a recording.
+  static double AudioClock();
   void UIPlay(const std::string& fileName) { Play(fileName); }
   static void LoadAllSounds(const std::string& path);
   static void PlayTemp(const Clip& clip, bool setPos, glm::vec3 pos);
+  static void PlayTemp(const Clip& clip, const PlayOptions& options);
   static void PlayClipAt(const Clip& clip, bool setPos, glm::vec3 pos);
+  static void PlayClipAt(const Clip& clip, const PlayOptions& options);
   void InitSoundObjTempList();
   void ToggleSound(bool isOn);
   void TestComboSound();

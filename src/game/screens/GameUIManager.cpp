@@ -189,6 +189,10 @@ void GameUIManager::LoadMain(const Payload& /*data*/) {}
 
 void GameUIManager::IdleGame(const Payload& /*data*/) {
   UILoadGame::Hide();
+  // Back from a stage: the menu track again, fading in.
+  if (MusicManager::instance != nullptr &&
+      (!MusicManager::AudioClip() || MusicManager::AudioClip()->name != "menu"))
+    MusicManager::instance->StartRoutine(MusicManager::Load(nullptr, "menu", "", true, false));
   if (mainScreen != nullptr) {
     Ref<UIMainScreen> main(mainScreen);
     mainScreen->Show(nullptr, [main] {

@@ -55,6 +55,9 @@ Routine LoadGameContent::DoPrepairDataToPlay(std::shared_ptr<StageData> /*stage*
   }
   if (UIToast::Status != UIAnimStatus::IsShow) UIToast::ShowLoading(randomTip(), 5.0f, UIToast::IconTip());
   MusicManager::Stop(nullptr, false, 0.25f);
+  // Stages have their own track; it starts when play does.
+  if (MusicManager::instance != nullptr)
+    MusicManager::instance->StartRoutine(MusicManager::Load(nullptr, "stage", "", false, false));
   elapsedTime = 0.0f;
   GameStateManager::Init();
   while (true) {

@@ -155,7 +155,7 @@ TEST_F(OggFixture, DecodesTheWholeTrack) {
   PcmData pcm;
   const AudioDecodeResult r = AudioDecoder::Decode(bytes, pcm);
   ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(pcm.channels, 1);
+  EXPECT_EQ(pcm.channels, 2);  // the music is stereo
   EXPECT_EQ(pcm.sampleRate, 44100);
   EXPECT_NEAR(pcm.LengthSeconds(), 38.4f, 0.05f);
 }

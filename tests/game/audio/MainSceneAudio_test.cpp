@@ -31,7 +31,8 @@ TEST(MainSceneAudio, TheMenuTrackPlaysAtItsVolume) {
   ASSERT_TRUE(MusicManager::AudioClip());
   EXPECT_EQ(MusicManager::AudioClip()->name, "menu");
   EXPECT_TRUE(MusicManager::IsPlaying());
-  EXPECT_FLOAT_EQ(MusicManager::AudioSourceReal()->volume(), 0.75f);
+  EXPECT_FLOAT_EQ(MusicManager::AudioSourceReal()->volume(), MusicManager::MaxVolume());
+  EXPECT_FLOAT_EQ(MusicManager::MaxVolume(), 0.5f) << "the loud masters play at half volume";
   EXPECT_GT(MusicManager::AudioSourceReal()->time(), 1.0f);
   EXPECT_GT(loudest, 0.02f) << "the mix carries the music";
   EXPECT_LT(system->device().LastPeak(), 1.0f) << "nothing clips in the mix";

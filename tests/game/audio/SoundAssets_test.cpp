@@ -56,6 +56,12 @@ TEST(SoundAssets, EveryEffectTheGamePlaysIsThereAtASensibleLevel) {
                                   "sfx_toast_error", "sfx_toast_unlock"};
   for (int n = 1; n <= 5; ++n) ids.push_back("sfx_crowd_oohs_0" + std::to_string(n));
   for (int n = 1; n <= 3; ++n) ids.push_back("sfx_crowd_applause_0" + std::to_string(n));
+  for (int n = 1; n <= 4; ++n) ids.push_back("sfx_step_0" + std::to_string(n));
+  for (const char* id :
+       {"sfx_blow_swish", "sfx_blow_stab", "sfx_blow_shot", "sfx_blow_blast", "sfx_body_fall", "sfx_clean",
+        "sfx_vent_in", "sfx_vent_out", "sfx_lights_off", "sfx_lights_on", "sfx_alarm", "sfx_task_done",
+        "sfx_last_kill", "sfx_coin", "sfx_heartbeat"})
+    ids.emplace_back(id);
   for (const std::string& id : ids) {
     auto clip = AudioClip::Load("Sounds/" + id);
     ASSERT_TRUE(clip) << id;
@@ -70,7 +76,9 @@ TEST(SoundAssets, EveryEffectTheGamePlaysIsThereAtASensibleLevel) {
   }
 }
 
-TEST(SoundAssets, MusicLoopsAreQuieterThanEffectsAndLoopWithoutAClick) {
+// The tracks' loudness itself (-14 LUFS, true peak under -1 dBTP) is measured by the synthesiser
+// when it makes them; here: stereo, at a level near that, and seamless.
+TEST(SoundAssets, MusicLoopsAreStereoLoudAndLoopWithoutAClick) {
   if (!AudioAssets::ListFolder("tracks")) GTEST_SKIP() << "the build's music is not found";
   for (const char* id : {"tracks/menu", "tracks/stage"}) {
     auto clip = AudioClip::Load(id);
@@ -78,17 +86,28 @@ TEST(SoundAssets, MusicLoopsAreQuieterThanEffectsAndLoopWithoutAClick) {
     EXPECT_GE(clip->length(), 30.0f) << id;
     EXPECT_LE(clip->length(), 60.0f) << id;
     const PcmData& pcm = clip->pcm();
+    ASSERT_EQ(pcm.channels, 2) << id;
     const Levels l = Measure(pcm);
     EXPECT_LE(l.peakDb, -0.9) << id;
-    EXPECT_GT(l.rmsDb, -30.0) << id;
-    EXPECT_LT(l.rmsDb, -18.0) << id;
-    // The jump from the last sample to the first is no bigger than the track's usual step.
-    double typical = 0;
-    for (std::size_t i = 1; i < pcm.samples.size(); ++i)
-      typical += std::abs(pcm.samples[i] - pcm.samples[i - 1]);
-    typical /= static_cast<double>(pcm.samples.size() - 1);
-    const double seam = std::abs(pcm.samples.front() - pcm.samples.back());
-    EXPECT_LT(seam, 6 * typical + 64) << id << " clicks at the loop point";
+    EXPECT_GT(l.rmsDb, -20.0) << id;
+    EXPECT_LT(l.rmsDb, -12.0) << id;
+    // The two sides differ: the track is really stereo.
+    double side = 0, all = 0;
+    for (std::size_t i = 0; i + 1 < pcm.samples.size(); i += 2) {
+      const double d = pcm.samples[i] - pcm.samples[i + 1], s = pcm.samples[i] + pcm.samples[i + 1];
+      side += d * d;
+      all += s * s;
+    }
+    EXPECT_GT(side, all * 0.01) << id << " is mono";
+    // On each side, the jump from the last sample to the first is no bigger than the usual step.
+    const std::size_t n = pcm.samples.size();
+    for (std::size_t c = 0; c < 2; ++c) {
+      double typical = 0;
+      for (std::size_t i = c + 2; i < n; i += 2) typical += std::abs(pcm.samples[i] - pcm.samples[i - 2]);
+      typical /= static_cast<double>(n / 2 - 1);
+      const double seam = std::abs(pcm.samples[c] - pcm.samples[n - 2 + c]);
+      EXPECT_LT(seam, 6 * typical + 64) << id << " clicks at the loop point";
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ProceduralSprites.h"
 #include "game/gameplay/StageLoader.h"
+#include "game/look/FigureParts.h"
 #include "game/look/HudLook.h"
 #include "game/look/WorkMarkDecals.h"
 
@@ -17,8 +18,9 @@ using testing::RenderFixture;
 
 // A character's figure in `body`, standing where the object stands.
 void Figure(GameObject& go, glm::vec4 body) {
-  go.AddComponent<MeshRenderer>(ProceduralMesh::Figure(body), Material::Make(glm::vec4(1.0f)))->blobShadow =
-      true;
+  go.AddComponent<MeshRenderer>(FigureParts::Crew(body, {1.0f, 0.95f, 0.7f, 1.0f}),
+                                Material::Make(glm::vec4(1.0f)))
+      ->blobShadow = true;
 }
 
 // The small test stage, dressed, with the impostor at the first spawn point and two crew with
