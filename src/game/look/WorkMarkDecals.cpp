@@ -34,7 +34,7 @@ void AddQuad(Mesh& mesh, glm::vec3 centre, float size, const glm::vec4& uv) {
 
 }  // namespace
 
-int WorkMarkDecals::Dress(GameObject& root) {
+int WorkMarkDecals::Dress(GameObject& root, glm::vec4 markColor) {
   Transform* schedules = root.transform().Find("Schedules");
   if (schedules == nullptr) return 0;
   const std::shared_ptr<Sprite> ring = ProceduralSprites::Ring(256, 0.10f);
@@ -68,6 +68,7 @@ int WorkMarkDecals::Dress(GameObject& root) {
   material->transparent = true;
   go->AddComponent<MeshRenderer>(mesh, material);
   auto* decals = go->AddComponent<WorkMarkDecals>();
+  decals->nearColor = glm::vec4(glm::vec3(markColor), 0.85f);
   decals->mesh_ = mesh;
   decals->centres_ = std::move(centres);
   decals->presence_.assign(decals->centres_.size(), -1.0f);  // nothing written yet

@@ -27,8 +27,9 @@ class WorkMarkDecals : public Component {
   Transform* watcher = nullptr;                  // the impostor; found on the scene when unset
 
   // Adds the decals of every work point under the stage root made by the stage loader, as one
-  // child object of the root; returns the meshes added (0 or 1).
-  static int Dress(GameObject& stageRoot);
+  // child object of the root, shown near the impostor in `markColor`; returns the meshes added
+  // (0 or 1).
+  static int Dress(GameObject& stageRoot, glm::vec4 markColor = {1.0f, 0.86f, 0.45f, 1.0f});
 
   int count() const { return static_cast<int>(centres_.size()); }
   // How strongly decal i shows right now, 0 (quiet) to 1.

@@ -82,7 +82,7 @@ TEST(StageLookTest, DressedStageShowsRoomCrewAndLightsOff) {
   f.SetLightsOff(false);
   auto lit = f.Draw();
   const float floor = RenderFixture::AreaLuma(*lit, f.Project({-2.5f, 0, -1.0f}));
-  const float wall = RenderFixture::AreaLuma(*lit, f.Project({0, 2.9f, 5.2f}), 1);
+  const float wall = RenderFixture::AreaLuma(*lit, f.Project({0, 2.2f, 5.0f}), 1);  // below the trim
   EXPECT_GT(floor, 100.0f);
   EXPECT_LT(wall, floor * 0.6f) << "walls clearly darker than the floor";
   // A work point far from the impostor is a quiet decal, barely off the floor; it comes up when
@@ -121,6 +121,27 @@ TEST(StageLookTest, DressedStageShowsRoomCrewAndLightsOff) {
   RenderFixture::KeepOnFailure(*lit, "dressed-lit");
   RenderFixture::KeepOnFailure(*dark, "dressed-dark");
   RenderFixture::KeepOnFailure(*nearShot, "dressed-near-work");
+}
+
+// Every theme reads as its own place: walls clearly darker than its floor, props that stand out from
+// the floor, and a floor colour no other theme shares.
+TEST(StageLookTest, EveryThemeHasDarkWallsAndAFloorOfItsOwn) {
+  const auto luma = [](glm::vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; };
+  int count = 0;
+  const StageTheme* themes = StageThemes(count);
+  ASSERT_GE(count, 6);
+  for (int i = 0; i < count; ++i) {
+    const StagePalette& p = themes[i].palette;
+    SCOPED_TRACE(themes[i].name);
+    EXPECT_LT(luma(p.wall), luma(p.floor) * 0.6f);
+    EXPECT_GT(glm::length(glm::vec3(p.trim - p.wall)), 0.3f) << "the trim shows on the wall";
+    EXPECT_GT(glm::length(glm::vec3(p.prop - p.floor)), 0.15f) << "props stand out from the floor";
+    EXPECT_EQ(FindStageTheme(themes[i].name), &themes[i]);
+    for (int k = 0; k < i; ++k) {
+      EXPECT_GT(glm::length(glm::vec3(p.floor - themes[k].palette.floor)), 0.1f) << "like " << themes[k].name;
+    }
+  }
+  EXPECT_EQ(FindStageTheme("moon"), nullptr);
 }
 
 }  // namespace
