@@ -18,7 +18,8 @@ target_link_options(lurk PRIVATE
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_lurk_page_visibility,_lurk_aim_tap,_lurk_ui_text"
   "-sEXPORTED_RUNTIME_METHODS=FS,ENV,ccall,UTF8ToString"
   --pre-js ${LURK_WEB_PAGE}/lurk-pre.js
-  "SHELL:--exclude-file *.stamp"
+  # Build stamps, the generator's level report and the benchmarks' stages are not the game's.
+  "SHELL:--exclude-file *.stamp" "SHELL:--exclude-file *sound-levels.txt" "SHELL:--exclude-file *Bench_*"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${LURK_HOST_ASSETS}@/assets")
 add_custom_command(TARGET lurk POST_BUILD
