@@ -14,12 +14,14 @@
 
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
+#include "engine/nav/NavMeshBuildSettings.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/object/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/BoundedRead.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/SaveNodeJson.h"
 #include "game/gameplay/InteractPortal.h"
@@ -37,6 +39,10 @@ constexpr float kMaxCoordinate = 1000.0f;  // metres from the stage origin
 constexpr float kMaxSize = 500.0f;
 constexpr float kMaxTime = 3600.0f;
 constexpr std::size_t kMaxItems = 512;  // per list
+// The navigation build rasterises every floor, wall and obstacle cell by cell, so the limit is on
+// their footprints added up, not per box: overlapping boxes each within the size limit would
+// otherwise take minutes. 16 million cells of 0.2 m is as much as the largest grid the build takes.
+constexpr double kMaxStageCells = 16'000'000.0;
 
 struct BadField : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -240,6 +246,17 @@ Template Read(const SaveNode& doc) {
   t.floors = ReadBoxes(doc, "floors", true);
   t.walls = ReadBoxes(doc, "walls", false);
   t.obstacles = ReadBoxes(doc, "obstacles", false);
+  const double cell = NavMeshBuildSettings{}.cellSize;
+  double cells = 0.0;
+  for (const auto* boxes : {&t.floors, &t.walls, &t.obstacles}) {
+    for (const Box& b : *boxes) cells += static_cast<double>(b.size.x) * b.size.z / (cell * cell);
+  }
+  if (cells > kMaxStageCells) {
+    Bad("floors",
+        fmt::format(
+            "floors, walls and obstacles cover {:.0f} cells of {:.1f} m together, at most {:.0f} allowed",
+            cells, cell, kMaxStageCells));
+  }
 
   if (const SaveNode* props = Opt(doc, "props")) {
     const auto& items = List(*props, "props");
@@ -484,14 +501,11 @@ StageLoadResult StageLoader::LoadText(Scene& scene, std::string_view text, std::
 }
 
 StageLoadResult StageLoader::LoadFile(Scene& scene, const std::string& path, Transform* parent) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Refuse(path, "cannot be read");
+  // Only a regular file: a FIFO or a device would block or never end.
   std::string text;
-  char buffer[8192];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > MaxFileBytes) return Refuse(path, fmt::format("larger than {} bytes", MaxFileBytes));
-  }
+  const BoundedReadStatus read = ReadBoundedFile(path, MaxFileBytes, text);
+  if (read == BoundedReadStatus::Missing) return Refuse(path, "cannot be read: no such file");
+  if (read != BoundedReadStatus::Ok) return Refuse(path, BoundedReadReason(read, MaxFileBytes));
   return LoadText(scene, text, path, parent);
 }
 

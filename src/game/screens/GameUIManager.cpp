@@ -352,6 +352,8 @@ void GameUIManager::WaitingGameComplete(const Payload& /*data*/) {
         offer.description = "Get it right now!";
         offer.cover = skin->main;
         offer.coverColor = skin->bodyMat;
+        offer.coverOutfit = skin->outfitId;
+        offer.coverHat = skin->hatId;
         offer.onClaim = [] {};
         Ref<GameUIManager> self(this);
         offer.onHide = [self] {

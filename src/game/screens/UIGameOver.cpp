@@ -69,7 +69,8 @@ void UIGameOver::InitResultData() {
   int gold = GameStatisticsManager::goldEarn;
   Payout(gold, scaleCoinValue);
   GameStatisticsManager::goldEarn = gold;
-  CoinManager::Add(gold, nullptr, nullptr);
+  // The pay bursts from the result's coin figure towards the counter.
+  CoinManager::Add(gold, coin != nullptr ? coin->transform() : nullptr, nullptr);
   if (coin != nullptr) coin->SetText("0");
   if (scaleCoin != nullptr) scaleCoin->SetText("0");
   if (scaleCoinDetail != nullptr) scaleCoinDetail->SetText("x" + std::to_string(scaleCoinValue));
