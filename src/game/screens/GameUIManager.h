@@ -63,6 +63,8 @@ class GameUIManager : public GameManagerBase<GameUIManager> {
   Callback quitApplication;
 
   static UIMainScreen* MainScreen();
+  // A random stage made current, then LoadGame(true): what PLAY and NEXT ask for.
+  static void LoadRandomStage();
   static UIAnimation* GameOverScreen();
 
   static lurk::GameConfig* gameConfig();
