@@ -59,7 +59,7 @@ struct PlayedStage {
     DataManager::ClearClassState();
     DataManager::Reset();
     BuildMainScene(*f.world);
-    AttachStageRun(*f.world, "Stage_3", "");
+    AttachStageRun(*f.world, "Stage_5", "");
     // Through the start-up flow into play, then a few seconds of the crew at work.
     for (int frame = 0; frame < 60 * 20 && GameStateManager::CurrentState() != GameState::Play; ++frame)
       f.world->Step();
@@ -138,7 +138,7 @@ TEST(StagePictureTest, AWorkingCrewMemberShowsInItsColourUnderItsTaskBar) {
   RenderFixture::KeepOnFailure(*shot, "played-stage");
 }
 
-// The headless shot a person looks at: 900 frames of Stage 3 through the real loop, written to a
+// The headless shot a person looks at: 900 frames of Stage 5 through the real loop, written to a
 // PNG. Two crew members work in view there, each under its task bar in the bar's colour.
 TEST(StagePictureTest, TheShotAtFrame900ShowsTwoCrewAtWorkUnderTheirTaskBars) {
   {
@@ -149,11 +149,11 @@ TEST(StagePictureTest, TheShotAtFrame900ShowsTwoCrewAtWorkUnderTheirTaskBars) {
   Settings::Main().DeleteAll();
   DataManager::ClearClassState();
   DataManager::Reset();
-  const std::string path = ::testing::TempDir() + "stage3-frame900.png";
+  const std::string path = ::testing::TempDir() + "stage5-frame900.png";
   std::remove(path.c_str());
   World world;
   BuildMainScene(world);
-  AttachStageRun(world, "Stage_3", "");
+  AttachStageRun(world, "Stage_5", "");
   AppLoopOptions options;
   options.headless = true;
   options.frames = 900;

@@ -284,13 +284,15 @@ def make_routes(st, rng, crew, homes, length, tmin, tmax, tune=None):
 
 
 def stage(n, cols, rows, cells, doors, crew, player_cell, homes, length, tmin, tmax, theme,
-          opens=(), props=(), portals=(), blocks=(), player_at=(0, 0.55), seed=None, tune=None):
+          opens=(), props=(), portals=(), blocks=(), player_at=(0, 0.55), seed=None, tune=None, desc=""):
     """cols, rows: a (count, size) pair or a list of sizes. props: (cell, fx, fz, kind[, rotation]).
     blocks: (cell, fx, fz, width, depth), full-height blocks."""
     rng = random.Random(1000 + n if seed is None else seed)
     cols = [cols[1]] * cols[0] if isinstance(cols, tuple) else cols
     rows = [rows[1]] * rows[0] if isinstance(rows, tuple) else rows
     st = Stage("Stage_%d" % n, cols, rows, cells, doors, opens, theme)
+    st.layout = n
+    st.description = desc or (DESCRIPTIONS[n - 1] if n <= len(DESCRIPTIONS) else "")
     for p in props:
         st.prop(*p)
     for (c, fx, fz, bw, bd) in blocks:
@@ -302,15 +304,16 @@ def stage(n, cols, rows, cells, doors, crew, player_cell, homes, length, tmin, t
     return st
 
 
-def all_stages():
+def layouts():
+    """Every layout, numbered; ORDER puts them in play order."""
     A, B, C, D, E, F = (0, 0), (1, 0), (2, 0), (0, 1), (1, 1), (2, 1)
     G, H, I = (0, 2), (1, 2), (2, 2)
     row3 = [(0, 0), (1, 0), (2, 0)]
     return [
         # ---- tier 1: learn ----
         # 1: one wide room; the two work at opposite ends and meet in the middle now and then
-        stage(1, (1, 26), (1, 14), [A], [], 2, A, [A], 7, 3, 6, "labs", seed=11,
-              props=[(A, 0, 0, "Table"), (A, -0.8, 0.75, "Crate")], player_at=(-0.9, 0.8)),
+        stage(1, (2, 16), (1, 14), [A, B], [], 2, A, [A, B], 7, 3, 6, "labs", seed=11, opens=[(A, B)],
+              props=[(A, 0.3, 0, "Table"), (B, -0.3, 0, "Table"), (A, -0.8, 0.75, "Crate")], player_at=(-0.9, 0.8)),
         # 2: a wall splits the room but for a gap: sight stops at it
         stage(2, (2, 13), (1, 15), [A, B], [(A, B)], 3, A, [A, B, A], 7, 3, 6, "canteen",
               props=[(A, 0.2, 0.2, "Table"), (B, -0.3, -0.5, "Table")]),
@@ -321,28 +324,29 @@ def all_stages():
               props=[(B, 0, 0, "Crate"), (A, -0.18, 0.13, "Crate")],
               tune={(0, 0): (None, 0, 0, 3), (0, 1): (A, -0.5, 0.2, 6), (2, 0): (A, 0.5, -0.5, 7)}),
         # 4: two rooms with a vent pair in their far corners
-        stage(4, (2, 16), (1, 14), [A, B], [(A, B)], 3, A, [A, B, A], 7, 3, 7, "engine",
+        stage(4, (2, 16), (1, 14), [A, B], [(A, B)], 3, A, [B, A, B], 7, 3, 7, "engine",
               props=[(A, 0.3, 0, "Pipe"), (B, -0.3, 0, "Pipe")], portals=[(A, -0.7, 0.7), (B, 0.7, -0.7)]),
         # 5: an L-shaped room round a store: the bend hides one arm from the other
-        stage(5, (2, 13), (2, 12), [A, B, D], [], 4, D, [A, B, D, A], 7, 3, 7, "greenhouse",
+        stage(5, (2, 13), (2, 12), [A, B, D], [], 3, D, [A, B, D], 7, 3, 7, "greenhouse",
               opens=[(A, B), (A, D)], props=[(A, 0.4, 0.4, "Plant"), (B, 0.5, 0.5, "Plant"), (D, -0.5, 0.2, "Plant")]),
         # 6: two rooms; bodies lie on the crew's ways, hiding them matters
         stage(6, (2, 15), (1, 15), [A, B], [(A, B)], 4, A, [A, B, B, A], 7, 3, 8, "bridge",
               props=[(A, 0, 0.45, "Console"), (B, 0, -0.45, "Console")], portals=[(A, -0.7, -0.7), (B, 0.7, 0.7)]),
         # ---- tier 2: use ----
         # 7: three rooms in a row; short tasks, the crew finish fast
-        stage(7, (3, 13), (1, 13), row3, [(A, B), (B, C)], 4, B, [A, C, A, C], 6, 2, 3, "canteen",
+        stage(7, (3, 13), (1, 13), row3, [(A, B), (B, C)], 4, B, [A, B, C, A], 6, 2, 4, "canteen",
               props=[(A, 0, 0, "Table"), (C, 0, 0, "Table")]),
         # 8: two rooms at the ends of a corridor watched from both ends
         stage(8, [14, 10, 14], (1, 12), row3, [(A, B), (B, C)], 4, B, [A, C, A, C], 7, 3, 6, "engine",
-              blocks=[(B, 0, -0.75, 7.0, 3.0), (B, 0, 0.75, 7.0, 3.0)], player_at=(0, 0),
+              blocks=[(B, 0, -0.75, 7.0, 3.0), (B, 0, 0.75, 7.0, 3.0), (A, 0, -0.45, 0.5, 7.8), (C, 0, -0.45, 0.5, 7.8)],
+              player_at=(0, 0),
               props=[(A, 0.4, 0.4, "Pipe", 90), (C, -0.4, -0.4, "Pipe", 90)]),
         # 9: four rooms; with the lights off the crew see only half as far
         stage(9, (2, 14), (2, 13), [A, B, D, E], [(A, B), (B, E), (D, E)], 5, A, [A, B, E, D, B], 7, 3, 7, "labs",
               props=[(D, 0, 0, "Table"), (B, 0.4, -0.3, "Console")]),
         # 10: four rooms around a square and a vent chain of three
-        stage(10, (2, 14), (2, 13), [A, B, D, E], [(A, B), (A, D), (B, E), (D, E)], 5, A, [A, B, D, E, B], 7, 3, 7,
-              "cargo", portals=[(A, -0.7, -0.7), (B, 0.7, -0.7), (E, 0.7, 0.7)],
+        stage(10, (2, 14), (2, 13), [A, B, D, E], [(A, B), (A, D), (B, E), (D, E)], 5, A, [B, D, E, B, E], 7, 3, 7,
+              "cargo", blocks=[(B, 0.1, 0.45, 0.5, 6.0), (D, 0.1, -0.45, 0.5, 6.0), (E, 0.45, 0.1, 6.0, 0.5)], portals=[(A, -0.7, -0.7), (B, 0.7, -0.7), (E, 0.7, 0.7)],
               props=[(B, -0.4, 0.4, "Crate"), (D, 0.4, -0.4, "Crate"), (E, -0.3, -0.3, "Crate")]),
         # 11: two halls joined by a corridor; a long walk in view
         stage(11, [14, 6, 14], (1, 14), row3, [(A, B), (B, C)], 6, A, [A, C, A, C, C, A], 7, 3, 8, "greenhouse",
@@ -359,11 +363,11 @@ def all_stages():
               props=[(A, 0.4, 0.4, "Crate"), (B, -0.4, -0.4, "Crate"), (B, 0.4, 0.4, "Crate"), (C, 0, 0, "Crate"),
                      (C, 0.5, -0.5, "Crate")]),
         # 14: a crowded canteen in the middle, quiet kitchens at the edges
-        stage(14, [11, 16, 11], (1, 15), row3, [(A, B), (B, C)], 6, A, [B, B, A, B, C, B], 7, 3, 8, "canteen",
+        stage(14, [11, 16, 11], (1, 15), row3, [(A, B), (B, C)], 6, A, [B, B, C, B, C, B], 7, 3, 8, "canteen",
               props=[(B, -0.4, -0.4, "Table"), (B, 0.4, 0.4, "Table"), (B, 0.4, -0.4, "Table"),
                      (A, 0, 0.5, "Crate")]),
         # 15: an engine room in an L round a pipe store, with a side room
-        stage(15, (2, 14), (2, 13), [A, B, D, E], [(B, E), (D, E)], 6, E, [A, B, D, E, A, D], 7, 3, 7, "engine",
+        stage(15, (2, 14), (2, 13), [A, B, D, E], [(B, E), (D, E)], 6, E, [A, B, D, E, B, E], 7, 3, 7, "engine",
               opens=[(A, B), (A, D)], props=[(A, 0.5, 0.5, "Pipe"), (B, 0, 0.5, "Pipe"), (E, -0.4, 0.4, "Console")],
               portals=[(B, 0.7, -0.7), (D, -0.7, 0.7), (E, 0.7, 0.7)]),
         # 16: five greenhouses round a centre, plants everywhere
@@ -435,7 +439,8 @@ def all_stages():
               portals=[(A, -0.7, -0.7), (C, 0.7, -0.7), (H, 0.7, 0.7)]),
         # 29: seven labs, eleven crew
         stage(29, (3, 13), (3, 12), [A, B, C, D, E, F, G], [(A, B), (B, C), (A, D), (D, E), (E, F), (C, F), (D, G)],
-              11, G, [A, B, C, D, E, F, A, B, C, E, F], 8, 3, 8, "labs",
+              11, G, [A, C, D, F, B, E, A, C, D, F, G], 8, 4, 8, "labs",
+              blocks=[(B, 0.1, 0.45, 0.5, 5.5), (E, 0.45, 0.1, 6.0, 0.5), (D, -0.1, -0.45, 0.5, 5.5)],
               props=[(A, 0.4, 0.4, "Console"), (B, 0, 0.5, "Table"), (C, -0.4, 0.4, "Console"),
                      (E, 0.4, -0.4, "Table"), (F, -0.4, -0.4, "Console")],
               portals=[(A, -0.7, -0.7), (C, 0.7, -0.7), (G, -0.7, 0.7), (F, 0.7, 0.7)]),
@@ -447,6 +452,21 @@ def all_stages():
                      (D, 0.4, -0.4, "Console"), (E, 0.4, 0.4, "Console"), (F, -0.4, -0.4, "Console")],
               portals=[(A, -0.7, -0.7), (C, 0.7, -0.7), (F, 0.7, 0.7), (H, -0.7, 0.7)]),
     ]
+
+
+# Play order: layout numbers, easiest first within each tier of six, as the person-like bot measures
+# them (bench/difficulty_curve.sh): its win rate falls and its win time rises along each tier.
+ORDER = [1, 5, 2, 6, 3, 4, 8, 9, 11, 7, 12, 10, 15, 16, 14, 17, 18, 13, 20, 19, 23, 22, 21, 24, 25, 27, 29, 26, 28, 30]
+
+
+def all_stages():
+    by_layout = {st.layout: st for st in layouts()}
+    out = []
+    for place, n in enumerate(ORDER):
+        st = by_layout[n]
+        st.id = "Stage_%d" % (place + 1)
+        out.append(st)
+    return out
 
 
 def bench_stage():
@@ -501,7 +521,7 @@ def write_catalogue(stages):
     with open(path) as f:
         catalogue = json.load(f)
     catalogue["list"] = [{
-        "name": "Stage %d" % (i + 1), "id": st.id, "index": i, "description": DESCRIPTIONS[i],
+        "name": "Stage %d" % (i + 1), "id": st.id, "index": i, "description": st.description,
         "unlockType": "Star", "unlockPrice": 2 * i, "isUnlocked": i == 0, "isSelected": False, "unlockBy": "Star",
     } for i, st in enumerate(stages)]
     with open(path, "w") as f:

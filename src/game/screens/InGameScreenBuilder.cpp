@@ -1,9 +1,11 @@
 #include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/TouchPanelEventScript.h"
+#include "game/screens/FirstGameHints.h"
 #include "game/screens/ScreenBuilders.h"
 #include "game/screens/UIInGame.h"
 #include "game/ui/UIAnimation.h"
@@ -68,6 +70,20 @@ UIInGame* MakeInGameScreen(GameObject* canvas) {
     *item.slot = b;
     y += 240;  // room for the badge under each button
   }
+  // The first game's hints: one line under the stage name, left of the items, over the stage;
+  // every touch goes through it.
+  GameObject* hintsNode = Fill(root, "Hints");
+  auto* hints = hintsNode->AddComponent<FirstGameHints>();
+  GameObject* line = Node(hintsNode, "HintLine", {0.5f, 1.0f}, {0.5f, 1.0f}, {-90, -470}, {780, 120});
+  hints->group = line->AddComponent<CanvasGroup>();
+  hints->group->blocksRaycasts = false;
+  Panel(line, {0.04f, 0.05f, 0.1f, 0.78f}, 36)->raycastTarget = false;
+  hints->label = LabelIn(line, "", 40, kWhite);
+  hints->label->raycastTarget = false;
+  hints->cleanButton = screen->cleanButton;
+  hints->lightButton = screen->lightButton;
+  hints->mapButton = screen->mapButton;
+
   // Hidden until a stage is ready.
   for (Button* b :
        {screen->pauseButton, screen->resumeButton, screen->backButton, screen->atkButton, screen->stepButton,
