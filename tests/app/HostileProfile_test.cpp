@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -101,23 +102,25 @@ void WriteProfile(const std::function<void(UserData&, StageData&)>& change) {
   ASSERT_TRUE(FileExtend::SaveData(DataManager::GameDataName, data));
 }
 
-TEST(HostileProfile, EverySavedCounterAtItsLargestValueSurvivesAStage) {
-  struct Case {
-    const char* what;
-    std::function<void(UserData&, StageData&)> change;
-  };
-  const Case cases[] = {
-      {"session", [](UserData& u, StageData&) { u.session = kMax; }},
-      {"reward step", [](UserData& u, StageData&) { u.rewardStep = kMax; }},
-      {"coins below the ceiling's check", [](UserData& u, StageData&) { u.coin = kMax; }},
-      {"earn and spend totals",
+// Each case is its own test, so the cases (each a whole stage) run side by side.
+struct CounterCase {
+  const char* name;
+  std::function<void(UserData&, StageData&)> change;
+};
+
+std::vector<CounterCase> CounterCases() {
+  return {
+      {"Session", [](UserData& u, StageData&) { u.session = kMax; }},
+      {"RewardStep", [](UserData& u, StageData&) { u.rewardStep = kMax; }},
+      {"CoinsBelowTheCeilingsCheck", [](UserData& u, StageData&) { u.coin = kMax; }},
+      {"EarnAndSpendTotals",
        [](UserData& u, StageData&) {
          u.totalCoinEarn = kMax;
          u.totalCoinSpend = kMax;
          u.totalStarEarn = kMax;
          u.star = kMax;
        }},
-      {"play and ad totals",
+      {"PlayAndAdTotals",
        [](UserData& u, StageData&) {
          u.totalPlay = kMax64;
          u.totalTimePlay = kMax64;
@@ -126,7 +129,7 @@ TEST(HostileProfile, EverySavedCounterAtItsLargestValueSurvivesAStage) {
          u.totalAdBanner = kMax64;
          u.totalPurchased = kMax;
        }},
-      {"stage statistics",
+      {"StageStatistics",
        [](UserData&, StageData& s) {
          s.count = kMax;
          s.totalPlay = kMax;
@@ -138,29 +141,38 @@ TEST(HostileProfile, EverySavedCounterAtItsLargestValueSurvivesAStage) {
          s.star = kMax;
        }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ProfileRun run([&](const test::ScratchFolder&) { WriteProfile(c.change); });
-    EXPECT_EQ(run.Play(Stages(1), 60 * 180), 0);
-    EXPECT_NE(run.Line("result: "), "");
-    EXPECT_NE(run.Line("session: stages=1 "), "") << "the run reached its session line";
-    ASSERT_NE(DataManager::UserData(), nullptr);
-    const UserData& u = *DataManager::UserData();
-    EXPECT_GE(u.session, 1);
-    EXPECT_GE(u.totalPlay, 1);
-    EXPECT_GE(u.totalTimePlay, 1);
-    EXPECT_GE(u.rewardStep, 0);
-  }
 }
 
-TEST(HostileProfile, AFailedSaveIsToldOnceRetriedAndFailsTheRun) {
-  struct Case {
-    const char* what;
-    std::function<void(const test::ScratchFolder&)> breakSaves;
-    std::function<void(const test::ScratchFolder&)> mend;  // after the first failed save; empty = never
-    int exitCode;
-    bool failedOnSessionLine;
-  };
+void PrintTo(const CounterCase& c, std::ostream* os) { *os << c.name; }
+
+class SavedCounterAtItsLargest : public ::testing::TestWithParam<CounterCase> {};
+
+TEST_P(SavedCounterAtItsLargest, SurvivesAStage) {
+  const CounterCase& c = GetParam();
+  ProfileRun run([&](const test::ScratchFolder&) { WriteProfile(c.change); });
+  EXPECT_EQ(run.Play(Stages(1), 60 * 180), 0);
+  EXPECT_NE(run.Line("result: "), "");
+  EXPECT_NE(run.Line("session: stages=1 "), "") << "the run reached its session line";
+  ASSERT_NE(DataManager::UserData(), nullptr);
+  const UserData& u = *DataManager::UserData();
+  EXPECT_GE(u.session, 1);
+  EXPECT_GE(u.totalPlay, 1);
+  EXPECT_GE(u.totalTimePlay, 1);
+  EXPECT_GE(u.rewardStep, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostileProfile, SavedCounterAtItsLargest, ::testing::ValuesIn(CounterCases()),
+                         [](const ::testing::TestParamInfo<CounterCase>& info) { return info.param.name; });
+
+struct FailedSaveCase {
+  const char* name;
+  std::function<void(const test::ScratchFolder&)> breakSaves;
+  std::function<void(const test::ScratchFolder&)> mend;  // after the first failed save; empty = never
+  int exitCode;
+  bool failedOnSessionLine;
+};
+
+std::vector<FailedSaveCase> FailedSaveCases() {
   const auto directoryInTheWay = [](const test::ScratchFolder& f) {
     std::filesystem::create_directories(f.File("GameData.gd") + "/in-the-way");
   };
@@ -173,30 +185,40 @@ TEST(HostileProfile, AFailedSaveIsToldOnceRetriedAndFailsTheRun) {
     });
   };
   const auto spaceFreed = [](const test::ScratchFolder&) { SaveFileIo::SetFaultHook({}); };
-  const Case cases[] = {
-      {"a directory in the way", directoryInTheWay, {}, StageReporter::kExitSaveFailed, true},
-      {"a full disk", diskFull, {}, StageReporter::kExitSaveFailed, true},
-      {"a full disk, space freed before the last save", diskFull, spaceFreed, 0, false},
-      {"a directory in the way, removed before the last save", directoryInTheWay, removeDirectory, 0, false},
+  return {
+      {"ADirectoryInTheWay", directoryInTheWay, {}, StageReporter::kExitSaveFailed, true},
+      {"AFullDisk", diskFull, {}, StageReporter::kExitSaveFailed, true},
+      {"AFullDiskSpaceFreedBeforeTheLastSave", diskFull, spaceFreed, 0, false},
+      {"ADirectoryInTheWayRemovedBeforeTheLastSave", directoryInTheWay, removeDirectory, 0, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ProfileRun run([&](const test::ScratchFolder& f) { c.breakSaves(f); });
-    const test::ScratchFolder& folder = run.folder;
-    const int code = run.Play(Stages(2), 60 * 300, [&] {
-      if (c.mend) c.mend(folder);
-    });
-    EXPECT_EQ(code, c.exitCode);
-    const std::string session = run.Line("session: ");
-    EXPECT_EQ(session.ends_with(" save=failed"), c.failedOnSessionLine) << session;
-    ASSERT_EQ(run.toasts.size(), 1u) << "told once per session, however many saves fail";
-    EXPECT_EQ(run.toasts[0], "Could not save your progress. Retrying soon.");
-    if (!c.failedOnSessionLine) {
-      EXPECT_TRUE(std::filesystem::is_regular_file(folder.File("GameData.gd")))
-          << "a later save point wrote it";
-    }
+}
+
+void PrintTo(const FailedSaveCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedSave : public ::testing::TestWithParam<FailedSaveCase> {};
+
+TEST_P(FailedSave, IsToldOnceRetriedAndFailsTheRun) {
+  const FailedSaveCase& c = GetParam();
+  ProfileRun run([&](const test::ScratchFolder& f) { c.breakSaves(f); });
+  const test::ScratchFolder& folder = run.folder;
+  const int code = run.Play(Stages(2), 60 * 300, [&] {
+    if (c.mend) c.mend(folder);
+  });
+  EXPECT_EQ(code, c.exitCode);
+  const std::string session = run.Line("session: ");
+  EXPECT_EQ(session.ends_with(" save=failed"), c.failedOnSessionLine) << session;
+  ASSERT_EQ(run.toasts.size(), 1u) << "told once per session, however many saves fail";
+  EXPECT_EQ(run.toasts[0], "Could not save your progress. Retrying soon.");
+  if (!c.failedOnSessionLine) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.File("GameData.gd")))
+        << "a later save point wrote it";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(HostileProfile, FailedSave, ::testing::ValuesIn(FailedSaveCases()),
+                         [](const ::testing::TestParamInfo<FailedSaveCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST(HostileProfile, ABrokenStageTemplateFailsTheRunWithItsError) {
   struct Case {
