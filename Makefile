@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CTEST_JOBS ?= $(JOBS)
 
-.PHONY: deps run build release dev test asan-test bench format format-check lint fuzz clean
+.PHONY: deps run build release dev test asan-test bench format format-check lint fuzz clean screens
 
 deps:
 	@scripts/install-deps
@@ -29,6 +29,13 @@ asan-test: deps
 	@cmake --build --preset asan -j $(JOBS)
 	@# UBSan only prints and goes on; halting makes a finding fail its test instead of passing unseen.
 	cd build/asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(CTEST_JOBS) -E '^e2e\.'
+
+# The pictures to look at: the figure's walk, strikes, falls, vent and win, and every screen, under
+# build/screens/.
+screens: dev
+	mkdir -p build/screens
+	cd build/dev && LURK_SCREENS_DIR=$(CURDIR)/build/screens ctest -R 'FigureShots|ScreensVisual' --output-on-failure
+	cp build/dev/screens/*.png build/screens/
 
 bench: release
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b --benchmark_counters_tabular=true; done
