@@ -115,10 +115,10 @@ void FaceInto(Mesh& m, glm::vec4 lure) {
   Rod(m, {0, 1.0f, 0.1f}, {0, 1.1f, 0.15f}, 0.018f, stalk, kBoneHead, false);
   Rod(m, {0, 1.1f, 0.15f}, {0, 1.11f, 0.24f}, 0.018f, stalk, kBoneHead, false);
   m.Append(*ProceduralMesh::Sphere(0.055f, 6, 4), At({0, 1.105f, 0.275f}), lure, kBoneHead);
-  // The faces a blade leaves, hidden inside while the halves are together.
+  // The faces a blade leaves, folded away until the halves part.
   const glm::vec4 cut(0.62f, 0.06f, 0.1f, 1.0f);
-  m.Append(*ProceduralMesh::Cylinder(0.255f, 0.01f, 8), At({0, S::kWaist - 0.006f, 0}), cut, kBoneHips);
-  m.Append(*ProceduralMesh::Cylinder(0.255f, 0.01f, 8), At({0, S::kWaist + 0.006f, 0}), cut, kBoneChest);
+  m.Append(*ProceduralMesh::Cylinder(0.255f, 0.01f, 8), At({0, S::kWaist - 0.006f, 0}), cut, kBoneCutLower);
+  m.Append(*ProceduralMesh::Cylinder(0.255f, 0.01f, 8), At({0, S::kWaist + 0.006f, 0}), cut, kBoneCutUpper);
 }
 
 MeshPtr Named(const char* name) {

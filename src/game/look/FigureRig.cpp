@@ -429,6 +429,13 @@ void FigureRig::Compose(const Limbs& l, const glm::mat4& whole, const glm::mat4&
   bones_[kBoneHand] = bones_[kBoneArmR] * About(S::HandR(), grip);
   bones_[kBoneFootL] = whole * lower * About({S::kFootX, 0.07f, 0}, l.footL);
   bones_[kBoneFootR] = whole * lower * About({-S::kFootX, 0.07f, 0}, l.footR);
+  // Folded to nothing at the waist's centre while the halves are one body (a bending waist would
+  // otherwise show them).
+  const bool apart = upper != I;
+  const glm::mat4 folded = glm::translate(I, {0, S::kWaist, 0}) * glm::scale(I, glm::vec3(0.0f)) *
+                           glm::translate(I, {0, -S::kWaist, 0});
+  bones_[kBoneCutLower] = apart ? hips : hips * folded;
+  bones_[kBoneCutUpper] = apart ? chest : chest * folded;
 }
 
 void FigureRig::LateUpdate() {
