@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CTEST_JOBS ?= $(JOBS)
 
-.PHONY: deps run build release dev test asan-test ci-sanitize bench format format-check lint fuzz clean web web-serve web-test
+.PHONY: deps run build release dev test asan-test ci-sanitize bench format format-check lint fuzz clean screens web web-serve web-test
 
 deps:
 	@scripts/install-deps
@@ -34,6 +34,13 @@ asan-test: deps
 # UBSan (halting), then every fuzz target for FUZZ_SECONDS from its committed seeds.
 ci-sanitize: deps
 	@scripts/ci-sanitize
+
+# The pictures to look at: the figure's walk, strikes, falls, vent and win, and every screen, under
+# build/screens/.
+screens: dev
+	mkdir -p build/screens
+	cd build/dev && LURK_SCREENS_DIR=$(CURDIR)/build/screens ctest -R 'FigureShots|ScreensVisual' --output-on-failure
+	cp build/dev/screens/*.png build/screens/
 
 bench: release
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b --benchmark_counters_tabular=true; done

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "../engine/render/RenderFixture.h"
 #include "app/MainScene.h"
 #include "app/StageRun.h"
@@ -149,7 +151,8 @@ TEST(StagePictureTest, TheShotAtFrame900ShowsTwoCrewAtWorkUnderTheirTaskBars) {
   Settings::Main().DeleteAll();
   DataManager::ClearClassState();
   DataManager::Reset();
-  const std::string path = ::testing::TempDir() + "stage5-frame900.png";
+  // Its own name: test runs of other checkouts share the temporary folder.
+  const std::string path = ::testing::TempDir() + "stage5-frame900-" + std::to_string(getpid()) + ".png";
   std::remove(path.c_str());
   World world;
   BuildMainScene(world);

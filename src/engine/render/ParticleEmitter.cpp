@@ -19,7 +19,7 @@ void ParticleEmitter::OnDestroy() {
 }
 
 void ParticleEmitter::Emit(int count) {
-  Random& random = world().random();
+  Random& random = this->random != nullptr ? *this->random : world().random();
   const glm::vec3 origin = transform()->position();
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     const float a = random.Range(0.0f, 6.2831853f);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/object/Component.h"
+#include "engine/random/Random.h"
 #include "engine/render/Texture.h"
 
 namespace lurk {
@@ -33,6 +34,9 @@ class ParticleEmitter : public Component {
   glm::vec3 gravity{0.0f, -6.0f, 0.0f};
   int maxParticles = 128;
   std::shared_ptr<Texture> texture;  // null: a soft round dot
+  // Draws directions from this generator instead of the world's, so effects that come and go
+  // leave the game's own sequence of draws as it was.
+  Random* random = nullptr;
 
   void Emit(int count);
   const std::vector<Particle>& particles() const { return particles_; }

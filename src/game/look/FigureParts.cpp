@@ -39,9 +39,9 @@ glm::mat4 Between(glm::vec3 a, glm::vec3 b) {
 void Rod(Mesh& m, glm::vec3 a, glm::vec3 b, float r, glm::vec4 c, std::uint32_t bone, bool round = true) {
   const float len = glm::length(b - a);
   if (round) {
-    m.Append(*ProceduralMesh::Capsule(r, len + 2.0f * r, 10), Between(a, b), c, bone);
+    m.Append(*ProceduralMesh::Capsule(r, len + 2.0f * r, 6), Between(a, b), c, bone);
   } else {
-    m.Append(*ProceduralMesh::Cylinder(r, len, 10), Between(a, b), c, bone);
+    m.Append(*ProceduralMesh::Cylinder(r, len, 6), Between(a, b), c, bone);
   }
 }
 
@@ -70,8 +70,8 @@ std::vector<glm::vec2> Grown(const std::vector<glm::vec2>& p, float by, float fr
 
 // Chunky dark boots under the hem: the steps read from far away.
 void Boot(Mesh& m, float x, glm::vec4 c, std::uint32_t bone) {
-  m.Append(*ProceduralMesh::Sphere(0.115f, 14, 8), At({x, 0.065f, 0.05f}, {1.0f, 0.6f, 1.45f}), c, bone);
-  Rod(m, {x, 0.08f, 0.0f}, {x * 0.9f, 0.25f, 0.0f}, 0.06f, c, bone);
+  m.Append(*ProceduralMesh::Sphere(0.115f, 8, 5), At({x, 0.065f, 0.05f}, {1.0f, 0.6f, 1.45f}), c, bone);
+  Rod(m, {x, 0.08f, 0.0f}, {x * 0.9f, 0.25f, 0.0f}, 0.06f, c, bone, false);
 }
 
 void Arm(Mesh& m, float side, glm::vec4 c, std::uint32_t bone) {
@@ -82,14 +82,14 @@ void Arm(Mesh& m, float side, glm::vec4 c, std::uint32_t bone) {
 
 // White mittens: the hands show what they do against any body colour.
 void Glove(Mesh& m, float side, glm::vec4 c, std::uint32_t bone) {
-  m.Append(*ProceduralMesh::Sphere(0.088f, 12, 8), At({side * 0.31f, 0.38f, 0.02f}, {1.0f, 1.05f, 1.0f}), c,
+  m.Append(*ProceduralMesh::Sphere(0.088f, 7, 5), At({side * 0.31f, 0.38f, 0.02f}, {1.0f, 1.05f, 1.0f}), c,
            bone);
 }
 
 void BodyInto(Mesh& m, glm::vec4 c) {
-  m.Append(*ProceduralMesh::Lathe(LowerProfile(), 22), I, c, kBoneHips);
-  m.Append(*ProceduralMesh::Lathe(UpperProfile(), 22), I, c, kBoneChest);
-  m.Append(*ProceduralMesh::Sphere(S::kHeadRadius, 22, 14), At({0, S::kHeadCentreY, 0}, {1.1f, 0.94f, 1.0f}),
+  m.Append(*ProceduralMesh::Lathe(LowerProfile(), 12), I, c, kBoneHips);
+  m.Append(*ProceduralMesh::Lathe(UpperProfile(), 12), I, c, kBoneChest);
+  m.Append(*ProceduralMesh::Sphere(S::kHeadRadius, 14, 8), At({0, S::kHeadCentreY, 0}, {1.1f, 0.94f, 1.0f}),
            c, kBoneHead);
   Arm(m, 1.0f, c, kBoneArmL);
   Arm(m, -1.0f, c, kBoneArmR);
@@ -101,9 +101,9 @@ void FaceInto(Mesh& m, glm::vec4 lure) {
   const glm::vec4 white(0.97f, 0.97f, 0.95f, 1.0f), pupil(0.06f, 0.06f, 0.09f, 1.0f);
   const glm::vec4 boot(0.16f, 0.16f, 0.2f, 1.0f), glove(0.96f, 0.96f, 0.94f, 1.0f);
   for (float x : {-0.09f, 0.09f}) {
-    m.Append(*ProceduralMesh::Sphere(0.074f, 14, 8), At({x, 0.885f, 0.155f}, {1.0f, 1.25f, 0.62f}), white,
+    m.Append(*ProceduralMesh::Sphere(0.074f, 8, 5), At({x, 0.885f, 0.155f}, {1.0f, 1.25f, 0.62f}), white,
              kBoneHead);
-    m.Append(*ProceduralMesh::Sphere(0.04f, 10, 6), At({x * 0.95f, 0.88f, 0.194f}, {1.0f, 1.2f, 0.6f}), pupil,
+    m.Append(*ProceduralMesh::Sphere(0.04f, 6, 4), At({x * 0.95f, 0.88f, 0.194f}, {1.0f, 1.2f, 0.6f}), pupil,
              kBoneHead);
   }
   Boot(m, S::kFootX, boot, kBoneFootL);
@@ -114,11 +114,11 @@ void FaceInto(Mesh& m, glm::vec4 lure) {
   const glm::vec4 stalk(0.2f, 0.2f, 0.24f, 1.0f);
   Rod(m, {0, 1.0f, 0.1f}, {0, 1.1f, 0.15f}, 0.018f, stalk, kBoneHead, false);
   Rod(m, {0, 1.1f, 0.15f}, {0, 1.11f, 0.24f}, 0.018f, stalk, kBoneHead, false);
-  m.Append(*ProceduralMesh::Sphere(0.055f, 12, 8), At({0, 1.105f, 0.275f}), lure, kBoneHead);
-  // The faces a blade leaves, hidden inside while the halves are together.
+  m.Append(*ProceduralMesh::Sphere(0.055f, 6, 4), At({0, 1.105f, 0.275f}), lure, kBoneHead);
+  // The faces a blade leaves, folded away until the halves part.
   const glm::vec4 cut(0.62f, 0.06f, 0.1f, 1.0f);
-  m.Append(*ProceduralMesh::Cylinder(0.255f, 0.01f, 20), At({0, S::kWaist - 0.006f, 0}), cut, kBoneHips);
-  m.Append(*ProceduralMesh::Cylinder(0.255f, 0.01f, 20), At({0, S::kWaist + 0.006f, 0}), cut, kBoneChest);
+  m.Append(*ProceduralMesh::Cylinder(0.255f, 0.01f, 8), At({0, S::kWaist - 0.006f, 0}), cut, kBoneCutLower);
+  m.Append(*ProceduralMesh::Cylinder(0.255f, 0.01f, 8), At({0, S::kWaist + 0.006f, 0}), cut, kBoneCutUpper);
 }
 
 MeshPtr Named(const char* name) {
@@ -153,10 +153,10 @@ MeshPtr FigureParts::Outfit(const std::string& id, glm::vec4& colour) {
   MeshPtr m = Named("Outfit");
   colour = glm::vec4(1.0f);
   auto lower = [&](float by, float from, float to, glm::vec4 c) {
-    m->Append(*ProceduralMesh::Lathe(Grown(LowerProfile(), by, from, to), 22), I, c, kBoneHips);
+    m->Append(*ProceduralMesh::Lathe(Grown(LowerProfile(), by, from, to), 12), I, c, kBoneHips);
   };
   auto upper = [&](float by, float from, float to, glm::vec4 c) {
-    m->Append(*ProceduralMesh::Lathe(Grown(UpperProfile(), by, from, to), 22), I, c, kBoneChest);
+    m->Append(*ProceduralMesh::Lathe(Grown(UpperProfile(), by, from, to), 12), I, c, kBoneChest);
   };
   if (id == "suit_basic") {
     const glm::vec4 belt(0.2f, 0.2f, 0.24f, 1), buckle(0.95f, 0.8f, 0.3f, 1);

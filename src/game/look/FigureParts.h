@@ -23,6 +23,8 @@ enum FigureBone : std::uint32_t {
   kBoneHand,  // the right hand's grip, where weapons sit
   kBoneFootL,
   kBoneFootR,
+  kBoneCutLower,  // the faces a blade leaves, shown only once the figure is cut in two
+  kBoneCutUpper,
   kFigureBoneCount
 };
 

@@ -86,6 +86,7 @@ Strike StrikeFor(int type) {
       break;
     case 1:  // knife: raised over the head, then stabbed down
       s.windUp.armR.rotation = {-165, 0, -10};
+      s.windUp.handLevel = 0.45f;  // the point down over the head
       s.windUp.chest.rotation = {-10, 12, 0};
       s.windUp.head.rotation = {-10, 0, 0};
       s.blow.armR.rotation = {-35, 0, 0};
@@ -94,9 +95,11 @@ Strike StrikeFor(int type) {
       break;
     case 2:  // katana: drawn far to the side, then a wide slash across
       s.windUp.armR.rotation = {-80, 110, 0};
+      s.windUp.handLevel = 1.0f;  // the blade stays flat through the sweep
       s.windUp.armL.rotation = {-60, -40, 0};
       s.windUp.chest.rotation = {-4, 50, 0};
       s.blow.armR.rotation = {-80, -95, 0};
+      s.blow.handLevel = 1.0f;
       s.blow.armL.rotation = {20, 0, 20};
       s.blow.chest.rotation = {14, -55, 0};
       s.blow.hips.position = {0, -0.03f, 0.16f};
@@ -426,6 +429,13 @@ void FigureRig::Compose(const Limbs& l, const glm::mat4& whole, const glm::mat4&
   bones_[kBoneHand] = bones_[kBoneArmR] * About(S::HandR(), grip);
   bones_[kBoneFootL] = whole * lower * About({S::kFootX, 0.07f, 0}, l.footL);
   bones_[kBoneFootR] = whole * lower * About({-S::kFootX, 0.07f, 0}, l.footR);
+  // Folded to nothing at the waist's centre while the halves are one body (a bending waist would
+  // otherwise show them).
+  const bool apart = upper != I;
+  const glm::mat4 folded = glm::translate(I, {0, S::kWaist, 0}) * glm::scale(I, glm::vec3(0.0f)) *
+                           glm::translate(I, {0, -S::kWaist, 0});
+  bones_[kBoneCutLower] = apart ? hips : hips * folded;
+  bones_[kBoneCutUpper] = apart ? chest : chest * folded;
 }
 
 void FigureRig::LateUpdate() {

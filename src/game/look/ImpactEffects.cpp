@@ -45,6 +45,7 @@ ParticleEmitter* ImpactEffects::Emitter(const char* name, int max) {
   auto* e = go->AddComponent<ParticleEmitter>();
   e->maxParticles = max;
   e->rate = 0.0f;
+  e->random = &random_;
   return e;
 }
 

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/object/Component.h"
+#include "engine/random/Random.h"
 #include "game/core/AttackType.h"
 #include "game/core/GameState.h"
 #include "game/core/Payload.h"
@@ -49,6 +50,7 @@ class ImpactEffects : public Component {
   void OnStateChanged(GameState current, GameState last, const Payload& data);
   void EndTimeEffects();
 
+  Random random_{0x1A5Eu};  // the bursts' own draws: a blow's look never changes the game's
   ParticleEmitter* blood_ = nullptr;
   ParticleEmitter* sparks_ = nullptr;
   ParticleEmitter* fire_ = nullptr;

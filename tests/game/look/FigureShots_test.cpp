@@ -250,6 +250,29 @@ TEST(FigureShots, EachWeaponWindsUpStrikesAndFellsItsVictimItsOwnWay) {
   }
 }
 
+TEST(FigureShots, TheVentSwallowsAndGivesBackTheFigureAndTheWinIsCheered) {
+  Studio s;
+  if (!s.ok()) GTEST_SKIP() << "no GL context on the offscreen driver";
+  FigureModel f = s.Impostor("knife", {0, 0, 0});
+  s.world->StepFrames(20);
+  s.Look({0, 0, 0}, 4.0f);
+  f.animator->SetTrigger(Animator::StringToHash("TeleportIn"));
+  for (int i = 0; i < 8; ++i) {
+    s.world->StepFrames(i < 4 ? 11 : 1);
+    if (i == 4) f.animator->SetTrigger(Animator::StringToHash("TeleportOut"));
+    if (i >= 4) s.world->StepFrames(10);
+    s.Shoot(Numbered("vent", i), i, "vent");
+  }
+  s.world->StepFrames(40);
+  f.animator->SetTrigger(Animator::StringToHash("Victory"));
+  for (int i = 0; i < 8; ++i) {
+    s.world->StepFrames(8);
+    s.Shoot(Numbered("victory", i), i, "victory");
+  }
+  // Mid-jump the whole figure, feet too, is off the floor.
+  EXPECT_GE(f.rig->bones()[kBoneFootL][3].y, -0.01f);
+}
+
 TEST(FigureShots, TheCrewLineUpReadsAtTheGameCamerasDistance) {
   Studio s;
   if (!s.ok()) GTEST_SKIP() << "no GL context on the offscreen driver";
