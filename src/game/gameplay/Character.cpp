@@ -1,9 +1,9 @@
 #include "game/gameplay/Character.h"
 
 #include <memory>
-#include <stdexcept>
 
 #include "engine/app/World.h"
+#include "engine/object/Check.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameStateManager.h"
 
@@ -19,7 +19,8 @@ void Character::Awake() {
   tf_ = transform();
   if (rigid == nullptr) rigid = GetComponent<Rigidbody>();
   if (anim == nullptr) anim = gameObject()->GetComponentInChildren<Animator>();
-  if (anim == nullptr) throw std::runtime_error(gameObject()->name + " => Animator is not exist!!!");
+  // Without an animator the character still moves and acts; it only shows no animation.
+  LURK_FAIL_IF(anim == nullptr, gameObject(), gameObject()->name + " => Animator is not exist!!!");
 }
 
 void Character::Update() {

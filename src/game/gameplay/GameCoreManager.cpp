@@ -1,12 +1,12 @@
 #include "game/gameplay/GameCoreManager.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "engine/app/World.h"
 #include "engine/input/TouchInput.h"
 #include "engine/log/Log.h"
 #include "engine/nav/NavMeshWorld.h"
+#include "engine/object/Check.h"
 #include "engine/object/Scene.h"
 #include "engine/random/Random.h"
 #include "engine/tween/Tween.h"
@@ -173,7 +173,8 @@ Routine GameCoreManager::DoInit() {
   if (config == nullptr) {
     if (loaded.ok()) scene().Destroy(loaded.root);
     stageError = loaded.ok() ? "the template has no stage configuration" : loaded.error;
-    throw std::runtime_error("CurrentStage '" + id + "' => Instantiate StageConfig is wrong");
+    // The state stays Init: the loading screen gives up and rolls back.
+    LURK_FAIL_IF_CO(true, gameObject(), "CurrentStage '" + id + "' => Instantiate StageConfig is wrong");
   }
   stageError.clear();
   stageRoot_ = loaded.root;
@@ -189,6 +190,11 @@ Routine GameCoreManager::DoInit() {
   co_await NextFrame{};
 
   co_await config->DoInit();
+  if (!config->initDone()) {
+    // The stage logged what it lacks; nothing more is built on it.
+    stageError = "the stage '" + id + "' could not be prepared";
+    co_return;
+  }
   co_await Seconds{kInitWait};
 
   const auto& spawns = config->SpawnPoints();

@@ -1,10 +1,9 @@
 #include "game/gameplay/HUDCharacter.h"
 
-#include <stdexcept>
-
 #include <string>
 
 #include "engine/anim/RotationConstraint.h"
+#include "engine/object/Check.h"
 #include "engine/object/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -55,7 +54,8 @@ void HUDCharacter::Awake() {
 
 void HUDCharacter::Start() {
   cameraGO = scene().FindWithTag(cameraTag);
-  if (cameraGO == nullptr) throw std::runtime_error("Camera with tag '" + cameraTag + "' is not exist!!!");
+  // Without the camera the HUD stays unturned.
+  LURK_FAIL_IF(cameraGO == nullptr, gameObject(), "Camera with tag '" + cameraTag + "' is not exist!!!");
   if (rotationConstraint != nullptr) rotationConstraint->AddSource(ConstraintSource{cameraGO, 1.0f});
 }
 

@@ -1,17 +1,17 @@
 #include "game/gameplay/ScheduleList.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
+#include "engine/object/Check.h"
 
 namespace lurk {
 
 void ScheduleList::Awake() {
-  if (schedules.empty())
-    throw std::runtime_error(gameObject()->name + " has no any schedule. Please config it again!!!");
+  LURK_FAIL_IF(schedules.empty(), gameObject(),
+               gameObject()->name + " has no any schedule. Please config it again!!!");
 }
 
 void ScheduleList::PointsBesideMe(std::vector<SchedulePoint*>& out) const {
@@ -24,8 +24,9 @@ void ScheduleList::PointsBesideMe(std::vector<SchedulePoint*>& out) const {
 }
 
 void ScheduleList::Config() {
-  if (missions.empty())
-    throw std::runtime_error(gameObject()->name + " has no any mission tag. Please add it again!!!");
+  // Without tags the route keeps the stops it has.
+  LURK_FAIL_IF(missions.empty(), gameObject(),
+               gameObject()->name + " has no any mission tag. Please add it again!!!");
   schedules.clear();
   std::vector<SchedulePoint*> points;
   PointsBesideMe(points);

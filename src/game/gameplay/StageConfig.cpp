@@ -1,8 +1,7 @@
 #include "game/gameplay/StageConfig.h"
 
-#include <stdexcept>
-
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/object/Check.h"
 #include "engine/object/GameObject.h"
 #include "game/gameplay/InteractPortal.h"
 #include "game/gameplay/ScheduleList.h"
@@ -26,8 +25,8 @@ void CollectActive(const GameObject& root, std::vector<T*>& out) {
 Routine StageConfig::DoInit() {
   initDone_ = false;
   CollectActive(*gameObject(), surface);
-  if (surface.empty())
-    throw std::runtime_error(gameObject()->name + " => NavMeshSurface is not exist in children!!!");
+  LURK_FAIL_IF_CO(surface.empty(), gameObject(),
+                  gameObject()->name + " => NavMeshSurface is not exist in children!!!");
   for (NavMeshSurface* s : surface) {
     s->BuildNavMesh();
     co_await NextFrame{};
@@ -35,7 +34,7 @@ Routine StageConfig::DoInit() {
   co_await Seconds{0.5f};
 
   CollectActive(*gameObject(), enemySchedules);
-  if (enemySchedules.empty()) throw std::runtime_error("Please add enemy schedule in this level!!!");
+  LURK_FAIL_IF_CO(enemySchedules.empty(), gameObject(), "Please add enemy schedule in this level!!!");
   co_await NextFrame{};
 
   CollectActive(*gameObject(), portals);

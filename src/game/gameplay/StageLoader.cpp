@@ -316,10 +316,14 @@ Template Read(const SaveNode& doc) {
       p.time = Number(Req(points[i], "time", Join(pp, "time")), Join(pp, "time"), 0.0f, kMaxTime);
       route.points.push_back(p);
     }
+    // A route is walked stop by stop: one without stops or without mission tags is refused here,
+    // before any of the stage is built.
+    if (route.points.empty()) Bad(pointsPath, route.name + " has no any schedule. Please config it again!!!");
     if (const SaveNode* m = Opt(routes[r], "missions")) {
       const std::string mp = Join(path, "missions");
       const auto& tags = List(*m, mp);
       for (std::size_t i = 0; i < tags.size(); ++i) route.missions.push_back(Text(tags[i], At(mp, i)));
+      if (route.missions.empty()) Bad(mp, route.name + " has no any mission tag. Please add it again!!!");
     } else {
       for (const Point& p : route.points) route.missions.push_back(p.tag);
     }
@@ -487,13 +491,7 @@ StageLoadResult StageLoader::LoadText(Scene& scene, std::string_view text, std::
   GameObject* root = Build(scene, t);
   if (parent != nullptr) root->transform().SetParent(parent, false);
   ConfigurePortalLayer(scene.world());
-  try {
-    root->SetActive(true);
-  } catch (const std::exception& e) {
-    // Broken stage data raised while waking up (a route without stops): the stage is not kept.
-    scene.Destroy(root);
-    return Refuse(source, e.what());
-  }
+  root->SetActive(true);
   Log::Infof("[StageLoader] {} loaded from {}", t.id, source);
   StageLoadResult r;
   r.root = root;

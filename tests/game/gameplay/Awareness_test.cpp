@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/log/Log.h"
+#include "engine/object/Check.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -280,15 +282,17 @@ TEST_F(CrewTest, AnImpostorAlreadyInReachWhenPlayStartsGetsTheAttackButton) {
   EXPECT_EQ(Count(EventID::OnPlayerInSide), 2);
 }
 
-TEST_F(CrewTest, AHudWithoutTheGameplayCameraIsRefused) {
+TEST_F(CrewTest, AHudWithoutTheGameplayCameraIsRefusedWithItsPathAndStaysUnturned) {
   world.scene().Find("Camera")->tag = "Untagged";
-  Crew({0, 0, 0});
-  try {
-    world.Step();
-    FAIL() << "the HUD started without a camera";
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "Camera with tag 'MainCamera' is not exist!!!");
-  }
+  LogCapture log(LogLevel::Error);
+  EnemyController* e = Crew({0, 0, 0});
+  world.Step();  // the HUD starts: it logs and goes on, nothing is thrown
+  HUDCharacter* hud = Hud(e);
+  ASSERT_NE(hud, nullptr);
+  EXPECT_EQ(log.Count("Camera with tag 'MainCamera' is not exist!!!"), 1);
+  EXPECT_TRUE(log.Contains("[Check] " + ScenePath(hud->gameObject()) + ": Camera with tag"));
+  EXPECT_EQ(hud->cameraGO, nullptr);
+  world.StepFrames(3);
 }
 
 // The attack button needs a clear line: a crew member on the far side of a wall is in reach by

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "CharacterFixture.h"
+#include "engine/log/Log.h"
 #include "game/gameplay/AttackingFiniteState.h"
 #include "game/gameplay/DieFiniteState.h"
 #include "game/gameplay/EnemyStandingFiniteState.h"
@@ -19,14 +20,15 @@
 namespace lurk::testing {
 namespace {
 
-TEST_F(CharacterTest, CharacterWithoutAnimatorIsRefusedWithItsName) {
-  GameObject* broken = world.scene().CreateGameObject("Crew_07");
-  try {
-    broken->AddComponent<TestCharacter>();
-    FAIL() << "no error";
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "Crew_07 => Animator is not exist!!!");
-  }
+TEST_F(CharacterTest, CharacterWithoutAnimatorIsRefusedWithItsPathAndStillRuns) {
+  GameObject* crew = world.scene().CreateGameObject("Crew");
+  GameObject* broken = world.scene().CreateGameObject("Crew_07", &crew->transform());
+  LogCapture log(LogLevel::Error);
+  TestCharacter* c = broken->AddComponent<TestCharacter>();  // wakes: logs, nothing is thrown
+  EXPECT_EQ(log.Count("[Check] Crew/Crew_07: Crew_07 => Animator is not exist!!!"), 1);
+  EXPECT_EQ(c->anim, nullptr);
+  c->ResetTriggerAnimation({1, 2});  // every animation call is safe without an animator
+  world.StepFrames(3);
 }
 
 TEST_F(CharacterTest, MachineEntersAndExitsInOrderWithTheStateAsPayload) {

@@ -160,12 +160,12 @@ TEST(ScheduleListTest, ConfigTakesTheFirstStopOfEachMissionTag) {
   EXPECT_EQ(list->Schedules(), (std::vector<SchedulePoint*>{c, a}));
 
   list->missions.clear();
-  try {
-    list->Config();
-    ADD_FAILURE() << "no error for a list without missions";
-  } catch (const std::exception& e) {
-    EXPECT_STREQ(e.what(), "Route has no any mission tag. Please add it again!!!");
+  {
+    LogCapture log(LogLevel::Error);
+    list->Config();  // logs and keeps the stops it has
+    EXPECT_EQ(log.Count("[Check] Group/Route: Route has no any mission tag. Please add it again!!!"), 1);
   }
+  EXPECT_EQ(list->Schedules(), (std::vector<SchedulePoint*>{c, a}));
 
   // A random pick of 0 (any count) over more stops than it needs takes 3 to 6 of them.
   list->randomMissionCount = 0;

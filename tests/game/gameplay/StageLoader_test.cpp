@@ -96,7 +96,10 @@ TEST(StageLoaderTest, BrokenTemplatesAreRefusedNamingTheFieldAndLeaveNothingBehi
       {MiniStage(R"([{ "center": [0, 0, 0], "size": [10, 10] }])", R"([{ "points": 3 }])"),
        "schedules[0].points: expected a list, found int"},
       {MiniStage(R"([{ "center": [0, 0, 0], "size": [10, 10] }])", R"([{ "points": [] }])"),
-       "Route_0 has no any schedule. Please config it again!!!"},
+       "schedules[0].points: Route_0 has no any schedule. Please config it again!!!"},
+      {Replace(good, R"("scheduleType": 0, "time": 1 } ] }])",
+               R"("scheduleType": 0, "time": 1 } ], "missions": [] }])"),
+       "schedules[0].missions: Route_0 has no any mission tag. Please add it again!!!"},
       {MiniStage(R"([{ "center": [0, 0, 0], "size": [10, 10] }])", R"([{ "points": [
       { "tag": "A", "position": [1, 0, 1], "scheduleType": "WAIT", "time": 1 } ] }])",
                  "[[0, 0, 0]]"),
