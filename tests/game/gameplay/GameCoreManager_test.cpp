@@ -228,7 +228,12 @@ TEST_F(GameCoreTest, VentLandsEvenByAMemberInAFloorsCorner) {
   NavMeshWorld* nav = world.GetService<NavMeshWorld>();
   const auto corner = nav->SamplePosition({60.0f, 0.0f, 60.0f}, 100.0f);
   ASSERT_TRUE(corner.has_value());
-  for (std::size_t i = 1; i < crew->enemies.size(); ++i) Member(i)->DoHit(AttackType::Knife);
+  // The others die and are hidden at once, so the last one cannot report a body (whatever the
+  // stage's layout lets it see) and the stage stays in play.
+  for (std::size_t i = 1; i < crew->enemies.size(); ++i) {
+    Member(i)->DoHit(AttackType::Knife);
+    Member(i)->DoHidden();
+  }
   EnemyController* last = Member(0);
   last->agent->speed = 0.0f;
   last->agent->Warp(corner->position);
