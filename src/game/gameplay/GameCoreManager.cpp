@@ -272,7 +272,10 @@ void GameCoreManager::OnUIVentClickHandle(const Payload& /*data*/) {
   const glm::vec3 point = target->transform()->position() + glm::vec3(u, 0.0f, v);
   NavMeshWorld* nav = world().GetService<NavMeshWorld>();
   if (nav == nullptr) return;
-  const auto hit = nav->SamplePosition(point, kVentLandingRadius);
+  // A member by a wall or a floor's edge often has no floor within the landing radius of the
+  // random point; the player has paid for the vent, so look wider (as far as the member itself).
+  auto hit = nav->SamplePosition(point, kVentLandingRadius);
+  if (!hit) hit = nav->SamplePosition(point, kVentWideLandingRadius);
   if (!hit) return;
   EffectManager::SpawnVentPortalEfxPrefab(player->transform()->position(), kVentEffectTime);
   EffectManager::SpawnVentPortalEfxPrefab(hit->position, kVentEffectTime);
