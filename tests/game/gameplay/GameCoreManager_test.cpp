@@ -229,6 +229,9 @@ TEST_F(GameCoreTest, VentLandsEvenByAMemberInAFloorsCorner) {
   const auto corner = nav->SamplePosition({60.0f, 0.0f, 60.0f}, 100.0f);
   ASSERT_TRUE(corner.has_value());
   for (std::size_t i = 1; i < crew->enemies.size(); ++i) Member(i)->DoHit(AttackType::Knife);
+  // The bodies hidden: the member in the corner must not find one and end the stage.
+  EventDispatcher::Instance().PostEvent(EventID::OnUICleanClick);
+  world.StepSeconds(2.0f);
   EnemyController* last = Member(0);
   last->agent->speed = 0.0f;
   last->agent->Warp(corner->position);
