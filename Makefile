@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CTEST_JOBS ?= $(JOBS)
 
-.PHONY: deps run build release dev test asan-test bench format format-check lint fuzz clean
+.PHONY: deps run build release dev test asan-test bench format format-check lint fuzz clean web web-serve web-test
 
 deps:
 	@scripts/install-deps
@@ -53,6 +53,18 @@ fuzz: deps
 	@set -e; for f in build/fuzz/tests/fuzz/fuzz_*; do n=$$(basename $$f | sed 's/^fuzz_//'); \
 	  mkdir -p build/fuzz/corpus/$$n; echo "== $$f (60 s)"; \
 	  $$f -max_total_time=60 -print_final_stats=1 build/fuzz/corpus/$$n tests/fuzz/corpus/$$n; done
+
+# The browser build (docs/web.md): build/web, served on loopback, tested in headless Chromium.
+HOST ?= 127.0.0.1
+PORT ?= 8080
+web: deps
+	@scripts/web-build
+
+web-serve: web
+	@scripts/web-serve --host $(HOST) --port $(PORT)
+
+web-test: web
+	@scripts/web-test
 
 clean:
 	rm -rf build

@@ -1,5 +1,10 @@
 # Assets are read from the source tree's assets/ folder (or LURK_ASSETS_DIR at run time).
 # Generated assets (sounds, music, icons, the font) are made by tools/ into the build's assets folder.
+# The browser build runs no host tools: it packs what a native build generated (WebPackage.cmake).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebPackage.cmake)
+  return()
+endif()
 
 # --- Sounds and music: tools/synth makes every effect and music loop into <build>/assets ---
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "engine/text/FromChars.h"
 
 #include <charconv>
 #include <functional>
@@ -21,7 +22,7 @@ struct Flag {
 template <typename T>
 bool ParseNumber(std::string_view text, T& out, T minimum) {
   T value{};
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, ec] = FromChars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || value < minimum) return false;
   out = value;
   return true;

@@ -12,6 +12,9 @@
 #include "app/MainScene.h"
 #include "app/ScriptCommands.h"
 #include "app/StageRun.h"
+#if defined(__EMSCRIPTEN__)
+#include "app/WebPage.h"
+#endif
 #include "engine/app/AppLoop.h"
 #include "engine/app/World.h"
 #include "engine/input/InputScript.h"
@@ -155,17 +158,26 @@ int main(int argc, char** argv) {
   TouchInput& touch = TouchInput::Of(world);
   loop.AddEventHandler([&touch](const SDL_Event& event) { FeedSdlEvent(touch, event); });
   AppLoop::InstallSignalHandlers();
-  const AppLoopResult result = loop.Run(world);
 
-  const std::string summary = fmt::format("[App] {} frames, {:.2f} simulated s, {:.0f} ms wall",
-                                          result.frames, result.simulatedSeconds, result.wallMilliseconds);
-  Log::Info(summary);
-  Settings::Main().Save();
-  // A run that did not reach the results it wanted gives up here (exit 4).
-  if (stageReporter != nullptr) stageReporter->Close();
-  Log::CloseFile();
-  if (DataManager::loadFailed) return 1;  // the game data could not be loaded (logged above)
-  if (stageReporter != nullptr && result.exitCode == 0) return stageReporter->exitCode();
-  if (result.exitCode == 0 && script.exitCode() != 0) return script.exitCode();
-  return result.exitCode;
+  // After the loop: the summary, the settings saved, the exit code.
+  auto finish = [&](const AppLoopResult& result) {
+    const std::string summary = fmt::format("[App] {} frames, {:.2f} simulated s, {:.0f} ms wall",
+                                            result.frames, result.simulatedSeconds, result.wallMilliseconds);
+    Log::Info(summary);
+    Settings::Main().Save();
+    // A run that did not reach the results it wanted gives up here (exit 4).
+    if (stageReporter != nullptr) stageReporter->Close();
+    Log::CloseFile();
+    if (DataManager::loadFailed) return 1;  // the game data could not be loaded (logged above)
+    if (stageReporter != nullptr && result.exitCode == 0) return stageReporter->exitCode();
+    if (result.exitCode == 0 && script.exitCode() != 0) return script.exitCode();
+    return result.exitCode;
+  };
+#if defined(__EMSCRIPTEN__)
+  // The page drives the frames; main's locals stay alive under the browser's loop.
+  WebPageAttach(world);
+  loop.RunInBrowser(world, [finish](const AppLoopResult& result) { WebGameEnded(finish(result)); });
+#else
+  return finish(loop.Run(world));
+#endif
 }

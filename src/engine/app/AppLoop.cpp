@@ -108,87 +108,109 @@ void AppLoop::HandleKey(const SDL_Event& event) {
 }
 
 AppLoopResult AppLoop::Run(World& world) {
-  AppLoopResult result;
-  const Clock::time_point start = Clock::now();
+  if (!Begin(world)) return result_;  // no window: nothing ran, nothing to end
+  while (Frame(world)) {
+  }
+  End(world);
+  return result_;
+}
+
+bool AppLoop::Begin(World& world) {
+  result_ = AppLoopResult{};
+  start_ = Clock::now();
   gStopRequested.store(false);
 
-  const bool windowed = !options_.headless;
+  windowed_ = !options_.headless;
   const bool offscreen = options_.headless && !options_.screenshotPath.empty();
-  int preparePass = 0;
-  int drawPass = 0;
-  if (windowed || offscreen) {
+  preparePass_ = 0;
+  drawPass_ = 0;
+  if (windowed_ || offscreen) {
     if (!StartRenderer(world, offscreen)) {
-      if (windowed) {
-        result.exitCode = 1;
-        return result;
+      if (windowed_) {
+        result_.exitCode = 1;
+        return false;
       }
     }
   }
-  if (windowed && renderer_) {
+  if (windowed_ && renderer_) {
     // Before the UI pass (order -100) the renderer hands over the drawable size; then it draws.
-    preparePass = world.AddSystem(
+    preparePass_ = world.AddSystem(
         FramePhase::Render,
         [this](World& w) { renderer_->Prepare(w, window_.DrawableWidth(), window_.DrawableHeight()); }, -200);
-    drawPass = world.AddSystem(
+    drawPass_ = world.AddSystem(
         FramePhase::Render,
         [this](World& w) { renderer_->Render(w, window_.DrawableWidth(), window_.DrawableHeight()); }, 0);
   }
+  last_ = Clock::now();
+  return true;
+}
 
-  Clock::time_point last = Clock::now();
+bool AppLoop::Frame(World& world) {
+  if (gStopRequested.load() || world.quitRequested() || closeRequested_) return false;
+  if (options_.frames >= 0 && result_.frames >= options_.frames) return false;
   const float fixedFrame = world.options().fixedFrameTime;
-  while (!gStopRequested.load() && !world.quitRequested() && !closeRequested_) {
-    if (options_.frames >= 0 && result.frames >= options_.frames) break;
-    const Clock::time_point frameStart = Clock::now();
-    float delta = fixedFrame;
-    if (windowed) {
-      PumpEvents(world);
-      if (closeRequested_) break;
-      if (background_) {
-        // In the background the game does not run: wait for the next event instead of spinning.
-        SDL_WaitEventTimeout(nullptr, 100);
-        last = Clock::now();
-        continue;
-      }
-      delta = static_cast<float>(std::chrono::duration<double>(frameStart - last).count());
-      if (result.frames == 0) delta = fixedFrame;
-      last = frameStart;
-      window_.SetSwapInterval(world.time().vSyncCount > 0 ? 1 : 0);
+  const Clock::time_point frameStart = Clock::now();
+  float delta = fixedFrame;
+  if (windowed_) {
+    PumpEvents(world);
+    if (closeRequested_) return false;
+    if (background_) {
+      // In the background the game does not run: wait for the next event instead of spinning.
+#if !defined(__EMSCRIPTEN__)
+      SDL_WaitEventTimeout(nullptr, 100);
+#endif
+      last_ = Clock::now();
+      return true;
     }
-
-    world.Step(delta);
-    ++result.frames;
-    result.simulatedSeconds += delta;
-    if (windowed) window_.Present();
-
-    // Pacing: the window follows the target frame rate; a realtime headless run follows its frame time.
-    double frameSeconds = 0.0;
-    if (windowed && world.time().targetFrameRate > 0) frameSeconds = 1.0 / world.time().targetFrameRate;
-    if (!windowed && options_.realtime) frameSeconds = fixedFrame;
-    if (frameSeconds > 0.0) {
-      const double left = frameSeconds - SecondsSince(frameStart);
-      if (left > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
-    }
+    delta = static_cast<float>(std::chrono::duration<double>(frameStart - last_).count());
+    if (result_.frames == 0) delta = fixedFrame;
+    last_ = frameStart;
+#if !defined(__EMSCRIPTEN__)
+    // (In a browser a swap interval of 0 would switch the loop from animation frames to timers,
+    // running frames the page never shows.)
+    window_.SetSwapInterval(world.time().vSyncCount > 0 ? 1 : 0);
+#endif
   }
 
+  world.Step(delta);
+  ++result_.frames;
+  result_.simulatedSeconds += delta;
+  if (windowed_) window_.Present();
+
+#if !defined(__EMSCRIPTEN__)
+  // Pacing: the window follows the target frame rate; a realtime headless run follows its frame time.
+  // (In a browser the page's animation frames pace the loop.)
+  double frameSeconds = 0.0;
+  if (windowed_ && world.time().targetFrameRate > 0) frameSeconds = 1.0 / world.time().targetFrameRate;
+  if (!windowed_ && options_.realtime) frameSeconds = fixedFrame;
+  if (frameSeconds > 0.0) {
+    const double left = frameSeconds - SecondsSince(frameStart);
+    if (left > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+  }
+#endif
+  return true;
+}
+
+void AppLoop::End(World& world) {
   if (!options_.screenshotPath.empty()) {
     if (renderer_ != nullptr && renderer_->ready()) {
       // The state of the last frame, drawn once more so the picture never depends on what the
       // swap left in the back buffer.
       renderer_->RenderNow(world, window_.DrawableWidth(), window_.DrawableHeight());
-      if (!renderer_->WritePng(options_.screenshotPath)) result.exitCode = 1;
+      if (!renderer_->WritePng(options_.screenshotPath)) result_.exitCode = 1;
     } else {
       Log::Errorf("[App] No screenshot {}: there is no GL context", options_.screenshotPath);
-      result.exitCode = 1;
+      result_.exitCode = 1;
     }
   }
   world.SendApplicationQuit();
-  if (preparePass != 0) world.RemoveSystem(preparePass);
-  if (drawPass != 0) world.RemoveSystem(drawPass);
+  if (preparePass_ != 0) world.RemoveSystem(preparePass_);
+  if (drawPass_ != 0) world.RemoveSystem(drawPass_);
+  preparePass_ = drawPass_ = 0;
   if (renderer_ != nullptr) world.SetService<Renderer>(nullptr);
   renderer_.reset();
   window_.Close();
-  result.wallMilliseconds = SecondsSince(start) * 1000.0;
-  return result;
+  result_.wallMilliseconds = SecondsSince(start_) * 1000.0;
 }
 
 }  // namespace lurk

@@ -5,6 +5,7 @@
 // time as fast as they can, or paced to real time.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,6 +50,14 @@ class AppLoop {
   void AddEventHandler(EventHandler handler);
 
   AppLoopResult Run(World& world);
+#if defined(__EMSCRIPTEN__)
+  // The browser owns the frame loop: this hands the frames to requestAnimationFrame and never
+  // returns (main's stack stays as it is); `finished` runs once the loop ends, with the result.
+  [[noreturn]] void RunInBrowser(World& world, std::function<void(const AppLoopResult&)> finished);
+  // The page went hidden or visible again (visibilitychange): pause or resume the game at once,
+  // even while no frames run.
+  static void OnPageVisibility(bool hidden);
+#endif
 
   // Safe from a signal handler: the loop ends after the current frame.
   static void RequestStop();
@@ -59,6 +68,10 @@ class AppLoop {
   Renderer* renderer() { return renderer_.get(); }
 
  private:
+  // Run is Begin, Frame until it answers false, then End.
+  bool Begin(World& world);
+  bool Frame(World& world);
+  void End(World& world);
   void PumpEvents(World& world);
   void SetBackground(World& world, bool background);
   bool StartRenderer(World& world, bool offscreen);
@@ -71,6 +84,14 @@ class AppLoop {
   bool background_ = false;
   bool closeRequested_ = false;
   bool sdlStarted_ = false;
+
+  // The run in progress.
+  AppLoopResult result_;
+  std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::time_point last_;
+  bool windowed_ = false;
+  int preparePass_ = 0;
+  int drawPass_ = 0;
 };
 
 }  // namespace lurk

@@ -4,7 +4,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define LURK_AL_LOOPBACK 1
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +49,11 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenOutput() {
 }
 
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenRendered(int sampleRate) {
+#if !defined(LURK_AL_LOOPBACK)
+  // The browser's OpenAL (over Web Audio) has no loopback device to render into.
+  (void)sampleRate;
+  return nullptr;
+#else
   if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) return nullptr;
   auto openLoopback =
       reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -76,6 +84,7 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenRendered(int sampleRat
   d->clockOrigin_ = d->Now();
   d->MarkOpened();
   return d;
+#endif
 }
 
 OpenAlAudioDevice::~OpenAlAudioDevice() {
@@ -263,7 +272,13 @@ void OpenAlAudioDevice::Update() {
 
 void OpenAlAudioDevice::RenderFrames(int frames) {
   if (kind_ != AudioDeviceKind::Rendered || frames <= 0 || !MakeCurrent()) return;
+#if defined(LURK_AL_LOOPBACK)
   auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderSamples_);
+#else
+  // Never reached: no rendered device opens without the loopback extension.
+  (void)renderSamples_;
+  auto render = [](ALCdevice*, void*, int) {};
+#endif
   float peak = 0.0f;
   double sumSquares = 0.0;
   long long count = 0;

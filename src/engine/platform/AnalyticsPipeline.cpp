@@ -11,6 +11,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/platform/BackendSettings.h"
+#include "engine/platform/Threads.h"
 
 namespace lurk {
 
@@ -101,7 +102,19 @@ void AnalyticsPipeline::Start() {
   stats_.queued = queue_.Size();
   stop_ = false;
   running_ = true;
-  worker_ = std::thread([this] { Run(); });
+  const Clock::time_point now = Clock::now();
+  worker_state_ = WorkerState{};
+  worker_state_.queuePath = options_.folder + "/" + QueueFileName;
+  worker_state_.nextAttempt = worker_state_.oldestUnsent = worker_state_.lastSave = now;
+  if constexpr (kHasThreads) {
+    worker_ = std::thread([this] { Run(); });
+  } else {
+    betweenFrames_ = BetweenFrames::Add([this] {
+      if (Step(false)) return;
+      BetweenFrames::Remove(betweenFrames_);  // the last round has run (a stop was asked for)
+      betweenFrames_ = 0;
+    });
+  }
 }
 
 void AnalyticsPipeline::RequestStop() {
@@ -121,6 +134,11 @@ void AnalyticsPipeline::Stop() {
   }
   wake_.notify_all();
   if (worker_.joinable()) worker_.join();
+  if (betweenFrames_ != 0) {
+    BetweenFrames::Remove(betweenFrames_);
+    betweenFrames_ = 0;
+    Step(false);  // the last round: what is pending is written, one last upload, the queue saved
+  }
   std::lock_guard lock(mutex_);
   running_ = false;
 }
@@ -215,98 +233,97 @@ bool AnalyticsPipeline::SendBatch(double timeoutSeconds) {
 }
 
 void AnalyticsPipeline::Run() {
-  std::vector<Pending> batch;
-  const std::string queuePath = options_.folder + "/" + QueueFileName;
-  Clock::time_point nextAttempt = Clock::now();
-  Clock::time_point oldestUnsent = Clock::now();
-  Clock::time_point lastSave = Clock::now();
-  bool queueDirty = false;
-
-  for (;;) {
-    bool stopping = false;
-    bool requested = false;
-    {
-      std::unique_lock lock(mutex_);
-      Clock::time_point deadline = Clock::time_point::max();
-      if (uploading_ && !queue_.Empty()) {
-        const Clock::time_point due = queue_.Size() >= options_.batchMaxEvents
-                                          ? Clock::now()
-                                          : oldestUnsent + Seconds(options_.flushIntervalSeconds);
-        deadline = std::max(due, nextAttempt);
-      }
-      if (queueDirty) deadline = std::min(deadline, lastSave + Seconds(options_.saveIntervalSeconds));
-      deadline = std::min(deadline, Clock::now() + Seconds(WakeIntervalSeconds));
-      const auto ready = [&] { return stop_ || !incoming_.empty() || uploadRequested_; };
-      if (deadline == Clock::time_point::max()) {
-        wake_.wait(lock, ready);
-      } else {
-        wake_.wait_until(lock, deadline, ready);
-      }
-      batch.swap(incoming_);
-      stopping = stop_;
-      requested = uploadRequested_;
-      uploadRequested_ = false;
-    }
-
-    std::size_t stored = 0;
-    std::size_t dropped = 0;
-    for (Pending& p : batch) {
-      if (p.user != whoUser_) {
-        whoUser_ = p.user;
-        who_.userProperties = *p.user;
-      }
-      if (store_.Append(AnalyticsStoreLine(p.event, who_))) ++stored;
-      if (uploading_) {
-        if (queue_.Empty()) oldestUnsent = Clock::now();
-        dropped += queue_.Push(AnalyticsBatchItem(p.event, who_));
-        queueDirty = true;
-      }
-    }
-    if (!batch.empty()) store_.Flush();
-    batch.clear();
-    if (dropped > 0) {
-      Log::Warningf("[Backend] analytics offline queue full: dropped {} oldest events", dropped);
-    }
-    {
-      std::lock_guard lock(mutex_);
-      stats_.stored += stored;
-      stats_.dropped += dropped;
-      stats_.queued = queue_.Size();
-    }
-
-    if (uploading_ && !queue_.Empty()) {
-      const auto now = Clock::now();
-      const bool due = queue_.Size() >= options_.batchMaxEvents ||
-                       now >= oldestUnsent + Seconds(options_.flushIntervalSeconds) || requested || stopping;
-      if (due && (now >= nextAttempt || (requested && failureStreak_ == 0))) {
-        // On the way out only one short attempt: quitting must not wait for a dead collector.
-        const double timeout =
-            stopping ? std::min(2.0, options_.requestTimeoutSeconds) : options_.requestTimeoutSeconds;
-        int rounds = stopping ? 10 : 1 << 30;
-        while (!queue_.Empty() && rounds-- > 0) {
-          queueDirty = true;
-          if (!SendBatch(timeout)) {
-            const double wait = std::min(
-                options_.retryMaxSeconds,
-                options_.retryBaseSeconds * static_cast<double>(1u << std::min(failureStreak_ - 1, 20)));
-            nextAttempt = Clock::now() + Seconds(wait);
-            break;
-          }
-          std::lock_guard lock(mutex_);
-          if (stop_ && !stopping) break;
-        }
-        oldestUnsent = Clock::now();
-      }
-    }
-
-    if (queueDirty && (stopping || Clock::now() >= lastSave + Seconds(options_.saveIntervalSeconds))) {
-      if (!queue_.Save(queuePath))
-        Log::Warningf("[Backend] cannot write the analytics offline queue {}", queuePath);
-      queueDirty = false;
-      lastSave = Clock::now();
-    }
-    if (stopping) break;
+  while (Step(true)) {
   }
+}
+
+bool AnalyticsPipeline::Step(bool block) {
+  WorkerState& w = worker_state_;
+  bool stopping = false;
+  bool requested = false;
+  {
+    std::unique_lock lock(mutex_);
+    Clock::time_point deadline = Clock::time_point::max();
+    if (uploading_ && !queue_.Empty()) {
+      const Clock::time_point due = queue_.Size() >= options_.batchMaxEvents
+                                        ? Clock::now()
+                                        : w.oldestUnsent + Seconds(options_.flushIntervalSeconds);
+      deadline = std::max(due, w.nextAttempt);
+    }
+    if (w.queueDirty) deadline = std::min(deadline, w.lastSave + Seconds(options_.saveIntervalSeconds));
+    deadline = std::min(deadline, Clock::now() + Seconds(WakeIntervalSeconds));
+    const auto ready = [&] { return stop_ || !incoming_.empty() || uploadRequested_; };
+    if (!block) {
+      // Between frames (no threads): only what is due now.
+    } else if (deadline == Clock::time_point::max()) {
+      wake_.wait(lock, ready);
+    } else {
+      wake_.wait_until(lock, deadline, ready);
+    }
+    w.batch.swap(incoming_);
+    stopping = stop_;
+    requested = uploadRequested_;
+    uploadRequested_ = false;
+  }
+
+  std::size_t stored = 0;
+  std::size_t dropped = 0;
+  for (Pending& p : w.batch) {
+    if (p.user != whoUser_) {
+      whoUser_ = p.user;
+      who_.userProperties = *p.user;
+    }
+    if (store_.Append(AnalyticsStoreLine(p.event, who_))) ++stored;
+    if (uploading_) {
+      if (queue_.Empty()) w.oldestUnsent = Clock::now();
+      dropped += queue_.Push(AnalyticsBatchItem(p.event, who_));
+      w.queueDirty = true;
+    }
+  }
+  if (!w.batch.empty()) store_.Flush();
+  w.batch.clear();
+  if (dropped > 0) {
+    Log::Warningf("[Backend] analytics offline queue full: dropped {} oldest events", dropped);
+  }
+  {
+    std::lock_guard lock(mutex_);
+    stats_.stored += stored;
+    stats_.dropped += dropped;
+    stats_.queued = queue_.Size();
+  }
+
+  if (uploading_ && !queue_.Empty()) {
+    const auto now = Clock::now();
+    const bool due = queue_.Size() >= options_.batchMaxEvents ||
+                     now >= w.oldestUnsent + Seconds(options_.flushIntervalSeconds) || requested || stopping;
+    if (due && (now >= w.nextAttempt || (requested && failureStreak_ == 0))) {
+      // On the way out only one short attempt: quitting must not wait for a dead collector.
+      const double timeout =
+          stopping ? std::min(2.0, options_.requestTimeoutSeconds) : options_.requestTimeoutSeconds;
+      int rounds = stopping ? 10 : 1 << 30;
+      while (!queue_.Empty() && rounds-- > 0) {
+        w.queueDirty = true;
+        if (!SendBatch(timeout)) {
+          const double wait = std::min(
+              options_.retryMaxSeconds,
+              options_.retryBaseSeconds * static_cast<double>(1u << std::min(failureStreak_ - 1, 20)));
+          w.nextAttempt = Clock::now() + Seconds(wait);
+          break;
+        }
+        std::lock_guard lock(mutex_);
+        if (stop_ && !stopping) break;
+      }
+      w.oldestUnsent = Clock::now();
+    }
+  }
+
+  if (w.queueDirty && (stopping || Clock::now() >= w.lastSave + Seconds(options_.saveIntervalSeconds))) {
+    if (!queue_.Save(w.queuePath))
+      Log::Warningf("[Backend] cannot write the analytics offline queue {}", w.queuePath);
+    w.queueDirty = false;
+    w.lastSave = Clock::now();
+  }
+  return !stopping;
 }
 
 }  // namespace lurk

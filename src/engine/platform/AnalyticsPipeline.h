@@ -7,6 +7,7 @@
 // they survive a restart. The api key is sent to the collector and never logged or stored.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "engine/platform/AnalyticsEventStore.h"
 #include "engine/platform/AnalyticsOfflineQueue.h"
 #include "engine/platform/BackendTransport.h"
+#include "engine/platform/BetweenFrames.h"
 
 namespace lurk {
 
@@ -89,7 +91,20 @@ class AnalyticsPipeline {
     std::shared_ptr<const UserMap> user;
   };
 
+  // What the worker keeps from one round to the next.
+  struct WorkerState {
+    std::vector<Pending> batch;
+    std::string queuePath;
+    std::chrono::steady_clock::time_point nextAttempt;
+    std::chrono::steady_clock::time_point oldestUnsent;
+    std::chrono::steady_clock::time_point lastSave;
+    bool queueDirty = false;
+  };
+
   void Run();
+  // One round of the worker: waits (when blocking) for events or a deadline, stores and sends
+  // what is due; false once it has stopped.
+  bool Step(bool block);
   void LoadInstallId();
   // One upload attempt of the front batch; false when the worker should back off.
   bool SendBatch(double timeoutSeconds);
@@ -109,8 +124,10 @@ class AnalyticsPipeline {
   Stats stats_;
   std::string installId_;
   std::thread worker_;
+  BetweenFrames::Id betweenFrames_ = 0;  // builds without threads: the rounds run between frames
 
   // Worker-owned.
+  WorkerState worker_state_;
   AnalyticsEventStore store_;
   AnalyticsOfflineQueue queue_;
   AnalyticsIdentity who_;

@@ -4,6 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/platform/AnalyticsEventStore.h"
+#include "engine/platform/Threads.h"
 
 namespace lurk {
 
@@ -41,7 +42,15 @@ CloudBackend::CloudBackend(Options options)
       analyticsFolder_(options_.dataFolder + "/analytics"),
       remote_(RemoteOptions(options_, quitDeadline_)),
       pipeline_(PipelineOptions(options_, quitDeadline_)) {
-  if (!options_.runInline) worker_ = std::thread([this] { RunTasks(); });
+  if (options_.runInline) return;  // every task runs inside Post
+  if constexpr (kHasThreads) {
+    worker_ = std::thread([this] { RunTasks(); });
+  } else {
+    betweenFrames_ = BetweenFrames::Add([this] {
+      while (RunOneTask(false)) {
+      }
+    });
+  }
 }
 
 CloudBackend::~CloudBackend() { Shutdown(); }
@@ -58,6 +67,13 @@ void CloudBackend::Shutdown() {
   wake_.notify_all();
   pipeline_.RequestStop();
   if (worker_.joinable()) worker_.join();
+  if (betweenFrames_ != 0) {
+    // As the worker does on its way out: what was asked for still runs.
+    while (RunOneTask(false)) {
+    }
+    BetweenFrames::Remove(betweenFrames_);
+    betweenFrames_ = 0;
+  }
   pipeline_.Stop();
 }
 
@@ -83,23 +99,27 @@ void CloudBackend::Post(std::function<void()> task) {
 }
 
 void CloudBackend::RunTasks() {
-  for (;;) {
-    std::function<void()> task;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stop_ || !tasks_.empty(); });
-      if (tasks_.empty()) return;  // stopping with nothing left to do
-      task = std::move(tasks_.front());
-      tasks_.pop_front();
-    }
-    try {
-      task();
-    } catch (const std::exception& e) {
-      Log::Errorf("[Backend] worker task failed: {}", e.what());
-    } catch (...) {
-      Log::Error("[Backend] worker task failed");
-    }
+  while (RunOneTask(true)) {
   }
+}
+
+bool CloudBackend::RunOneTask(bool wait) {
+  std::function<void()> task;
+  {
+    std::unique_lock lock(mutex_);
+    if (wait) wake_.wait(lock, [&] { return stop_ || !tasks_.empty(); });
+    if (tasks_.empty()) return false;  // stopping (or, not waiting, idle) with nothing left to do
+    task = std::move(tasks_.front());
+    tasks_.pop_front();
+  }
+  try {
+    task();
+  } catch (const std::exception& e) {
+    Log::Errorf("[Backend] worker task failed: {}", e.what());
+  } catch (...) {
+    Log::Error("[Backend] worker task failed");
+  }
+  return true;
 }
 
 void CloudBackend::CheckAndFixDependenciesAsync(DependencyCallback done) {

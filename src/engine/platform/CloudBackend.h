@@ -18,6 +18,7 @@
 #include "engine/platform/BackendDependencyStatus.h"
 #include "engine/platform/BackendSettings.h"
 #include "engine/platform/BackendTaskState.h"
+#include "engine/platform/BetweenFrames.h"
 #include "engine/platform/RemoteConfig.h"
 
 namespace lurk {
@@ -70,6 +71,8 @@ class CloudBackend {
  private:
   void Post(std::function<void()> task);
   void RunTasks();
+  // Runs the front task; false when there is none (or, waiting, when stopping with none left).
+  bool RunOneTask(bool wait);
 
   Options options_;
   std::string analyticsFolder_;
@@ -82,6 +85,7 @@ class CloudBackend {
   bool stop_ = false;
   std::atomic<bool> collecting_{false};
   std::thread worker_;
+  BetweenFrames::Id betweenFrames_ = 0;  // builds without threads: the tasks run between frames
 };
 
 }  // namespace lurk

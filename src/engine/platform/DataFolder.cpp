@@ -1,6 +1,9 @@
 #include "engine/platform/DataFolder.h"
 
 #include <SDL.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
 
 #include <filesystem>
 #include <system_error>
@@ -18,6 +21,9 @@ std::string& Current() {
 
 bool DataFolder::Init(const std::string& overridePath) {
   std::string path = overridePath;
+#if defined(__EMSCRIPTEN__)
+  if (path.empty()) path = "/data";  // the page mounts the IndexedDB-backed folder here
+#endif
   if (path.empty()) {
     char* pref = SDL_GetPrefPath("Lurk", "Lurk");
     if (pref == nullptr) {
@@ -54,5 +60,14 @@ std::string DataFolder::File(const std::string& name) {
 }
 
 void DataFolder::SetPathForTests(const std::string& path) { Current() = path; }
+
+void DataFolder::Flush() {
+#if defined(__EMSCRIPTEN__)
+  // The page (web/lurk-pre.js) coalesces overlapping requests into one more copy.
+  EM_ASM({
+    if (Module.lurkFlushData) Module.lurkFlushData();
+  });
+#endif
+}
 
 }  // namespace lurk

@@ -14,6 +14,10 @@ class DataFolder {
   // A file inside the folder; names containing path separators or ".." are refused (empty result).
   static std::string File(const std::string& name);
   static void SetPathForTests(const std::string& path);
+  // Makes what was written so far durable where the file system alone does not: the browser
+  // build's folder lives in IndexedDB and is copied there (in the background) on each call.
+  // Nothing to do elsewhere.
+  static void Flush();
 };
 
 }  // namespace lurk

@@ -1,3 +1,5 @@
+// Native requests over libcurl (the browser build has HttpWeb.cpp instead).
+#if !defined(__EMSCRIPTEN__)
 #include "engine/platform/Http.h"
 
 #include <curl/curl.h>
@@ -73,45 +75,6 @@ int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, cur
 long Millis(double seconds) { return seconds > 0 ? static_cast<long>(seconds * 1000.0 + 0.5) : 0L; }
 
 }  // namespace
-
-const char* HttpErrorName(HttpError error) {
-  switch (error) {
-    case HttpError::None: return "none";
-    case HttpError::Offline: return "offline";
-    case HttpError::BadUrl: return "bad URL";
-    case HttpError::Connect: return "cannot connect";
-    case HttpError::Timeout: return "timed out";
-    case HttpError::Stalled: return "stalled";
-    case HttpError::TooLarge: return "too large";
-    case HttpError::TooManyRedirects: return "too many redirects";
-    case HttpError::Aborted: return "aborted";
-    case HttpError::Transfer: return "transfer failed";
-  }
-  return "?";
-}
-
-bool Http::IsHttpUrl(std::string_view url) {
-  auto startsWithCi = [&](std::string_view prefix) {
-    if (url.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-    }
-    return true;
-  };
-  std::size_t rest = 0;
-  if (startsWithCi("http://")) {
-    rest = 7;
-  } else if (startsWithCi("https://")) {
-    rest = 8;
-  } else {
-    return false;
-  }
-  if (url.size() <= rest || url[rest] == '/') return false;
-  for (char c : url) {
-    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) return false;  // no spaces or control bytes
-  }
-  return true;
-}
 
 HttpResponse Http::Send(const HttpRequest& request, const ProgressFn& progress) {
   HttpResponse response;
@@ -264,3 +227,5 @@ std::shared_ptr<HttpOperation> Http::Start(HttpRequest request, const MainThread
 }
 
 }  // namespace lurk
+
+#endif

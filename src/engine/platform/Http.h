@@ -87,6 +87,7 @@ class HttpOperation {
 
  private:
   friend class Http;
+  friend struct HttpWebAccess;  // the browser build's fetch callbacks
   HttpOperation() = default;
   std::atomic<bool> done_{false};
   std::atomic<bool> abort_{false};

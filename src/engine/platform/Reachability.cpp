@@ -1,8 +1,12 @@
 #include "engine/platform/Reachability.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -25,6 +29,13 @@ Cache& TheCache() {
   return cache;
 }
 
+#if defined(__EMSCRIPTEN__)
+// A browser tells only whether it believes it is online; it does not say over what.
+NetworkReachability ReadInterfaces() {
+  const int online = EM_ASM_INT({ return (typeof navigator != 'object' || navigator.onLine) ? 1 : 0; });
+  return online != 0 ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+#else
 NetworkReachability ReadInterfaces() {
   ifaddrs* list = nullptr;
   if (::getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
@@ -39,6 +50,7 @@ NetworkReachability ReadInterfaces() {
   ::freeifaddrs(list);
   return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
+#endif
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/BackendSettings.h"
 #include "engine/platform/BoundedRead.h"
+#include "engine/text/FromChars.h"
 
 namespace lurk {
 
@@ -101,7 +102,7 @@ std::optional<std::string> AcceptValue(const json& v, const AnalyticsValue& def,
 // A value that passed its type is still refused outside the key's range.
 bool InRange(const std::string& text, const RemoteConfig::Range& range, std::string& why) {
   double d = 0.0;
-  const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+  const auto [p, ec] = FromChars(text.data(), text.data() + text.size(), d);
   if (ec != std::errc() || p != text.data() + text.size() || d < range.min || d > range.max) {
     why = fmt::format("outside its range ({} to {})", NumberText(range.min), NumberText(range.max));
     return false;

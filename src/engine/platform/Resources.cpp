@@ -16,6 +16,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/SaveFile.h"
 #include "engine/platform/SaveNodeJson.h"
+#include "engine/platform/Threads.h"
 
 namespace lurk {
 namespace {
@@ -119,7 +120,7 @@ std::atomic<bool> gImmediate{false};
 // A worker's answer, or the same answer worked out now when loads are immediate.
 template <typename T, typename Fn>
 std::future<std::shared_ptr<T>> LoadOnWorker(Fn load) {
-  if (!gImmediate.load()) return std::async(std::launch::async, std::move(load));
+  if (!gImmediate.load()) return RunBeside(std::move(load));
   std::promise<std::shared_ptr<T>> done;
   done.set_value(load());
   return done.get_future();
@@ -135,13 +136,12 @@ void RunOnWorker(std::string id, const MainThreadPoster& poster, Resources::Done
     return;
   }
   // The worker touches only the file system and the poster; the answer runs on the main thread.
-  Pending().Add(
-      std::async(std::launch::async, [id = std::move(id), poster, done = std::move(done), loader]() mutable {
-        std::shared_ptr<T> asset = loader(id);
-        poster.Post([done = std::move(done), asset = std::move(asset)]() mutable {
-          if (done) done(std::move(asset));
-        });
-      }));
+  Pending().Add(RunBeside([id = std::move(id), poster, done = std::move(done), loader]() mutable {
+    std::shared_ptr<T> asset = loader(id);
+    poster.Post([done = std::move(done), asset = std::move(asset)]() mutable {
+      if (done) done(std::move(asset));
+    });
+  }));
 }
 
 }  // namespace

@@ -516,6 +516,7 @@ bool SaveFileIo::WriteAtomic(const std::string& path, std::span<const std::uint8
     ::fsync(dfd);
     ::close(dfd);
   }
+  DataFolder::Flush();
   return true;
 }
 

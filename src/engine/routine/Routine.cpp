@@ -7,15 +7,16 @@
 
 namespace lurk {
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();
   RoutineEntry* e = p.entry;
-  if (p.continuation && e != nullptr && !e->stopRequested) {
+  if (e == nullptr) return;
+  if (p.continuation && !e->stopRequested) {
     e->current = p.continuation;
-    return p.continuation;
+    e->handOver = true;
+    return;
   }
-  if (e != nullptr && !p.continuation) e->done = true;
-  return std::noop_coroutine();
+  if (!p.continuation) e->done = true;
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -33,12 +34,16 @@ void Routine::promise_type::unhandled_exception() {
   }
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+void Routine::await_suspend(Handle parent) noexcept {
   promise_type& child = handle_.promise();
   child.entry = parent.promise().entry;
   child.continuation = parent;
-  if (child.entry != nullptr) child.entry->current = handle_;
-  return handle_;
+  if (child.entry == nullptr) {
+    handle_.resume();  // not run by a scheduler: nothing else would start the child
+    return;
+  }
+  child.entry->current = handle_;
+  child.entry->handOver = true;
 }
 
 namespace routine_detail {
@@ -95,7 +100,11 @@ void RoutineScheduler::Resume(RoutineEntry& e) {
   e.wait = RoutineWait::None;
   e.running = true;
   ++depth_;
-  e.current.resume();
+  // A routine that starts or finishes an awaited routine hands over within the same step.
+  do {
+    e.handOver = false;
+    e.current.resume();
+  } while (e.handOver && !e.done && !e.stopRequested);
   --depth_;
   e.running = false;
   if (e.stopRequested) e.done = true;

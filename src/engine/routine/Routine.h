@@ -13,9 +13,10 @@
 // the coroutine frame (and every routine it is awaiting).
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <utility>
+
+#include "engine/routine/Coroutine.h"
 
 namespace lurk {
 
@@ -27,9 +28,11 @@ class Routine {
   struct promise_type;
   using Handle = std::coroutine_handle<promise_type>;
 
+  // Hand-over between a routine and the one it awaits goes through the scheduler's resume loop
+  // (RoutineEntry::handOver) rather than a direct transfer, so no step ever needs a tail call.
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle h) noexcept;
+    void await_suspend(Handle h) noexcept;
     void await_resume() const noexcept {}
   };
 
@@ -62,7 +65,7 @@ class Routine {
 
   // Awaiting a routine from another routine runs it to its end first.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+  void await_suspend(Handle parent) noexcept;
   void await_resume() const noexcept {}
 
  private:
@@ -94,6 +97,7 @@ struct RoutineEntry {
   bool (*predicate)(void*) = nullptr;
   void* predicateState = nullptr;
   bool done = false;
+  bool handOver = false;  // `current` changed within this step: resume it before returning
   bool stopRequested = false;
   bool running = false;
   RoutineScheduler* scheduler = nullptr;

@@ -1,4 +1,5 @@
 #include "engine/ui/RichText.h"
+#include "engine/text/FromChars.h"
 
 #include <charconv>
 
@@ -41,7 +42,7 @@ std::uint32_t Upper(std::uint32_t cp) {
 bool ParseHexColor(std::string_view hex, glm::vec4& out) {
   if (hex.size() != 6 && hex.size() != 8) return false;
   std::uint32_t v = 0;
-  const auto [end, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), v, 16);
+  const auto [end, ec] = FromChars(hex.data(), hex.data() + hex.size(), v, 16);
   if (ec != std::errc() || end != hex.data() + hex.size()) return false;
   if (hex.size() == 6) v = (v << 8) | 0xFF;
   out = glm::vec4(static_cast<float>((v >> 24) & 0xFF), static_cast<float>((v >> 16) & 0xFF),
@@ -70,7 +71,7 @@ void ParseRichText(std::string_view text, float baseSize, bool richText, bool up
         if (tag.starts_with("size=")) {
           float v = 0;
           const std::string_view num = tag.substr(5);
-          const auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), v);
+          const auto [end, ec] = FromChars(num.data(), num.data() + num.size(), v);
           if (ec == std::errc() && end == num.data() + num.size() && v > 0 && v < 10000 && sizeDepth < 15) {
             sizes[++sizeDepth] = v;
             consumed = true;

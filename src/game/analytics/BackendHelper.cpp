@@ -14,6 +14,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/CloudBackend.h"
 #include "engine/platform/Reachability.h"
+#include "engine/text/FromChars.h"
 #include "engine/time/DateTime.h"
 #include "game/ads/ServiceNotices.h"
 #include "game/ads/ServiceProfile.h"
@@ -360,12 +361,12 @@ int BackendHelper::RemoteGetValueInt(const std::string& title) {
   std::int64_t whole = 0;
   const char* begin = text->data();
   const char* end = begin + text->size();
-  if (auto [p, ec] = std::from_chars(begin, end, whole); ec == std::errc() && p == end) {
+  if (auto [p, ec] = FromChars(begin, end, whole); ec == std::errc() && p == end) {
     value = static_cast<int>(
         std::clamp<std::int64_t>(whole, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   } else {
     double d = 0.0;
-    if (auto [q, ec2] = std::from_chars(begin, end, d); ec2 == std::errc() && q == end && std::isfinite(d)) {
+    if (auto [q, ec2] = FromChars(begin, end, d); ec2 == std::errc() && q == end && std::isfinite(d)) {
       // A fractional value loses its fraction.
       value = static_cast<int>(std::clamp(std::trunc(d), static_cast<double>(std::numeric_limits<int>::min()),
                                           static_cast<double>(std::numeric_limits<int>::max())));
@@ -389,7 +390,7 @@ float BackendHelper::RemoteGetValueFloat(const std::string& title) {
   float value = static_cast<float>(Missing);
   if (shape) {
     double d = 0.0;
-    if (auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
+    if (auto [p, ec] = FromChars(t.data(), t.data() + t.size(), d);
         ec == std::errc() && p == t.data() + t.size() && std::isfinite(static_cast<float>(d))) {
       value = static_cast<float>(d);
     }
