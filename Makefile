@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CTEST_JOBS ?= $(JOBS)
 
-.PHONY: deps run build release dev test asan-test bench format format-check lint fuzz clean web web-serve web-test
+.PHONY: deps run build release dev test asan-test ci-sanitize bench format format-check lint fuzz clean web web-serve web-test
 
 deps:
 	@scripts/install-deps
@@ -29,6 +29,11 @@ asan-test: deps
 	@cmake --build --preset asan -j $(JOBS)
 	@# UBSan only prints and goes on; halting makes a finding fail its test instead of passing unseen.
 	cd build/asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(CTEST_JOBS) -E '^e2e\.'
+
+# CI's sanitizer step: the tests that read outside input, save and drive the flow under ASan +
+# UBSan (halting), then every fuzz target for FUZZ_SECONDS from its committed seeds.
+ci-sanitize: deps
+	@scripts/ci-sanitize
 
 bench: release
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b --benchmark_counters_tabular=true; done

@@ -23,8 +23,14 @@ std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
 }  // namespace
 
-// The address sanitizer owns the allocator; counting only runs in plain builds.
-#if !defined(__SANITIZE_ADDRESS__)
+// The address sanitizer owns the allocator; counting only runs in plain builds (gcc says so with
+// __SANITIZE_ADDRESS__, clang 14 only through __has_feature).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LURK_UNDER_ASAN 1
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(LURK_UNDER_ASAN)
 #define LURK_COUNT_ALLOCATIONS 1
 void* operator new(std::size_t size) {
   if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
