@@ -110,6 +110,8 @@ void FirstGameHints::FindStage() {
 // Whether the moment for `hint` has come (its thing just became possible).
 bool FirstGameHints::Due(Hint hint) {
   if (Seen(hint) || player_ == nullptr) return false;
+  // Walking comes first: the other hints wait for it.
+  if (hint != Hint::Walk && !Seen(Hint::Walk)) return false;
   const glm::vec3 me = player_->transform()->position();
   switch (hint) {
     case Hint::Walk: return playTime_ >= kWalkDelay;

@@ -228,12 +228,10 @@ TEST_F(GameCoreTest, VentLandsEvenByAMemberInAFloorsCorner) {
   NavMeshWorld* nav = world.GetService<NavMeshWorld>();
   const auto corner = nav->SamplePosition({60.0f, 0.0f, 60.0f}, 100.0f);
   ASSERT_TRUE(corner.has_value());
-  // The others die and are hidden at once, so the last one cannot report a body (whatever the
-  // stage's layout lets it see) and the stage stays in play.
-  for (std::size_t i = 1; i < crew->enemies.size(); ++i) {
-    Member(i)->DoHit(AttackType::Knife);
-    Member(i)->DoHidden();
-  }
+  for (std::size_t i = 1; i < crew->enemies.size(); ++i) Member(i)->DoHit(AttackType::Knife);
+  // The bodies hidden: the member in the corner must not find one and end the stage.
+  EventDispatcher::Instance().PostEvent(EventID::OnUICleanClick);
+  world.StepSeconds(2.0f);
   EnemyController* last = Member(0);
   last->agent->speed = 0.0f;
   last->agent->Warp(corner->position);
