@@ -20,6 +20,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/StagesAsset.h"
+#include "support/AllocationTrace.h"
 #include "support/CountingAllocator.h"
 
 namespace lurk {
@@ -83,6 +84,9 @@ void BM_StageWindowLoop(benchmark::State& state, const char* id) {
       };
       for (int i = 0; i < 30; ++i) step();  // shaders compiled, buffers grown
       int drawCallsMax = 0;
+      // LURK_ALLOC_TRACE=1 prints the call stack of every allocation made in the measured frames.
+      const bool trace = std::getenv("LURK_ALLOC_TRACE") != nullptr;
+      if (trace) bench::AllocationTrace::Arm();
       const bench::AllocationScope allocations;
       for (auto _ : state) {
         if (GameStateManager::CurrentState() != GameState::Play) {
@@ -92,8 +96,13 @@ void BM_StageWindowLoop(benchmark::State& state, const char* id) {
         step();
         drawCallsMax = std::max(drawCallsMax, renderer.stats().drawCalls);
       }
-      state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations.Count()) /
-                                                          static_cast<double>(state.iterations()));
+      const double allocs =
+          static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+      if (trace) {
+        bench::AllocationTrace::Disarm();
+        bench::AllocationTrace::Report(stderr);
+      }
+      state.counters["allocs/frame"] = benchmark::Counter(allocs);
       state.counters["drawCalls"] = renderer.stats().drawCalls;
       state.counters["drawCallsMax"] = drawCallsMax;
       state.counters["triangles"] = renderer.stats().triangles;

@@ -144,6 +144,16 @@ Sdf Dagger() {
   return Rotate(Scale(upright, {0.5f, 0.5f}, 1.2f), {0.5f, 0.5f}, 45.0f);
 }
 
+// A clock face at ten past ten, for the stage clock.
+Sdf Clock() {
+  const V2 c{0.5f, 0.52f};
+  return Union({Ring(c, 0.36f, 0.06f), Segment(c, {0.5f, 0.3f}, 0.05f), Segment(c, {0.66f, 0.6f}, 0.05f),
+                Box({0.5f, 0.08f}, {0.09f, 0.04f}, 0.02f)});
+}
+
+// A crew member: a round head over a rounded body, for the crew counter.
+Sdf CrewFigure() { return Union({Circle({0.5f, 0.27f}, 0.17f), Box({0.5f, 0.7f}, {0.27f, 0.24f}, 0.14f)}); }
+
 Sdf RingPicture(float thickness) {
   constexpr float outer = 0.49f;
   return Cut(Circle({0.5f, 0.5f}, outer), Circle({0.5f, 0.5f}, outer - thickness));
@@ -165,6 +175,8 @@ std::vector<Picture> Make() {
   icon("scare", Scare());
   icon("work", Gear());
   icon("attack", Dagger());
+  icon("clock", Clock());
+  icon("crew", CrewFigure());
   // Work types by number: FIX, TEA, SETTING, WATER, LIGHTING, CODE.
   icon("work-0", Wrench());
   icon("work-1", Cup());

@@ -346,12 +346,26 @@ Renderer::GpuMesh& Renderer::MeshFor(const Mesh& mesh) {
     glGenBuffers(1, &g.ibo);
   }
   glBindVertexArray(g.vao);
+  // A mesh that changes every frame (the crew's sight) is written into the room it had: new
+  // storage only when it outgrows it, sized by what the mesh has reserved.
+  const std::size_t vbytes = mesh.vertices.size() * sizeof(MeshVertex);
+  const std::size_t ibytes = mesh.indices.size() * sizeof(std::uint32_t);
+  const bool changing = g.version != 0;
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-               mesh.vertices.data(), GL_STATIC_DRAW);
+  if (vbytes > g.vboBytes || !changing) {
+    g.vboBytes = std::max(vbytes, changing ? mesh.vertices.capacity() * sizeof(MeshVertex) : vbytes);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vboBytes), nullptr,
+                 changing ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+  }
+  if (vbytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), mesh.vertices.data());
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
+  if (ibytes > g.iboBytes || !changing) {
+    g.iboBytes = std::max(ibytes, changing ? mesh.indices.capacity() * sizeof(std::uint32_t) : ibytes);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.iboBytes), nullptr,
+                 changing ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+  }
+  if (ibytes > 0)
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), mesh.indices.data());
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<void*>(offsetof(MeshVertex, position)));

@@ -68,6 +68,7 @@ class Renderer {
     unsigned vao = 0, vbo = 0, ibo = 0;
     std::uint32_t version = 0;
     int indexCount = 0;
+    std::size_t vboBytes = 0, iboBytes = 0;  // room in the buffers, so a changing mesh is rewritten in place
   };
   struct Program {
     unsigned id = 0;

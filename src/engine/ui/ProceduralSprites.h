@@ -20,7 +20,8 @@ class ProceduralSprites {
   // A rounded rectangle with corners of `radius` pixels, nine-sliced with a border of `radius`.
   static std::shared_ptr<Sprite> RoundedRect(int radius = 32);
   // "coin", "lock", "unlock", "play", "star", "tip", "notification", "error", "scare", "work"
-  // (a gear), "attack", "white" (a plain square), and the work types "work-0" … "work-5";
+  // (a gear), "attack", "clock", "crew" (a crew
+  // member's figure), "white" (a plain square), and the work types "work-0" … "work-5";
   // nullptr (with a warning) for a name the atlas lacks.
   static std::shared_ptr<Sprite> Icon(std::string_view name, int size = 128);
 

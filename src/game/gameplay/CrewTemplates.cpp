@@ -31,6 +31,7 @@
 #include "game/look/FigureParts.h"
 #include "game/look/FigureRig.h"
 #include "game/look/FloorMark.h"
+#include "game/look/KillButton.h"
 
 namespace lurk {
 
@@ -40,7 +41,6 @@ struct HudArt {
   std::shared_ptr<Sprite> scare;
   std::vector<std::shared_ptr<Sprite>> work;  // "work-{0}" by WorkType number
   std::shared_ptr<Sprite> badge;
-  std::shared_ptr<Sprite> attack;
   std::shared_ptr<Sprite> bar;
 };
 
@@ -53,7 +53,6 @@ const HudArt& Art() {
       a.work.push_back(ProceduralSprites::Icon("work-" + std::to_string(i), 64));
     }
     a.badge = ProceduralSprites::Disc(64);
-    a.attack = ProceduralSprites::Icon("attack", 64);
     a.bar = ProceduralSprites::Icon("white", 16);  // plain white from the same texture, so the HUD batches
     return a;
   }();
@@ -122,17 +121,8 @@ void BuildHud(Scene& scene, GameObject* root, EnemyController* owner) {
   imgProcess->fillAmount = 0.0f;
   imgProcess->raycastTarget = false;
 
-  GameObject* btn = scene.CreateGameObject("BtnAttack", &hud->transform());
-  Rect(btn, {120, 120}, {0, 100});  // over the bar, large enough for a thumb from the follow camera
-  Image* attackDisc = btn->AddComponent<Image>();
-  attackDisc->sprite = art.badge;
-  attackDisc->color = {0.85f, 0.1f, 0.15f, 1.0f};
-  GameObject* mark = scene.CreateGameObject("Mark", &btn->transform());
-  Rect(mark, {42, 42});
-  Image* markImage = mark->AddComponent<Image>();
-  markImage->sprite = art.attack;
-  markImage->raycastTarget = false;
-  Button* button = btn->AddComponent<Button>();
+  // The KILL button lives on the screen beside the member, not over its head (KillButtonPlacer).
+  Button* button = KillButtonPlacer::Build(scene, *root, owner);
 
   HUDCharacter* h = hud->AddComponent<HUDCharacter>();
   h->character = owner;

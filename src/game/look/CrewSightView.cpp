@@ -101,23 +101,37 @@ void CrewSightView::LateUpdate() {
   Bind();
   const GameState state = GameStateManager::CurrentState();
   const bool onStage = state != GameState::Idle && state != GameState::LoadMain && state != GameState::InShop;
-  mesh_->vertices.clear();
-  mesh_->indices.clear();
-  const float t = world().time().unscaledTime;
-  const float pulse = 0.5f + 0.5f * std::sin(t * 9.0f);
+  // The shapes first; the mesh is only rewritten when one changed or a warning pulses.
+  bool changed = false;
+  int drawn = 0;
   for (int i = 0; i < bound_ && onStage; ++i) {
     Slot& s = slots_[static_cast<std::size_t>(i)];
     if (s.member == nullptr || s.eyes == nullptr || !s.member->gameObject()->activeInHierarchy()) continue;
     const float radius = s.eyes->sphereCollider != nullptr ? s.eyes->sphereCollider->radius : 0.0f;
     const glm::vec3 at = s.member->transform()->position();
     if (s.member->isDead || s.eyes->ignoreScan) {
+      changed = changed || s.shape.count != 0;
       s.shape.count = 0;
     } else if (radius != s.builtRadius || glm::distance(at, s.builtAt) > kRebuildMove) {
       CrewSight::Build(*physics, *s.eyes, s.shape);
       s.builtAt = at;
       s.builtRadius = radius;
+      changed = true;
     }
+    const bool warned = s.warns;
     s.warns = SomethingInside(s);
+    changed = changed || s.warns || warned;
+    drawn += s.shape.empty() ? 0 : 1;
+  }
+  if (!changed && drawn == drawn_) return;
+  drawn_ = drawn;
+  mesh_->vertices.clear();
+  mesh_->indices.clear();
+  const float t = world().time().unscaledTime;
+  const float pulse = 0.5f + 0.5f * std::sin(t * 9.0f);
+  for (int i = 0; i < bound_ && onStage; ++i) {
+    const Slot& s = slots_[static_cast<std::size_t>(i)];
+    if (s.member == nullptr || s.eyes == nullptr || !s.member->gameObject()->activeInHierarchy()) continue;
     AppendShape(s, pulse);
   }
   mesh_->MarkChanged();

@@ -26,7 +26,7 @@ class CrewSightView : public Component {
   static constexpr float kLift = 0.03f;      // above the floor and its decals
   static constexpr float kEdgeBand = 0.35f;  // the brighter band inside the rim
   static constexpr float kFeather = 0.08f;   // soft outer edge
-  static constexpr float kRebuildMove = 0.04f;
+  static constexpr float kRebuildMove = 0.08f;
 
   // A cool tint that reads on every floor, and a red that cannot be missed.
   glm::vec3 calmColor{0.3f, 0.68f, 1.0f};
@@ -64,6 +64,7 @@ class CrewSightView : public Component {
 
   std::vector<Slot> slots_;
   int bound_ = 0;
+  int drawn_ = -1;  // shapes in the mesh as last written
   MeshPtr mesh_;
 };
 

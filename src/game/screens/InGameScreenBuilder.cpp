@@ -7,6 +7,7 @@
 #include "game/gameplay/TouchPanelEventScript.h"
 #include "game/screens/FirstGameHints.h"
 #include "game/screens/ScreenBuilders.h"
+#include "game/screens/StageNameBanner.h"
 #include "game/screens/UIInGame.h"
 #include "game/ui/UIAnimation.h"
 #include "game/ui/UIKit.h"
@@ -30,8 +31,9 @@ UIInGame* MakeInGameScreen(GameObject* canvas) {
   touch->AddComponent<TouchPanelEventScript>();
   screen->touchPanel = touch;
 
-  GameObject* nameNode = Node(root, "StageName", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -330}, {700, 80});
-  screen->stageName = Label(nameNode, 48, kWhite);
+  GameObject* nameNode = Node(root, "StageName", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -520}, {960, 110});
+  screen->stageName = Label(nameNode, 76, kWhite);
+  nameNode->AddComponent<StageNameBanner>();  // shown once, at the start
 
   screen->pauseButton = RoundButton(root, "PauseButton", {0, 1}, {110, -110}, 150, kGrey, "II", 64);
 

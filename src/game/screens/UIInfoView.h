@@ -1,5 +1,6 @@
 // The stage information panel's look: a strip along the top of the screen with the clock, the
-// crew killed, the tasks finished and the stage number, each an outlined label.
+// crew struck and the tasks finished, each an icon and an outlined figure (the stage number is
+// kept but not shown: the in-game screen shows the stage's name once).
 #pragma once
 
 namespace lurk {

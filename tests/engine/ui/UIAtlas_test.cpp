@@ -25,10 +25,10 @@ std::string BuildAssets() {
 }
 
 // Every picture the screens, the HUDs and the joystick ask for.
-const char* const kGameNames[] = {"coin",         "lock",    "unlock",  "play",   "star",   "tip",
-                                  "notification", "error",   "scare",   "work",   "attack", "white",
-                                  "work-0",       "work-1",  "work-2",  "work-3", "work-4", "work-5",
-                                  "disc",         "ring-10", "ring-14", "rounded"};
+const char* const kGameNames[] = {"coin",         "lock",   "unlock", "play",    "star",    "tip",
+                                  "notification", "error",  "scare",  "work",    "attack",  "white",
+                                  "work-0",       "work-1", "work-2", "work-3",  "work-4",  "work-5",
+                                  "clock",        "crew",   "disc",   "ring-10", "ring-14", "rounded"};
 
 std::vector<std::uint8_t> Png(int w, int h) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4, 255);
