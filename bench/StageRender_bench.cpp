@@ -3,7 +3,6 @@
 // frame as in the game loop. Reports frames per second of step + draw, the most draw calls of a
 // frame (the stage with its crew, their HUDs and the in-game screen) and heap allocations per
 // frame of play.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/StagesAsset.h"
 #include "support/AllocationTrace.h"
+#include "support/BenchWindow.h"
 #include "support/CountingAllocator.h"
 
 namespace lurk {
@@ -37,14 +37,8 @@ void BM_StageWindowFrame(benchmark::State& state, const char* id) {
   const auto folder = std::filesystem::temp_directory_path() / "lurk-bench-render";
   std::filesystem::create_directories(folder);
   DataFolder::SetPathForTests(folder.string());
-  if (std::getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  SDL_InitSubSystem(SDL_INIT_VIDEO);
   Window window;
-  WindowOptions options;
-  options.width = 540;
-  options.height = 960;
-  options.hidden = true;
-  if (!window.Open(options)) {
+  if (!bench::OpenBenchWindow(window)) {
     state.SkipWithError("no GL context");
     return;
   }

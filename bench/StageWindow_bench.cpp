@@ -2,7 +2,6 @@
 // whole main scene on the busiest shipped stage, the crew walking their routes while the impostor
 // walks through the touch layer, each frame stepped, drawn with every HUD and presented. Reports
 // frames per second, draw calls and triangles of the frame, and heap allocations per frame.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -21,6 +20,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/StagesAsset.h"
 #include "support/AllocationTrace.h"
+#include "support/BenchWindow.h"
 #include "support/CountingAllocator.h"
 
 namespace lurk {
@@ -48,14 +48,8 @@ void BM_StageWindowLoop(benchmark::State& state, const char* id) {
   std::filesystem::create_directories(folder);
   DataFolder::SetPathForTests(folder.string());
   DataManager::ClearClassState();
-  if (std::getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  SDL_InitSubSystem(SDL_INIT_VIDEO);
   Window window;
-  WindowOptions options;
-  options.width = 540;
-  options.height = 960;
-  options.hidden = true;
-  if (!window.Open(options)) {
+  if (!bench::OpenBenchWindow(window)) {
     state.SkipWithError("no GL context");
     return;
   }

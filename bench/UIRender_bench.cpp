@@ -2,7 +2,6 @@
 // list) of the busiest screen (a shop grid of 24 items in a scroll view with a tab strip and a
 // coin bar), the CPU part of a stage frame with 12 crew and their HUDs, and a whole GL frame of
 // that stage on the offscreen driver (draw calls per frame), with allocations per frame.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -28,6 +27,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "game/look/FigureParts.h"
+#include "support/BenchWindow.h"
 #include "support/CountingAllocator.h"
 
 namespace lurk {
@@ -198,14 +198,8 @@ void BM_StageFrameCpu12Crew(benchmark::State& state) {
 BENCHMARK(BM_StageFrameCpu12Crew)->Unit(benchmark::kMicrosecond);
 
 void BM_StageFrameGl12Crew(benchmark::State& state) {
-  if (std::getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  SDL_InitSubSystem(SDL_INIT_VIDEO);
   Window window;
-  WindowOptions options;
-  options.width = 540;
-  options.height = 960;
-  options.hidden = true;
-  if (!window.Open(options)) {
+  if (!bench::OpenBenchWindow(window)) {
     state.SkipWithError("no GL context");
     return;
   }

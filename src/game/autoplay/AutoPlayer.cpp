@@ -175,6 +175,18 @@ bool AutoPlayer::StraightLine(glm::ivec2 a, glm::ivec2 b) const {
   return true;
 }
 
+// The farthest cell of the planned path in a straight line from `me` (at most 24 ahead), or the
+// target itself once the path's last cell is in sight.
+glm::vec3 AutoPlayer::AimAlongPath(const glm::vec3& me, const glm::vec3& target) const {
+  if (path_.size() <= 1) return target;
+  const glm::ivec2 here = NearestFree(CellOf(me));
+  std::size_t pick = 1;
+  for (std::size_t i = 1; i < path_.size() && i < 24; ++i) {
+    if (StraightLine(here, path_[i])) pick = i;
+  }
+  return pick + 1 >= path_.size() ? target : CenterOf(path_[pick]);
+}
+
 bool AutoPlayer::PlanPath(const glm::vec3& from, const glm::vec3& to) {
   path_.clear();
   if (grid_.w == 0) return false;
@@ -380,16 +392,7 @@ void AutoPlayer::Update() {
     Release();
     return;
   }
-  glm::vec3 aim = target;
-  if (path_.size() > 1) {
-    const glm::ivec2 here = NearestFree(CellOf(me));
-    std::size_t pick = 1;
-    for (std::size_t i = 1; i < path_.size() && i < 24; ++i) {
-      if (StraightLine(here, path_[i])) pick = i;
-    }
-    aim = CenterOf(path_[pick]);
-    if (pick + 1 >= path_.size()) aim = target;
-  }
+  glm::vec3 aim = AimAlongPath(me, target);
   Steer(aim - me);
 }
 
@@ -596,16 +599,7 @@ void AutoPlayer::UpdateHuman(float dt) {
     HumanSteer(glm::vec3(0.0f), dt);  // wait, out of the way, until the witness goes
     return;
   }
-  glm::vec3 aim = target;
-  if (path_.size() > 1) {
-    const glm::ivec2 here = NearestFree(CellOf(me));
-    std::size_t pick = 1;
-    for (std::size_t i = 1; i < path_.size() && i < 24; ++i) {
-      if (StraightLine(here, path_[i])) pick = i;
-    }
-    aim = CenterOf(path_[pick]);
-    if (pick + 1 >= path_.size()) aim = target;
-  }
+  glm::vec3 aim = AimAlongPath(me, target);
   // Close enough to strike: stand still for the button.
   if (victim != nullptr && Flat(me, target) < 1.2f) aim = me;
   HumanSteer(aim - me, dt);

@@ -78,6 +78,7 @@ class AutoPlayer : public Component {
   glm::vec3 CenterOf(glm::ivec2 c) const;
   glm::ivec2 NearestFree(glm::ivec2 c) const;
   bool StraightLine(glm::ivec2 a, glm::ivec2 b) const;
+  glm::vec3 AimAlongPath(const glm::vec3& me, const glm::vec3& target) const;
   bool PlanPath(const glm::vec3& from, const glm::vec3& to);
   EnemyController* ChooseVictim() const;
   // The attack button over the victim while it can be pressed, else null.
