@@ -31,8 +31,9 @@ UIInGame* MakeInGameScreen(GameObject* canvas) {
   touch->AddComponent<TouchPanelEventScript>();
   screen->touchPanel = touch;
 
-  GameObject* nameNode = Node(root, "StageName", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -520}, {960, 110});
-  screen->stageName = Label(nameNode, 76, kWhite);
+  // Under the first game's hint line and over the cheer, so the three never overlap at the start.
+  GameObject* nameNode = Node(root, "StageName", {0.5f, 1.0f}, {0.5f, 1.0f}, {-90, -590}, {780, 90});
+  screen->stageName = Label(nameNode, 64, kWhite);
   nameNode->AddComponent<StageNameBanner>();  // shown once, at the start
 
   screen->pauseButton = RoundButton(root, "PauseButton", {0, 1}, {110, -110}, 150, kGrey, "II", 64);
