@@ -8,6 +8,7 @@
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/gameplay/CrewTemplates.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/InteractPortal.h"
 #include "game/gameplay/ScheduleList.h"
 #include "game/gameplay/StageConfig.h"
@@ -36,7 +37,7 @@ std::string CheckStart(const PhysicsWorld& physics, const std::vector<Transform*
     }
     if (distance > CrewTemplates::kSightRadius) continue;
     RaycastHit hit;
-    if (!physics.Raycast(crew, d / distance, distance, 1u << PhysicsLayers::Wall, hit)) {
+    if (!physics.Raycast(crew, d / distance, distance, 1u << GameLayers::Wall, hit)) {
       return fmt::format(
           "spawnPoints[0] is in sight of the crew start spawnPoints[{}] ({:.1f} m, nothing between)", i,
           distance);
@@ -73,7 +74,7 @@ StageCheckResult CheckStageFile(const std::string& path) {
   WorldOptions options;
   options.headless = true;
   World world(options);
-  PhysicsWorld::Install(world);
+  GameLayers::Name(PhysicsWorld::Install(world).layers());
   NavMeshWorld& nav = NavMeshWorld::Install(world);
 
   const StageLoadResult loaded = StageLoader::LoadFile(world.scene(), path);

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/MessageTeleport.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/InteractPortal.h"
 #include "game/gameplay/ScheduleList.h"
 #include "game/gameplay/StageFixture.h"
@@ -149,8 +150,8 @@ TEST(StageConfigTest, VentsPostTheirNumberAndPositionWhenThePlayerWalksIn) {
     o->AddComponent<CapsuleCollider>()->radius = 0.45f;
     return o;
   };
-  GameObject* crew = walker("Crew", PhysicsLayers::Enemy, {4, 0, -2}, RigidbodyType::Kinematic);
-  GameObject* player = walker("Player", PhysicsLayers::Player, {2, 0, -4}, RigidbodyType::Dynamic);
+  GameObject* crew = walker("Crew", GameLayers::Enemy, {4, 0, -2}, RigidbodyType::Kinematic);
+  GameObject* player = walker("Player", GameLayers::Player, {2, 0, -4}, RigidbodyType::Dynamic);
   s.world.StepFrames(3);
   crew->transform().SetPosition({4, 0, -4});  // crew walk over vents without using them
   s.world.StepFrames(3);

@@ -10,6 +10,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/InteractPortal.h"
 #include "game/gameplay/ScheduleList.h"
 #include "game/gameplay/StageConfig.h"
@@ -59,11 +60,11 @@ TEST(StageLoaderTest, BuildsTheStageTreeInFileOrder) {
                          ? &root->transform().Find("Geometry/Wall_0")->gameObject()
                          : nullptr;
   ASSERT_NE(wall, nullptr);
-  EXPECT_EQ(wall->layer, PhysicsLayers::Wall);
+  EXPECT_EQ(wall->layer, GameLayers::Wall);
   EXPECT_NE(wall->GetComponent<BoxCollider>(), nullptr);
   // Vents meet only the player.
-  EXPECT_TRUE(w.physics.layers().Meet(PhysicsLayers::Portal, PhysicsLayers::Player));
-  EXPECT_FALSE(w.physics.layers().Meet(PhysicsLayers::Portal, PhysicsLayers::Enemy));
+  EXPECT_TRUE(w.physics.layers().Meet(GameLayers::Portal, GameLayers::Player));
+  EXPECT_FALSE(w.physics.layers().Meet(GameLayers::Portal, GameLayers::Enemy));
 }
 
 TEST(StageLoaderTest, BrokenTemplatesAreRefusedNamingTheFieldAndLeaveNothingBehind) {
