@@ -14,6 +14,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralMesh.h"
+#include "game/gameplay/InteractPortal.h"
 #include "game/gameplay/StageConfig.h"
 #include "game/gameplay/StageProps.h"
 #include "game/look/WorkMarkDecals.h"
@@ -133,15 +134,27 @@ MeshPtr PropMesh(PropKind kind, const StagePalette& p) {
 }
 
 // A vent: a rim round a dark grate crossed by bars.
-MeshPtr VentMesh(float r, const StagePalette& p) {
+// The rim tells the vent networks of a stage apart: the first keeps the theme's rim, the others
+// take colours that read on every floor (vents of one colour lead to each other).
+glm::vec4 VentRim(const StagePalette& p, std::int32_t network) {
+  static constexpr glm::vec4 kNetworkRims[] = {{0.98f, 0.6f, 0.16f, 1.0f},
+                                               {0.3f, 0.88f, 0.42f, 1.0f},
+                                               {0.9f, 0.36f, 0.86f, 1.0f},
+                                               {0.28f, 0.84f, 0.96f, 1.0f}};
+  constexpr std::int32_t kCount = static_cast<std::int32_t>(sizeof kNetworkRims / sizeof kNetworkRims[0]);
+  if (network <= 0) return p.ventRim;
+  return kNetworkRims[(network - 1) % kCount];
+}
+
+MeshPtr VentMesh(float r, const StagePalette& p, glm::vec4 rim) {
   auto m = std::make_shared<Mesh>();
   m->name = "Vent";
-  m->Append(*ProceduralMesh::Cylinder(r, 0.05f, 24), At({0, 0.025f, 0}), p.ventRim);
+  m->Append(*ProceduralMesh::Cylinder(r, 0.05f, 24), At({0, 0.025f, 0}), rim);
   m->Append(*ProceduralMesh::Cylinder(r * 0.8f, 0.05f, 24), At({0, 0.035f, 0}), p.vent);
   for (int i = -2; i <= 2; ++i) {
     const float z = static_cast<float>(i) * r * 0.28f;
     const float half = std::sqrt(std::max(0.0f, r * r * 0.64f - z * z));
-    Piece(*m, {2.0f * half, 0.03f, r * 0.09f}, {0, 0.065f, z}, Shade(p.ventRim, 0.8f));
+    Piece(*m, {2.0f * half, 0.03f, r * 0.09f}, {0, 0.065f, z}, Shade(rim, 0.8f));
   }
   return m;
 }
@@ -207,8 +220,9 @@ int StageLook::Dress(GameObject& root, const StagePalette& p) {
     for (Transform* t : std::vector<Transform*>(portals->children())) {
       const SphereCollider* trigger = t->gameObject().GetComponent<SphereCollider>();
       const float r = trigger != nullptr ? std::max(0.3f, trigger->radius * 0.8f) : 0.6f;
+      const InteractPortal* portal = t->gameObject().GetComponent<InteractPortal>();
       GameObject* vent = Visual(t->gameObject(), "VentGrate", glm::vec3(0.0f));
-      Add(*vent, VentMesh(r, p), glm::vec4(1.0f));
+      Add(*vent, VentMesh(r, p, VentRim(p, portal != nullptr ? portal->network : 0)), glm::vec4(1.0f));
       ++added;
     }
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/RenderFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ProceduralSprites.h"
@@ -127,6 +129,11 @@ TEST(StageLookTest, DressedStageShowsRoomCrewAndLightsOff) {
 // the floor, and a floor colour no other theme shares.
 TEST(StageLookTest, EveryThemeHasDarkWallsAndAFloorOfItsOwn) {
   const auto luma = [](glm::vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; };
+  // How far a colour is from grey: the crew's colours and the sight overlay must read on the floor.
+  const auto saturation = [](glm::vec3 c) {
+    const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    return hi > 0.0f ? (hi - lo) / hi : 0.0f;
+  };
   int count = 0;
   const StageTheme* themes = StageThemes(count);
   ASSERT_GE(count, 6);
@@ -136,6 +143,9 @@ TEST(StageLookTest, EveryThemeHasDarkWallsAndAFloorOfItsOwn) {
     EXPECT_LT(luma(p.wall), luma(p.floor) * 0.6f);
     EXPECT_GT(glm::length(glm::vec3(p.trim - p.wall)), 0.3f) << "the trim shows on the wall";
     EXPECT_GT(glm::length(glm::vec3(p.prop - p.floor)), 0.15f) << "props stand out from the floor";
+    EXPECT_LT(saturation(glm::vec3(p.floor)), 0.2f) << "a calm floor";
+    EXPECT_LT(saturation(glm::vec3(p.floor) * (p.sun + p.ambient)), 0.3f)
+        << "a calm floor in the stage's light";
     EXPECT_EQ(FindStageTheme(themes[i].name), &themes[i]);
     for (int k = 0; k < i; ++k) {
       EXPECT_GT(glm::length(glm::vec3(p.floor - themes[k].palette.floor)), 0.1f) << "like " << themes[k].name;
