@@ -221,9 +221,9 @@ std::shared_ptr<Sprite> FigurePortrait::Picture(const FigureDress& dress, int si
                           std::to_string(static_cast<int>(c.b * 255));
   auto it = kept.find(key);
   if (it != kept.end()) return it->second;
-  auto texture = std::make_shared<Texture>(size, size);
+  // Drawn when a screen first shows it: the shop's cards and the offer are built at launch.
+  auto texture = Texture::Painted(size, size, [dress](Texture& picture) { Draw(picture, dress); });
   texture->name = "FigurePortrait";
-  Draw(*texture, dress);
   auto sprite = Sprite::FromTexture(std::move(texture), "FigurePortrait");
   kept.emplace(key, sprite);
   return sprite;

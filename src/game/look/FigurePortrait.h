@@ -26,7 +26,7 @@ class FigurePortrait {
   // Draws over the whole texture (transparent around the figure); allocates nothing once the
   // dress's meshes have been made.
   static void Draw(Texture& picture, const FigureDress& dress, float yawDegrees = 20.0f);
-  // A new square picture as a sprite, kept per dress and size.
+  // A new square picture as a sprite, kept per dress and size; drawn when first read (shown).
   static std::shared_ptr<Sprite> Picture(const FigureDress& dress, int size = 256);
   // The weapon's own mesh alone, seen from the side and a little above, pointing right and filling
   // the picture (weapon shop cards).
