@@ -185,6 +185,7 @@ struct Route {
 };
 struct Portal {
   std::int32_t portIndex;
+  std::int32_t network;
   glm::vec3 position;
   float radius;
 };
@@ -352,6 +353,9 @@ Template Read(const SaveNode& doc) {
       p.radius = 0.6f;
       if (const SaveNode* r = Opt(items[i], "radius"))
         p.radius = Number(*r, Join(path, "radius"), 0.05f, 10.0f);
+      p.network = 0;
+      if (const SaveNode* n = Opt(items[i], "network"))
+        p.network = Integer(*n, Join(path, "network"), 0, InteractPortal::kMaxNetwork);
       t.portals.push_back(p);
     }
   }
@@ -448,7 +452,9 @@ GameObject* Build(Scene& scene, const Template& t) {
     SphereCollider* trigger = o->AddComponent<SphereCollider>();
     trigger->isTrigger = true;
     trigger->radius = p.radius;
-    o->AddComponent<InteractPortal>()->portIndex = p.portIndex;
+    InteractPortal* portal = o->AddComponent<InteractPortal>();
+    portal->portIndex = p.portIndex;
+    portal->network = p.network;
   }
 
   GameObject* lights = Child(scene, root, "Lights");

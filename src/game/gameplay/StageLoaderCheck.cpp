@@ -45,6 +45,19 @@ std::string CheckStart(const PhysicsWorld& physics, const std::vector<Transform*
   }
   return {};
 }
+
+// A vent alone in its network would lead back to itself.
+std::string CheckVentNetworks(const std::vector<InteractPortal*>& portals) {
+  for (const InteractPortal* p : portals) {
+    int members = 0;
+    for (const InteractPortal* q : portals) members += q->network == p->network ? 1 : 0;
+    if (members < 2) {
+      return fmt::format("portals[{}] is the only vent of network {}; a network needs at least two vents",
+                         p->portIndex, p->network);
+    }
+  }
+  return {};
+}
 }  // namespace
 
 StageCheckResult CheckStageFile(const std::string& path) {
@@ -102,6 +115,11 @@ StageCheckResult CheckStageFile(const std::string& path) {
       }
       ++points;
     }
+  }
+  const std::string vents = CheckVentNetworks(config->portals);
+  if (!vents.empty()) {
+    result.error = vents;
+    return result;
   }
   if (const PhysicsWorld* physics = world.GetService<PhysicsWorld>()) {
     const std::string start = CheckStart(*physics, spawns);

@@ -307,5 +307,39 @@ TEST_F(PhysicsTest, RaysHitTheFirstColliderInTheMaskAndWallsBlockThem) {
   (void)body;
 }
 
+// Triggers alone (no Rigidbody, nothing solid on their object) are tested without Box2D; the
+// moment their object needs Box2D they get a body there, and they trigger the same either way.
+TEST_F(PhysicsTest, TriggersAloneStayOutOfBox2dUntilTheirObjectNeedsIt) {
+  GameObject* zone = Trigger("Zone", {0, 0, 0}, 2.0f);
+  GameObject* a = Mover("A", {0.5f, 0, 0}, RigidbodyType::Kinematic);
+  world.Step();
+  EXPECT_EQ(physics.bodyCount(), 2u);
+  EXPECT_EQ(physics.simulatedBodyCount(), 1u) << "only the mover is in Box2D";
+  EXPECT_EQ(Rec(zone).log, std::vector<std::string>{"enter A"});
+
+  // Turned solid: a static Box2D body, which a kinematic mover does not trigger.
+  zone->GetComponent<SphereCollider>()->isTrigger = false;
+  world.Step();
+  EXPECT_EQ(physics.simulatedBodyCount(), 2u);
+  zone->GetComponent<SphereCollider>()->isTrigger = true;
+  world.Step();
+  EXPECT_EQ(physics.simulatedBodyCount(), 1u);
+  // Given a Rigidbody it moves with Box2D, and still triggers.
+  zone->AddComponent<Rigidbody>()->bodyType = RigidbodyType::Kinematic;
+  world.Step();
+  EXPECT_EQ(physics.simulatedBodyCount(), 2u);
+  const int stays = Rec(zone).stays;
+  world.Step();
+  EXPECT_EQ(Rec(zone).stays, stays + 1);
+  zone->GetComponent<Rigidbody>()->SetEnabled(false);
+  a->transform().SetPosition({9.0f, 0, 0});
+  world.Step();
+  EXPECT_EQ(physics.simulatedBodyCount(), 1u);
+  EXPECT_EQ(Rec(zone).log.back(), "exit A");
+  zone->SetActive(false);
+  world.Step();
+  EXPECT_EQ(physics.bodyCount(), 1u);
+}
+
 }  // namespace
 }  // namespace lurk

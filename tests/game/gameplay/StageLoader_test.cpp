@@ -113,6 +113,12 @@ TEST(StageLoaderTest, BrokenTemplatesAreRefusedNamingTheFieldAndLeaveNothingBehi
       {MiniStage(R"([{ "center": [0, 0, 0], "size": [10, 10] }])", "[]", "[[0, 0, 0]]",
                  R"([{ "portIndex": 0, "position": [0, 0, 0], "radius": 50 }])"),
        "portals[0].radius: 50 is out of range"},
+      {MiniStage(R"([{ "center": [0, 0, 0], "size": [10, 10] }])", "[]", "[[0, 0, 0]]",
+                 R"([{ "portIndex": 0, "position": [0, 0, 0], "network": 16 }])"),
+       "portals[0].network: 16 is out of range"},
+      {MiniStage(R"([{ "center": [0, 0, 0], "size": [10, 10] }])", "[]", "[[0, 0, 0]]",
+                 R"([{ "portIndex": 0, "position": [0, 0, 0], "network": "blue" }])"),
+       "portals[0].network: expected"},
       {std::string(5000, '[') + std::string(5000, ']'), "not valid JSON"},
   };
   for (const Case& c : cases) {
