@@ -122,6 +122,9 @@ bool AppLoop::Begin(World& world) {
 
   windowed_ = !options_.headless;
   const bool offscreen = options_.headless && !options_.screenshotPath.empty();
+  // A headless run draws nothing unless it ends in a picture, which shows the last frame as it
+  // would have been drawn: every frame is then prepared for drawing.
+  world.SetDrawing(windowed_ || offscreen);
   preparePass_ = 0;
   drawPass_ = 0;
   if (windowed_ || offscreen) {
