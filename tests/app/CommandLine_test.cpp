@@ -60,6 +60,12 @@ TEST(CommandLineTest, GoodArguments) {
   EXPECT_EQ(tall.windowWidth, 1080);
   EXPECT_EQ(tall.windowHeight, 2340);
 
+  for (const char* cue : {"kill", "discovery:0.2", "vent:1.5", "lights:0"}) {
+    AppOptions o;
+    ASSERT_TRUE(ParseCommandLine({"--end-after", cue}, o).ok) << cue;
+    EXPECT_EQ(o.endAfter, cue);
+  }
+
   AppOptions eq;
   ASSERT_TRUE(ParseCommandLine({"--frames=0", "--log-level=debug", "--help"}, eq).ok);
   EXPECT_EQ(eq.frames, 0);
@@ -100,6 +106,9 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
       {{"--window-size", "1080"}, "bad value"},
       {{"--window-size", "10x2340"}, "bad value"},
       {{"--window-size", "1080x99999"}, "bad value"},
+      {{"--end-after", "win"}, "bad value 'win'"},
+      {{"--end-after", "vent:nan"}, "bad value"},
+      {{"--end-after"}, "needs a value"},
   };
   for (const Case& c : cases) {
     AppOptions o;
