@@ -65,6 +65,13 @@ TEST(CommandLineTest, GoodArguments) {
     ASSERT_TRUE(ParseCommandLine({"--end-after", cue}, o).ok) << cue;
     EXPECT_EQ(o.endAfter, cue);
   }
+  AppOptions scaled, automatic, unset;
+  ASSERT_TRUE(ParseCommandLine({"--render-scale", "0.7"}, scaled).ok);
+  EXPECT_FLOAT_EQ(scaled.renderScale, 0.7f);
+  ASSERT_TRUE(ParseCommandLine({"--render-scale=auto"}, automatic).ok);
+  EXPECT_FLOAT_EQ(automatic.renderScale, 0.0f);
+  ASSERT_TRUE(ParseCommandLine({}, unset).ok);
+  EXPECT_LT(unset.renderScale, 0.0f) << "the setting decides";
 
   AppOptions eq;
   ASSERT_TRUE(ParseCommandLine({"--frames=0", "--log-level=debug", "--help"}, eq).ok);
@@ -109,6 +116,10 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
       {{"--end-after", "win"}, "bad value 'win'"},
       {{"--end-after", "vent:nan"}, "bad value"},
       {{"--end-after"}, "needs a value"},
+      {{"--render-scale", "0.3"}, "bad value '0.3' for --render-scale"},
+      {{"--render-scale", "1.5"}, "bad value"},
+      {{"--render-scale", "fast"}, "bad value"},
+      {{"--render-scale"}, "needs a value"},
   };
   for (const Case& c : cases) {
     AppOptions o;
