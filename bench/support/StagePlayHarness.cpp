@@ -11,9 +11,11 @@
 #include "app/MainScene.h"
 #include "engine/app/World.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Settings.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/StagesAsset.h"
+#include "game/screens/FirstGameHints.h"
 #include "support/AllocationTrace.h"
 #include "support/CountingAllocator.h"
 
@@ -34,6 +36,8 @@ bool StepUntil(World& world, GameState wanted, int frames) {
   for (int i = 0; i < frames && GameStateManager::CurrentState() != wanted; ++i) world.Step();
   return GameStateManager::CurrentState() == wanted;
 }
+
+bool gSteadyPlayAllocated = false;
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0.0;
@@ -56,6 +60,10 @@ std::unique_ptr<World> StartStagePlay(const std::string& id, std::string& error)
   auto world = std::make_unique<World>(Headless());
   BuildMainScene(*world);
   world->Step();
+  // A returning player's play: the first game's hints (a line, a ring, a setting saved, each once
+  // per install) were seen long ago.
+  for (int h = 0; h < static_cast<int>(FirstGameHints::Hint::Count); ++h)
+    Settings::Main().SetInt(FirstGameHints::SettingKey(static_cast<FirstGameHints::Hint>(h)), 1);
   for (int i = 0; i < 10 && DataManager::gameData == nullptr; ++i) world->Step();
   if (!DataManager::StagesAsset) {
     error = "the stage catalogue did not load";
@@ -137,8 +145,16 @@ void MeasurePlayFrames(benchmark::State& state, const std::string& id, std::uniq
     stats.micros.push_back(
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     const std::uint64_t made = AllocationCount() - before;
+    // The loop only steps a world in play, so a frame still in play afterwards was play throughout.
     (GameStateManager::CurrentState() == GameState::Play ? stats.playAllocations : stats.endAllocations) +=
         made;
+  }
+  if (stats.playAllocations > 0) {
+    gSteadyPlayAllocated = true;
+    std::fprintf(
+        stderr,
+        "STEADY PLAY ALLOCATED: %llu allocation(s) in %zu frames of %s (LURK_ALLOC_TRACE=1 shows where)\n",
+        static_cast<unsigned long long>(stats.playAllocations), stats.micros.size(), id.c_str());
   }
   if (trace) {
     AllocationTrace::Disarm();
@@ -157,6 +173,18 @@ void MeasurePlayFrames(benchmark::State& state, const std::string& id, std::uniq
   }
   world.reset();
   DataManager::ClearClassState();
+}
+
+bool SteadyPlayAllocated() { return gSteadyPlayAllocated; }
+
+int StagePlayMain(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (!gSteadyPlayAllocated) return 0;
+  std::fprintf(stderr, "FAIL: steady play allocated (see the lines above)\n");
+  return 1;
 }
 
 }  // namespace lurk::bench
