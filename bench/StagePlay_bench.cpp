@@ -23,6 +23,7 @@ WorldOptions Headless() {
   WorldOptions o;
   o.headless = true;
   o.seed = 7;
+  o.drawing = false;  // as a headless run without pictures
   return o;
 }
 
@@ -66,4 +67,4 @@ BENCHMARK(BM_BotPlaysAllStages)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace lurk
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return lurk::bench::StagePlayMain(argc, argv); }

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/ShotCue.h"
 #include "engine/text/FromChars.h"
 
 #include <charconv>
@@ -108,6 +109,14 @@ const std::vector<Flag>& Flags() {
          o.screenshotPath = std::string(v);
          return !v.empty();
        }},
+      {"--end-after", "EVENT[:S]",
+       "end the run S game seconds after the first kill, discovery, vent or lights (for --screenshot)",
+       [](std::string_view v, AppOptions& o) {
+         EventID event = EventID::None;
+         float seconds = 0.0f;
+         o.endAfter = std::string(v);
+         return ShotCue::Parse(v, event, seconds);
+       }},
       {"--window-size", "WxH", "window (and headless screenshot) size in pixels, e.g. 1080x2340",
        [](std::string_view v, AppOptions& o) {
          const auto x = v.find('x');
@@ -118,6 +127,19 @@ const std::vector<Flag>& Flags() {
          if (w > 8192 || h > 8192) return false;
          o.windowWidth = w;
          o.windowHeight = h;
+         return true;
+       }},
+      {"--render-scale", "auto|S",
+       "draw the world at S (0.5 to 1) of the window's resolution, or choose it from the frame time (auto, "
+       "the default); the setting render_scale keeps a choice",
+       [](std::string_view v, AppOptions& o) {
+         if (v == "auto") {
+           o.renderScale = 0.0f;
+           return true;
+         }
+         float s = 0.0f;
+         if (!ParseNumber<float>(v, s, 0.5f) || s > 1.0f) return false;
+         o.renderScale = s;
          return true;
        }},
       {"--help", "", "show this help", [](std::string_view, AppOptions& o) { return o.help = true; }},

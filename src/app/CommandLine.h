@@ -24,6 +24,7 @@ struct AppOptions {
   std::string screenshotPath;
   int windowWidth = 0;  // --window-size; 0 = the window's default
   int windowHeight = 0;
+  float renderScale = -1.0f;  // --render-scale: 0 automatic, 0.5-1 fixed; -1 = as the setting says
   LogLevel logLevel = LogLevel::Info;
   bool resetData = false;
   bool dumpSave = false;
@@ -34,6 +35,7 @@ struct AppOptions {
   std::string stageId;          // a stage to play from the menu to its end, then exit
   std::string autoplay;         // "win", "idle" or "careless": a bot plays the impostor and the menus
   int stages = 0;               // end the session after this many stage results (0 = no count)
+  std::string endAfter;         // "EVENT[:SECONDS]": end the run that long after it first happens
 };
 
 struct CommandLineResult {

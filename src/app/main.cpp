@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/MainScene.h"
 #include "app/ScriptCommands.h"
+#include "app/ShotCue.h"
 #include "app/StageRun.h"
 #if defined(__EMSCRIPTEN__)
 #include "app/WebPage.h"
@@ -32,6 +33,24 @@
 #include "game/data/DataManager.h"
 #include "game/data/SaveDump.h"
 #include "game/gameplay/StageLoaderCheck.h"
+
+namespace {
+
+// --render-scale wins over the setting render_scale (0 or missing: automatic; 0.5 to 1: fixed).
+float RenderScaleOf(const lurk::AppOptions& options) {
+  using namespace lurk;
+  if (options.renderScale >= 0.0f) return options.renderScale;
+  const float kept = Settings::Main().GetFloat("render_scale", 0.0f);
+  if (kept == 0.0f) return 0.0f;
+  if (!(kept >= 0.5f && kept <= 1.0f)) {
+    Log::Warningf("[App] The setting render_scale {} is not 0 or 0.5 to 1: the scale is chosen automatically",
+                  kept);
+    return 0.0f;
+  }
+  return kept;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace lurk;
@@ -133,6 +152,13 @@ int main(int argc, char** argv) {
     stageReporter = AttachStageRun(world, run);
   }
 
+  // --end-after: the run ends a moment after something happens, its last frame the picture.
+  ShotCue* cue = nullptr;
+  if (!options.endAfter.empty()) {
+    cue = world.scene().CreateGameObject("ShotCue")->AddComponent<ShotCue>();
+    ShotCue::Parse(options.endAfter, cue->event, cue->seconds);
+  }
+
   InputScript script;
   if (!options.scriptPath.empty()) {
     AddGameScriptCommands(script);
@@ -150,6 +176,7 @@ int main(int argc, char** argv) {
   loopOptions.realtime = options.realtime;
   loopOptions.frames = options.frames;
   loopOptions.screenshotPath = options.screenshotPath;
+  loopOptions.renderScale = RenderScaleOf(options);
   if (options.windowWidth > 0) {
     loopOptions.window.width = options.windowWidth;
     loopOptions.window.height = options.windowHeight;
@@ -167,8 +194,10 @@ int main(int argc, char** argv) {
     Settings::Main().Save();
     // A run that did not reach the results it wanted gives up here (exit 4).
     if (stageReporter != nullptr) stageReporter->Close();
+    if (cue != nullptr && !cue->fired()) Log::Errorf("[Shot] {} never came", options.endAfter);
     Log::CloseFile();
-    if (DataManager::loadFailed) return 1;  // the game data could not be loaded (logged above)
+    if (DataManager::loadFailed) return 1;
+    if (cue != nullptr && !cue->fired()) return 1;  // the game data could not be loaded (logged above)
     if (stageReporter != nullptr && result.exitCode == 0) return stageReporter->exitCode();
     if (result.exitCode == 0 && script.exitCode() != 0) return script.exitCode();
     return result.exitCode;

@@ -1,6 +1,7 @@
 #include "engine/app/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace lurk {
 
@@ -15,6 +16,11 @@ bool IsLive(const World* w) { return std::find(gLive.begin(), gLive.end(), w) !=
 
 World* World::Current() { return gCurrent; }
 
+std::size_t World::NextLocalSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
 World::World(WorldOptions options)
     : options_(options),
       random_(options.seed),
@@ -22,6 +28,7 @@ World::World(WorldOptions options)
       routines_(time_),
       scene_(std::make_unique<Scene>(*this)) {
   manualClock_ = options_.headless;
+  drawing_ = options_.drawing;
   if (!manualClock_) clock_ = std::make_shared<SteadyWallClock>();
   gCurrent = this;
   gLive.push_back(this);
@@ -40,6 +47,12 @@ World::~World() {
   systems_.clear();
   services_.clear();
   while (!owned_.empty()) owned_.pop_back();  // last registered first
+  // From the last slot down; a state made while another is destroyed goes too.
+  while (!locals_.empty()) {
+    std::shared_ptr<void> state = std::move(locals_.back());
+    locals_.pop_back();
+    state.reset();
+  }
   std::erase(gLive, this);
   // Back to the world that was current before, if it still exists; otherwise the newest one left.
   if (before != this && IsLive(before)) {

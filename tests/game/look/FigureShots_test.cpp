@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralMesh.h"
+#include "engine/render/RenderScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
@@ -32,6 +34,7 @@
 #include "game/look/FigureParts.h"
 #include "game/look/FigureRig.h"
 #include "game/look/ImpactEffects.h"
+#include "game/look/StageThemes.h"
 
 namespace lurk {
 namespace {
@@ -72,7 +75,7 @@ struct Studio {
       go->AddComponent<MeshRenderer>(std::move(mesh), Material::Make(c, name));
       return go;
     };
-    object("Floor", ProceduralMesh::Box({30, 0.2f, 30}), {0.62f, 0.66f, 0.72f, 1}, {0, -0.1f, 0});
+    floor = object("Floor", ProceduralMesh::Box({30, 0.2f, 30}), {0.62f, 0.66f, 0.72f, 1}, {0, -0.1f, 0});
     object("Wall", ProceduralMesh::Box({30, 2.5f, 0.4f}), {0.26f, 0.29f, 0.37f, 1}, {0, 1.25f, 6});
     GameObject* cam = scene.CreateGameObject("Main Camera");
     cam->tag = CrewTemplates::CAMERA_TAG;
@@ -85,6 +88,7 @@ struct Studio {
     l->intensity = 0.9f;
     sun->transform().LookAt({0.3f, -1, 0.4f});
     effects = scene.CreateGameObject("Effects")->AddComponent<ImpactEffects>();
+    this->sun = l;
   }
   ~Studio() {
     world.reset();
@@ -130,19 +134,22 @@ struct Studio {
     Renderer::WritePng(*picture, ShotsFolder() + "/" + name + ".png");
     if (index < 0) return;
     const int cellW = picture->width() / 2, cellH = picture->height() / 2;
+    std::shared_ptr<Texture>& sheet = sheets[sheetName];
     if (!sheet || index == 0) sheet = std::make_shared<Texture>(cellW * 4, cellH * 2);
     const int ox = (index % 4) * cellW, oy = (index / 4) * cellH;
     for (int y = 0; y < cellH; ++y)
       for (int x = 0; x < cellW; ++x) sheet->SetPixel(ox + x, oy + y, picture->GetPixel(x * 2, y * 2));
     if (index == 7) Renderer::WritePng(*sheet, ShotsFolder() + "/sheet_" + sheetName + ".png");
   }
-  std::shared_ptr<Texture> sheet;
+  std::map<std::string, std::shared_ptr<Texture>> sheets;  // by sequence, filled as frames come
 
   Window window;
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<World> world;
   Camera* camera = nullptr;
   ImpactEffects* effects = nullptr;
+  GameObject* floor = nullptr;
+  Light* sun = nullptr;
 };
 
 std::string Numbered(const std::string& stem, int i) { return stem + "_" + std::to_string(i + 1); }
@@ -211,38 +218,44 @@ TEST(FigureShots, EachWeaponWindsUpStrikesAndFellsItsVictimItsOwnWay) {
     Studio s;
     if (!s.ok()) GTEST_SKIP() << "no GL context on the offscreen driver";
     const float reach = w.type == AttackType::Pistol || w.type == AttackType::Bazooka ? 2.4f : 1.1f;
-    FigureModel f = s.Impostor(w.id, {-reach * 0.5f, 0, 0});
-    f.rig->mover->SetEulerAngles({0, 90, 0});
+    // The blow goes up the tall screen and a little across, as from the follow camera: the
+    // impostor seen from behind, the victim facing it, room beyond for a body thrown back.
+    const glm::vec3 from(-0.3f, 0, -reach * 0.5f), to(0.3f, 0, reach * 0.5f);
+    const float yaw = glm::degrees(std::atan2(to.x - from.x, to.z - from.z));
+    FigureModel f = s.Impostor(w.id, from);
+    f.rig->mover->SetEulerAngles({0, yaw, 0});
     f.rig->attackSeconds = w.circle;
     f.rig->blowSeconds = w.circle * w.timing;
-    EnemyController* victim = s.Crew(1, {reach * 0.5f, 0, 0});
-    victim->transform()->SetEulerAngles({0, -90, 0});
+    EnemyController* victim = s.Crew(1, to);
+    victim->transform()->SetEulerAngles({0, yaw + 180.0f, 0});
     s.world->StepFrames(20);
-    s.Look({0, 0, 0}, reach > 2.0f ? 8.0f : 5.0f);  // both figures and the blast in view
+    s.Look({0, 0, reach > 2.0f ? 0.6f : 0.2f}, reach > 2.0f ? 7.5f : 5.0f);  // both figures and the blast
     f.animator->SetFloat(Animator::StringToHash("AttackType"), static_cast<int>(w.type));
     f.animator->SetTrigger(Animator::StringToHash("Attack"));
     const int frames = static_cast<int>(w.circle * 60.0f);
     const int blowFrame = static_cast<int>(w.circle * w.timing * 60.0f);
     glm::mat4 rest = f.rig->bones()[kBoneArmR];
     float armMoved = 0.0f;
-    int shot = 0;
-    for (int frame = 0; frame < frames; ++frame) {
+    // The strike over its whole length, and the death from the blow on, 7 frames apart (the
+    // freeze on the blow shows as repeated frames).
+    int shot = 0, fall = 0;
+    for (int frame = 0; shot < 8 || fall < 8; ++frame) {
       if (frame == blowFrame) victim->DoHit(w.type);
       s.world->Step();
       const glm::vec3 hand = glm::vec3(f.rig->bones()[kBoneArmR] * glm::vec4(FigureShape::HandR(), 1.0f));
       armMoved =
           std::max(armMoved, glm::length(hand - glm::vec3(rest * glm::vec4(FigureShape::HandR(), 1.0f))));
-      if (frame * 8 / frames == shot) {
+      if (shot < 8 && frame * 8 / frames == shot) {
         s.Shoot(Numbered(std::string("strike_") + w.id, shot), shot, std::string("strike_") + w.id);
         ++shot;
       }
+      if (fall < 8 && frame == blowFrame + 1 + fall * 7) {
+        s.Shoot(Numbered(std::string("death_") + w.id, fall), fall, std::string("death_") + w.id);
+        ++fall;
+      }
     }
     EXPECT_GT(armMoved, 0.15f) << "the striking arm swings away from its rest";
-    // The fall, over a second, in eight frames.
-    for (int i = 0; i < 8; ++i) {
-      s.world->StepFrames(8);
-      s.Shoot(Numbered(std::string("death_") + w.id, i), i, std::string("death_") + w.id);
-    }
+    s.world->StepFrames(30);
     // A fallen body lies: its head is down near the floor.
     const glm::mat4 head = victim->anim->transform()->localToWorldMatrix() *
                            victim->anim->GetComponent<FigureRig>()->bones()[kBoneHead];
@@ -287,6 +300,44 @@ TEST(FigureShots, TheCrewLineUpReadsAtTheGameCamerasDistance) {
   s.Shoot("lineup_near");
   s.Look({0, 0, 0}, 13.0f);  // about the follow camera's distance: a figure some 40 px tall
   s.Shoot("lineup_game");
+}
+
+// The whole crew and the impostor as the follow camera sees them in play (some 24 m away, a
+// figure about 35 px tall), on every theme's floor in its light: each cell is the middle of the
+// screen at twice its size.
+TEST(FigureShots, TheCrewReadsOnEveryThemesFloorFromTheFollowCamera) {
+  Studio s;
+  if (!s.ok()) GTEST_SKIP() << "no GL context on the offscreen driver";
+  const int n = static_cast<int>(CrewTemplates::Looks().size());
+  for (int i = 0; i < n; ++i) {
+    const float x = -1.4f + 1.4f * static_cast<float>(i % 3), z = 3.0f - 1.5f * static_cast<float>(i / 3);
+    EnemyController* e = s.Crew(i, {x, 0, z});
+    e->transform()->SetEulerAngles({0, 60.0f * static_cast<float>(i), 0});
+  }
+  FigureModel f = s.Impostor("knife", {1.4f, 0, 0});
+  s.world->StepFrames(30);
+  s.camera->fieldOfView = 60.0f;
+  s.camera->transform()->localPosition = {0, 21.2f, -10.75f + 1.5f};
+  s.camera->transform()->LookAt({0, 0, 3.0f});
+  int count = 0;
+  const StageTheme* themes = StageThemes(count);
+  constexpr int kCell = 200, kZoom = 2;
+  auto sheet = std::make_shared<Texture>(kCell * kZoom * 3, kCell * kZoom * 2);
+  for (int t = 0; t < count && t < 6; ++t) {
+    const StagePalette& p = themes[t].palette;
+    s.floor->GetComponent<MeshRenderer>()->material->color = p.floor;
+    s.sun->color = p.sun;
+    RenderScene::For(*s.world).ambientColor = p.ambient;
+    s.renderer->RenderNow(*s.world, s.window.DrawableWidth(), s.window.DrawableHeight());
+    auto picture = s.renderer->Capture();
+    ASSERT_NE(picture, nullptr);
+    const int x0 = picture->width() / 2 - kCell / 2, y0 = picture->height() / 2 - kCell / 2 + 40;
+    const int ox = (t % 3) * kCell * kZoom, oy = (t / 3) * kCell * kZoom;
+    for (int y = 0; y < kCell * kZoom; ++y)
+      for (int x = 0; x < kCell * kZoom; ++x)
+        sheet->SetPixel(ox + x, oy + y, picture->GetPixel(x0 + x / kZoom, y0 + y / kZoom));
+  }
+  Renderer::WritePng(*sheet, ShotsFolder() + "/sheet_follow_floors.png");
 }
 
 }  // namespace
