@@ -77,6 +77,16 @@ inline void Metal(Buffer& b, double at, float hz, float gain, float decay,
   }
 }
 
+// Soft saturation: the loud parts are rounded off, the quiet ones kept, so a hit is dense and
+// punchy instead of one sharp peak. drive 1 is gentle, 4 is hard.
+inline void Saturate(Buffer& b, float drive) {
+  float peak = 0;
+  for (float v : b) peak = std::max(peak, std::fabs(v));
+  if (peak <= 0) return;
+  const float norm = std::tanh(drive);
+  for (float& v : b) v = std::tanh(drive * v / peak) / norm * peak;
+}
+
 // Every effect ends here: nothing harsh above 8 kHz, no rumble, no click at either end.
 inline void Finish(Buffer& b, float lowPassHz = 8000.0f) {
   Biquad lp = Biquad::LowPass(lowPassHz);

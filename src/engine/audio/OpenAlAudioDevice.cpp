@@ -40,6 +40,8 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenOutput() {
   ALCint rate = 0;
   alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
   if (rate > 0) d->sampleRate_ = rate;
+  if (alcIsExtensionPresent(device, "ALC_SOFT_device_clock") == ALC_TRUE)
+    d->deviceClock_ = alcGetProcAddress(device, "alcGetInteger64vSOFT");
   d->MarkOpened();
   Log::Infof("[Audio] Output device: {} ({} Hz)", d->name_, d->sampleRate_);
   return d;
@@ -217,6 +219,16 @@ float OpenAlAudioDevice::Offset(AudioVoiceId voice) const {
   ALfloat seconds = 0;
   alGetSourcef(Al(voice), AL_SEC_OFFSET, &seconds);
   return seconds;
+}
+
+double OpenAlAudioDevice::SecondsSinceOpen() const {
+  if (kind_ == AudioDeviceKind::Rendered) return static_cast<double>(framesRendered_) / sampleRate_;
+  if (deviceClock_ != nullptr) {
+    ALCint64SOFT nanoseconds = 0;
+    reinterpret_cast<LPALCGETINTEGER64VSOFT>(deviceClock_)(device_, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+    return static_cast<double>(nanoseconds) * 1e-9;
+  }
+  return AudioDevice::SecondsSinceOpen();
 }
 
 void OpenAlAudioDevice::SetSpatial(AudioVoiceId voice, bool spatial, const glm::vec3& position,

@@ -40,6 +40,7 @@ class OpenAlAudioDevice final : public AudioDevice {
                   const AudioDistance& distance) override;
   void SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) override;
   void Update() override;
+  double SecondsSinceOpen() const override;
   float LastPeak() const override { return lastPeak_; }
   float LastRms() const override { return lastRms_; }
 
@@ -60,6 +61,7 @@ class OpenAlAudioDevice final : public AudioDevice {
   ALCdevice_struct* device_ = nullptr;
   ALCcontext_struct* context_ = nullptr;
   void* renderSamples_ = nullptr;  // alcRenderSamplesSOFT
+  void* deviceClock_ = nullptr;    // alcGetInteger64vSOFT, when the output has a clock
   int sampleRate_ = 44100;
   double clockOrigin_ = 0.0;
   long long framesRendered_ = 0;

@@ -57,7 +57,8 @@ void GameSounds::Start() {
   RegisterListener(this, EventID::OnEnemyDie, EventCallback(this, &GameSounds::OnEnemyDie));
   RegisterListener(this, EventID::OnFSMStateEnter, EventCallback(this, &GameSounds::OnStateEnter));
   RegisterListener(this, EventID::OnFSMStateExit, EventCallback(this, &GameSounds::OnStateExit));
-  RegisterListener(this, EventID::OnUICleanClick, EventCallback(this, &GameSounds::OnClean));
+  RegisterListener(this, EventID::OnUICleanClick, EventCallback(this, &GameSounds::OnClean),
+                   DispatcherType::Early);
   RegisterListener(this, EventID::OnEnemyScanDie, EventCallback(this, &GameSounds::OnScanDie));
   lightsWereOff_ = lights != nullptr && lights->lightsOff();
   MusicManager::OnClipChanged.Add(Delegate<void(const std::string&)>(this, &GameSounds::OnMusicChanged));
@@ -148,8 +149,17 @@ void GameSounds::OnStateExit(const Payload& data) {
 }
 
 void GameSounds::OnClean(const Payload& /*data*/) {
-  if (GameStateManager::CurrentState() != GameState::Play) return;
-  PlayAt("sfx_clean", PositionOf(player), "clean");
+  if (GameStateManager::CurrentState() != GameState::Play || enemies == nullptr) return;
+  // Heard early, before the bodies are marked hidden: each one left in the open is swallowed where
+  // it lies, as it goes under.
+  const Ref<GameSounds> self(this);
+  for (const EnemyController* e : enemies->enemies) {
+    if (e == nullptr || !e->isDead || e->isHiddenDead) continue;
+    const glm::vec3 at = PositionOf(e);
+    world().tweens().DelayedCall(kCleanDelay, [self, at] {
+      if (self) self->PlayAt("sfx_clean", at, "clean");
+    });
+  }
 }
 
 void GameSounds::OnScanDie(const Payload& /*data*/) {
@@ -164,8 +174,7 @@ void GameSounds::Update() {
   const GameState state = GameStateManager::CurrentState();
   if (static_cast<int>(state) != lastState_) {
     lastState_ = static_cast<int>(state);
-    if (state == GameState::Play || state == GameState::Idle)
-      Log::Infof("[Sound] state {:.3f} {}", SoundManager::AudioClock(), GameStateName(state));
+    Log::Infof("[Sound] state {:.3f} {}", SoundManager::AudioClock(), GameStateName(state));
   }
   if (lights != nullptr && lights->lightsOff() != lightsWereOff_) {
     lightsWereOff_ = lights->lightsOff();
@@ -209,6 +218,7 @@ void GameSounds::UpdateTension(float dt) {
   if (tense != tense_) {
     tense_ = tense;
     heartbeatClock_ = 0.0f;
+    Log::Infof("[Sound] tension {:.3f} {}", SoundManager::AudioClock(), tense ? "on" : "off");
     // At once rather than as a tween: a pitch tween would cancel the music's own fades.
     MusicManager::SetPitch(tense ? kTensePitch : 1.0f, 0.0f, nullptr, nullptr);
   }

@@ -37,6 +37,7 @@ class GameSounds : public Component {
 
   static constexpr float kFallDelay = 0.22f;   // the body reaches the floor after the blow
   static constexpr float kCoinDelay = 0.5f;    // the kill's coins, after the fall
+  static constexpr float kCleanDelay = 1.0f;   // a cleaned body starts to sink a second after the tap
   static constexpr float kTensePitch = 1.06f;  // the music while a body is being walked to
   static constexpr float kHeartbeatPeriod = 0.8f;
 
