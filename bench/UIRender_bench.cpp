@@ -27,6 +27,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "game/look/FigureParts.h"
 #include "support/CountingAllocator.h"
 
 namespace lurk {
@@ -155,12 +156,14 @@ void BuildStage(World& w) {
   GameObject* sun = w.scene().CreateGameObject("Sun");
   sun->AddComponent<Light>()->type = LightType::Directional;
   sun->transform().LookAt({0.3f, -1, 0.4f});
-  object("Impostor", ProceduralMesh::Figure({0.85f, 0.1f, 0.15f, 1}), {1, 1, 1, 1}, {0, 0, 0});
+  object("Impostor", FigureParts::Crew({0.85f, 0.1f, 0.15f, 1}, {1.0f, 0.95f, 0.7f, 1.0f}), {1, 1, 1, 1},
+         {0, 0, 0});
   for (int i = 0; i < 12; ++i) {
     const glm::vec3 at(-7.5f + 3.0f * static_cast<float>(i % 6), 0, i < 6 ? 4.0f : -3.0f);
-    GameObject* crew =
-        object("Crew", ProceduralMesh::Figure({0.2f + 0.06f * static_cast<float>(i), 0.5f, 0.9f, 1}),
-               {1, 1, 1, 1}, at);
+    GameObject* crew = object(
+        "Crew",
+        FigureParts::Crew({0.2f + 0.06f * static_cast<float>(i), 0.5f, 0.9f, 1}, {1.0f, 0.95f, 0.7f, 1.0f}),
+        {1, 1, 1, 1}, at);
     GameObject* light = w.scene().CreateGameObject("CrewLight", &crew->transform());
     light->transform().localPosition = {0, 1.4f, 0};
     light->AddComponent<Light>()->range = 3;

@@ -34,6 +34,7 @@
 #include "game/gameplay/LightManager.h"
 #include "game/gameplay/LightRigTemplate.h"
 #include "game/gameplay/PlayerController.h"
+#include "game/look/ImpactEffects.h"
 #include "game/screens/GameUIManager.h"
 #include "game/screens/UIInfoView.h"
 #include "game/ui/InterfaceRoot.h"
@@ -88,6 +89,8 @@ void BuildMainScene(World& world) {
   PlayerController* player = ImpostorTemplate::Build(scene);
   LightRigTemplate::Build(scene, player->gameObject());
   scene.CreateGameObject("EffectManager")->AddComponent<EffectManager>();
+  // How blows land: hit-stop, the camera's shake, the particles, the last kill's flash.
+  auto* impacts = scene.CreateGameObject("ImpactEffects")->AddComponent<ImpactEffects>();
   CameraRigTemplate::Build(scene, player->gameObject());
   // The crew's HUDs turn with the object tagged "GameCamera": a marker riding on the main camera.
   if (GameObject* mainCamera = scene.FindWithTag("MainCamera")) {
@@ -131,6 +134,7 @@ void BuildMainScene(World& world) {
   gameSounds->lights = scene.FindObjectOfType<LightManager>(true);
   // The shared interface: the canvas with the screen manager, joystick, toasts and message popup.
   GameObject* canvas = BuildInterfaceRoot(world);
+  impacts->flash = ImpactEffects::BuildFlash(canvas);
   // The figures of the attempt in progress, and the stage information panel that ends a stage.
   scene.CreateGameObject("GameStatisticsManager")->AddComponent<GameStatisticsManager>();
   BuildUIInfo(canvas);

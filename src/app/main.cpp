@@ -23,6 +23,7 @@
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/Settings.h"
+#include "engine/time/DateTime.h"
 #include "engine/ui/UISystem.h"
 #include "game/autoplay/StageReporter.h"
 #include "game/data/DataManager.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
              DataFolder::Path());
   Settings::OpenMain(DataFolder::Path());
   if (!options.assetsDir.empty()) Resources::SetRoots({options.assetsDir});
+  Resources::SetImmediateLoads(options.headless && !options.realtime);
   Reachability::SetOffline(options.offline);
   if (options.online && !options.offline)
     Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
@@ -94,6 +96,16 @@ int main(int argc, char** argv) {
           ? 1
           : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   World world(worldOptions);
+  // Headless, the calendar starts at the launch and then moves with the game's clock: a stage's
+  // play time is its game time, however fast or loaded the machine runs it.
+  struct CalendarBack {
+    ~CalendarBack() { LocalClock::Reset(); }  // before the world it reads goes
+  } calendarBack;
+  if (options.headless && !options.realtime) {
+    const DateTime launch = LocalClock::SystemNow();
+    LocalClock::SetSource(
+        [&world, launch] { return launch + TimeSpan::FromSeconds(world.time().realtimeSinceStartup); });
+  }
   // Analytics and remote settings: the data folder's backend.json, overridden by the flags.
   {
     CloudBackend::Options backend;
@@ -102,6 +114,9 @@ int main(int argc, char** argv) {
     if (!options.analyticsUrl.empty()) backend.settings.analyticsUrl = options.analyticsUrl;
     if (!options.analyticsKey.empty()) backend.settings.analyticsKey = options.analyticsKey;
     if (!options.remoteConfigUrl.empty()) backend.settings.remoteConfigUrl = options.remoteConfigUrl;
+    // Headless, what the start-up check and the fetch answer arrives on the frame it is asked
+    // for, however busy the machine (a real-time run keeps the worker and its time-outs).
+    backend.runInline = options.headless && !options.realtime;
     world.AddOwnedService(std::make_unique<CloudBackend>(std::move(backend)));
   }
   BuildMainScene(world);

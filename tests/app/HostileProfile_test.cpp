@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Resources.h"
 #include "engine/platform/SaveFile.h"
 #include "engine/platform/Settings.h"
 #include "game/autoplay/StageReporter.h"
@@ -193,6 +195,43 @@ TEST(HostileProfile, AFailedSaveIsToldOnceRetriedAndFailsTheRun) {
       EXPECT_TRUE(std::filesystem::is_regular_file(folder.File("GameData.gd")))
           << "a later save point wrote it";
     }
+  }
+}
+
+TEST(HostileProfile, ABrokenStageTemplateFailsTheRunWithItsError) {
+  struct Case {
+    const char* what;
+    const char* broken;  // the stage whose template is broken
+    StageRunOptions options;
+    int results;  // result lines printed
+  };
+  StageRunOptions one;
+  one.stageId = "Stage_3";
+  one.autoplay = "win";
+  StageRunOptions session = Stages(3);
+  session.stageId = "Stage_1";
+  const Case cases[] = {
+      {"--stage names it", "Stage_3", one, 0},
+      {"a --stages session starts on it", "Stage_1", session, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ScratchFolder assets;
+    std::filesystem::create_directories(assets.File("stages"));
+    std::ofstream(assets.File("stages/" + std::string(c.broken) + ".json"))
+        << R"({"format": "lurk-stage", "version": 1, "id": "Broken", "floors": "nope"})";
+    Resources::SetRoots({assets.Path()});
+    {
+      ProfileRun run([](const test::ScratchFolder&) {});
+      LogCapture log(LogLevel::Error);
+      EXPECT_EQ(run.Play(c.options, 60 * 300), StageReporter::kExitBrokenStage);
+      int results = 0;
+      for (const auto& line : printed) results += line.starts_with("result: ") ? 1 : 0;
+      EXPECT_EQ(results, c.results) << "no result for a stage that was never played";
+      EXPECT_TRUE(log.Contains(std::string("[Stage] ") + c.broken + " cannot be played: stages/" + c.broken +
+                               ": floors: expected a list, found string"));
+    }
+    Resources::SetRoots({});
   }
 }
 

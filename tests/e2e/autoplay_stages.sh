@@ -20,8 +20,10 @@ run() {
   echo $? >"$dir/rc"
 }
 
-stages=()
-for i in $(seq 1 12); do stages+=("Stage_$i"); done
+# Every stage of the catalogue.
+assets="${LURK_ASSETS_DIR:-$(dirname "$0")/../../assets}"
+mapfile -t stages < <(grep -o '"id": "Stage_[0-9]*"' "$assets/data/Stages.json" | cut -d'"' -f4)
+[ "${#stages[@]}" -ge 30 ] || fail "the catalogue lists ${#stages[@]} stages"
 # As many runs at a time as the machine has cores.
 jobs=0
 # The longest runs first (the crew finishing every task, then the bot clearing a stage), so the
@@ -85,11 +87,11 @@ grep -q '^result:' "$scratch/short.out" && fail "a stage cut short printed a res
 
 # The person-like bot ends a stage and reaches the map, the vent and the lights through their
 # buttons, each answered by a video (the success path: --online).
-"$lurk" --headless --data-dir "$scratch/human" --stage Stage_5 --autoplay human --online --seed 1 --log-level debug \
+"$lurk" --headless --data-dir "$scratch/human" --stage Stage_9 --autoplay human --online --seed 1 --log-level debug \
   >"$scratch/human.out" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the human bot exited $code: $(tail -3 "$scratch/human.out")"
-grep -q '^result: stage=Stage_5 outcome=' "$scratch/human.out" || fail "the human bot printed no result line"
+grep -q '^result: stage=Stage_9 outcome=' "$scratch/human.out" || fail "the human bot printed no result line"
 for item in use_item_map use_item_teleport use_item_light_off; do
   grep -q "\[Analytics\] $item" "$scratch/human.out" || fail "the human bot never used $item"
 done

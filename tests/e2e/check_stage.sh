@@ -46,6 +46,23 @@ expect_failure wrong_type "{ $head, $floor, $spawns, \"schedules\": [{ \"points\
   'schedules[0].points[0].time: expected a number'
 expect_failure off_mesh "{ $head, $floor, $spawns, \"schedules\": [{ \"points\": [{ \"tag\": \"Far\", \"position\": [40, 0, 40], \"scheduleType\": \"WAIT\", \"time\": 1 }] }] }" \
   "Route_0 stop 0 ('Far') is not on the navigation mesh"
+expect_failure unknown_theme "{ $head, \"theme\": \"moon\", $floor, $spawns, $route }" \
+  "theme: 'moon' is not one of labs, engine, canteen, greenhouse, cargo, bridge"
+expect_failure unknown_prop "{ $head, $floor, \"props\": [{ \"kind\": \"Sofa\", \"position\": [0, 0, 0] }], $spawns, $route }" \
+  "props[0].kind: 'Sofa' is not one of Console, Crate, Table, Pipe, Plant"
+# The impostor's start: at least 4 m from every crew start, and out of its sight (a wall or a prop
+# between, or beyond 10 m).
+far_route='"schedules": [{ "points": [{ "tag": "A", "position": [3, 0, 3], "scheduleType": "WORK", "time": 1 }] }]'
+expect_failure start_near "{ $head, $floor, $spawns, $far_route }" \
+  'spawnPoints[0] is 2.0 m from the crew start spawnPoints[1]; the impostor starts at least 4 m from the crew'
+expect_failure start_seen "{ $head, $floor, \"spawnPoints\": [[-4, 0, 0], [3, 0, 0]], $far_route }" \
+  'spawnPoints[0] is in sight of the crew start spawnPoints[1] (7.0 m, nothing between)'
+hidden="{ $head, $floor, \"props\": [{ \"kind\": \"Crate\", \"position\": [-2.5, 0, 0] }], \"spawnPoints\": [[-4, 0, 0], [3, 0, 0]], $far_route }"
+printf '%s' "$hidden" >"$scratch/hidden.json"
+if ! "$lurk" --check-stage "$scratch/hidden.json" >/dev/null 2>"$scratch/hidden.err"; then
+  echo "FAIL: a start behind a crate was refused: $(cat "$scratch/hidden.err")"
+  fail=1
+fi
 
 "$lurk" --check-stage "$scratch/does-not-exist.json" >/dev/null 2>&1 && { echo "FAIL: a missing file passed"; fail=1; }
 exit $fail

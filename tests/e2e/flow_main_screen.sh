@@ -21,7 +21,7 @@ key Escape
 wait 0.5
 expect-ui Canvas/PopupMessage visible
 # A person waits for the loading notice to go before answering.
-wait-ui Canvas/Toast/Strip/Content hidden
+wait-ui Canvas/Toast/Lane/Strip/Content hidden
 tap-ui Canvas/PopupMessage/Box/ConfirmButton
 wait 0.5
 expect-ui Canvas/PopupMessage hidden
@@ -45,7 +45,7 @@ if printf '%s\n' "$out" | grep -q '\[Analytics\] user_new\|\[Analytics\] user_up
 
 # The back key on the main screen, then "Quit": the profile is saved and the game ends by itself.
 rm -f "$DIR/data/GameData.gd"
-printf 'wait 2\nexpect-state Idle\nkey Escape\nwait 0.5\nwait-ui Canvas/Toast/Strip/Content hidden\ntap-ui Canvas/PopupMessage/Box/CancelButton\nframes 100000\n' > "$DIR/quit.txt"
+printf 'wait 2\nexpect-state Idle\nkey Escape\nwait 0.5\nwait-ui Canvas/Toast/Lane/Strip/Content hidden\ntap-ui Canvas/PopupMessage/Box/CancelButton\nframes 100000\n' > "$DIR/quit.txt"
 out=$("$LURK" --headless --data-dir "$DIR/data" --script "$DIR/quit.txt" 2>&1)
 code=$?
 [ "$code" -eq 0 ] || fail "quit run exited $code: $out"
@@ -54,8 +54,8 @@ printf '%s\n' "$out" | grep -q 'Save cloud is not implement!' || fail "quitting 
 frames=$(printf '%s\n' "$out" | grep -o '\[App\] [0-9]* frames' | grep -o '[0-9]*')
 [ "${frames:-100000}" -lt 1000 ] || fail "the game did not close after Quit ($frames frames)"
 # Settings: the music switch turned off stays off at the next launch; the back key closes the popup.
-printf 'wait 2\nwait-ui Canvas/Toast/Strip/Content hidden\ntap-ui Canvas/MainScreen/SettingsButton\nwait 0.6\nexpect-ui Canvas/Settings/Box/Music/Switch/On visible\ntap-ui Canvas/Settings/Box/Music/Switch\nwait 0.2\nexpect-ui Canvas/Settings/Box/Music/Switch/On hidden\nquit\n' > "$DIR/s1.txt"
-printf 'wait 2\nwait-ui Canvas/Toast/Strip/Content hidden\ntap-ui Canvas/MainScreen/SettingsButton\nwait 0.6\nexpect-ui Canvas/Settings/Box/Music/Switch/On hidden\nexpect-ui Canvas/Settings/Box/Sound/Switch/On visible\nkey Escape\nwait 0.5\nexpect-ui Canvas/Settings hidden\nexpect-state Idle\nquit\n' > "$DIR/s2.txt"
+printf 'wait 2\nwait-ui Canvas/Toast/Lane/Strip/Content hidden\ntap-ui Canvas/MainScreen/SettingsButton\nwait 0.6\nexpect-ui Canvas/Settings/Box/Music/Switch/On visible\ntap-ui Canvas/Settings/Box/Music/Switch\nwait 0.2\nexpect-ui Canvas/Settings/Box/Music/Switch/On hidden\nquit\n' > "$DIR/s1.txt"
+printf 'wait 2\nwait-ui Canvas/Toast/Lane/Strip/Content hidden\ntap-ui Canvas/MainScreen/SettingsButton\nwait 0.6\nexpect-ui Canvas/Settings/Box/Music/Switch/On hidden\nexpect-ui Canvas/Settings/Box/Sound/Switch/On visible\nkey Escape\nwait 0.5\nexpect-ui Canvas/Settings hidden\nexpect-state Idle\nquit\n' > "$DIR/s2.txt"
 out=$("$LURK" --headless --data-dir "$DIR/settings" --script "$DIR/s1.txt" 2>&1) || fail "switching music off: $out"
 out=$("$LURK" --headless --data-dir "$DIR/settings" --script "$DIR/s2.txt" 2>&1) || fail "music is not off at the next launch: $out"
 echo "ok"

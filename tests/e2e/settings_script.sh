@@ -12,7 +12,7 @@ SWITCH=Canvas/Settings/Box/Music/Switch
 
 cat > "$DIR/off.txt" <<SCRIPT
 wait 2.5
-wait-ui Canvas/Toast/Strip/Content hidden
+wait-ui Canvas/Toast/Lane/Strip/Content hidden
 expect-ui Canvas/Settings hidden
 tap-ui Canvas/MainScreen/SettingsButton
 wait 0.5
@@ -30,7 +30,7 @@ out=$(run "$DIR/off.txt"); code=$?
 
 cat > "$DIR/check.txt" <<SCRIPT
 wait 2.5
-wait-ui Canvas/Toast/Strip/Content hidden
+wait-ui Canvas/Toast/Lane/Strip/Content hidden
 tap-ui Canvas/MainScreen/SettingsButton
 wait 0.5
 expect-ui $SWITCH visible
@@ -41,7 +41,7 @@ out=$(run "$DIR/check.txt"); code=$?
 [ "$code" -eq 0 ] || fail "the music switch was not off in the next run ($code): $out"
 
 # The hidden button: ten taps show the developer bar, and the next run still shows it.
-{ echo "wait 2.5"; echo "wait-ui Canvas/Toast/Strip/Content hidden"; for i in $(seq 10); do echo "tap-ui Canvas/MainScreen/DebugButton"; done
+{ echo "wait 2.5"; echo "wait-ui Canvas/Toast/Lane/Strip/Content hidden"; for i in $(seq 10); do echo "tap-ui Canvas/MainScreen/DebugButton"; done
   echo "frames 2"; echo "expect-ui Canvas/DebugMode/DevBar visible"; echo "quit"; } > "$DIR/debug.txt"
 out=$(run "$DIR/debug.txt"); code=$?
 [ "$code" -eq 0 ] || fail "ten taps did not show the developer bar ($code): $out"

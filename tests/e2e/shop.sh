@@ -15,13 +15,13 @@ ITEMS=Canvas/PopupSkin/Sheet/Viewport/Items
 cat > "$DIR/buy.txt" <<SCRIPT
 frames 900
 expect-state Idle
-wait-ui Canvas/Toast/Strip/Content hidden
+wait-ui Canvas/Toast/Lane/Strip/Content hidden
 tap-ui Canvas/MainScreen/GiftButton
 frames 40
 tap-ui Canvas/PopupReward/Box/ClaimByAdsButton
 frames 150
 # The video's loading notice goes first.
-wait-ui Canvas/Toast/Strip/Content hidden
+wait-ui Canvas/Toast/Lane/Strip/Content hidden
 tap-ui Canvas/MainScreen/SkinButton
 frames 40
 expect-state InShop
@@ -52,7 +52,7 @@ print(d["user"]["coin"], skins.get("Skin_Azure", {}).get("isUnlocked"), skins.ge
 
 cat > "$DIR/again.txt" <<SCRIPT
 frames 900
-wait-ui Canvas/Toast/Strip/Content hidden
+wait-ui Canvas/Toast/Lane/Strip/Content hidden
 tap-ui Canvas/MainScreen/SkinButton
 frames 40
 expect-ui $ITEMS/Skin_Azure/Equipped visible

@@ -94,7 +94,7 @@ grep -q 'Game Core goto RestartGame' "$scratch/loss/lurk.log" || fail "the secon
 {
   echo "wait-state Idle"
   echo "wait 0.5"
-  echo "wait-ui Canvas/Toast/Strip/Content hidden"
+  echo "wait-ui Canvas/Toast/Lane/Strip/Content hidden"
   echo "tap-ui Canvas/MainScreen/PlayButton"
   echo "wait-state Play"
   echo "# Clean with nobody dead says so before it looks for a network."

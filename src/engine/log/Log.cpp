@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 namespace lurk {
@@ -15,6 +17,9 @@ struct LogState {
   std::atomic<LogLevel> level{LogLevel::Info};
   bool console = true;
   std::FILE* file = nullptr;
+  std::string path;
+  std::size_t size = 0;  // bytes in the current file
+  std::size_t rotateBytes = Log::DefaultRotateBytes;
   int nextSinkId = 1;
   std::vector<std::pair<int, Log::Sink>> sinks;
 };
@@ -25,7 +30,24 @@ LogState& State() {
   return *state;
 }
 
+// "lurk.log" → "lurk.1.log": the older half of the log.
+std::string RotatedPath(const std::string& path) {
+  const std::filesystem::path p(path);
+  return (p.parent_path() / (p.stem().string() + ".1" + p.extension().string())).string();
+}
+
+// Called with the lock held: the current file becomes the older one (replacing it) and a new one starts.
+void Rotate(LogState& s) {
+  if (s.file != nullptr) std::fclose(s.file);  // NOLINT(cppcoreguidelines-owning-memory)
+  std::error_code ec;
+  std::filesystem::rename(s.path, RotatedPath(s.path), ec);
+  s.file = std::fopen(s.path.c_str(), ec ? "w" : "a");  // a file that cannot move starts over
+  s.size = 0;
+}
+
 }  // namespace
+
+std::string Log::RotatedFilePath(const std::string& path) { return RotatedPath(path); }
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {
@@ -60,8 +82,11 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
   }
   if (s.file != nullptr) {
-    std::fprintf(s.file, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
+    const int n =
+        std::fprintf(s.file, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
     std::fflush(s.file);
+    if (n > 0) s.size += static_cast<std::size_t>(n);
+    if (s.size >= s.rotateBytes) Rotate(s);
   }
   for (auto& [id, sink] : s.sinks) sink(level, text);
 }
@@ -79,7 +104,19 @@ bool Log::OpenFile(const std::string& path) {
   std::lock_guard<std::mutex> lock(s.mutex);
   if (s.file != nullptr) std::fclose(s.file);  // NOLINT(cppcoreguidelines-owning-memory): the log owns it
   s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+  s.path = path;
+  s.size = 0;
+  if (s.file == nullptr) return false;
+  std::error_code ec;
+  const auto existing = std::filesystem::file_size(path, ec);
+  if (!ec) s.size = static_cast<std::size_t>(existing);
+  if (s.size >= s.rotateBytes) Rotate(s);
   return s.file != nullptr;
+}
+
+void Log::SetFileRotateBytes(std::size_t bytes) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().rotateBytes = bytes > 0 ? bytes : DefaultRotateBytes;
 }
 
 void Log::CloseFile() { OpenFile(""); }

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,8 +53,13 @@ class Log {
 
   // Console output (stderr for warnings and errors, stdout otherwise); on by default.
   static void SetConsole(bool on);
-  // Appends to a file (the data folder's lurk.log); empty path closes it.
+  // Appends to a file (the data folder's lurk.log); empty path closes it. When the file reaches
+  // the rotation size it becomes lurk.1.log (replacing the older one) and a new file starts, so
+  // the log never holds more than about twice that size.
+  static constexpr std::size_t DefaultRotateBytes = 1024u * 1024u;
   static bool OpenFile(const std::string& path);
+  static void SetFileRotateBytes(std::size_t bytes);
+  static std::string RotatedFilePath(const std::string& path);
   static void CloseFile();
 
   // Extra sinks receive every line that passes the level; the id removes them again.

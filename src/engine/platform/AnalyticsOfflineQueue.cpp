@@ -1,5 +1,7 @@
 #include "engine/platform/AnalyticsOfflineQueue.h"
 
+#include "engine/platform/BoundedRead.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -74,12 +76,24 @@ bool AnalyticsOfflineQueue::Save(const std::string& path) const {
 
 std::size_t AnalyticsOfflineQueue::Load(const std::string& path) {
   Clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return 0;
+  // The size is checked before a byte is read: the file is written only by us and never holds
+  // more than the bounds, so a larger one is not ours to load.
+  const std::size_t cap = 2 * maxBytes_ + maxEvents_;
+  std::string text;
+  const BoundedReadStatus read = ReadBoundedFile(path, cap, text);
+  if (read == BoundedReadStatus::Missing) return 0;
+  if (read != BoundedReadStatus::Ok) {
+    Log::Warningf("[Backend] offline queue {} {}; not read", path, BoundedReadReason(read, cap));
+    return 0;
+  }
   std::size_t rejected = 0;
   std::size_t dropped = 0;
-  std::string line;
-  while (std::getline(in, line)) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
     if (line.empty()) continue;
     if (line.size() > maxBytes_ || !AnalyticsIsBatchItem(line)) {
       ++rejected;

@@ -1,5 +1,7 @@
 #include "engine/platform/BackendSettings.h"
 
+#include "engine/platform/BoundedRead.h"
+
 #include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -124,13 +126,11 @@ std::string BackendBatchUrl(std::string_view analyticsUrl) {
 BackendSettings BackendSettings::LoadFile(const std::string& folder) {
   BackendSettings settings;
   const std::string path = folder + "/" + FileName;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return settings;
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::string body = text.str();
-  if (body.size() > 64 * 1024) {
-    Log::Warningf("[Backend] {} is too large; ignored", FileName);
+  std::string body;
+  const BoundedReadStatus status = ReadBoundedFile(path, 64 * 1024, body);
+  if (status == BoundedReadStatus::Missing) return settings;
+  if (status != BoundedReadStatus::Ok) {
+    Log::Warningf("[Backend] {} {}; ignored", FileName, BoundedReadReason(status, 64 * 1024));
     return settings;
   }
   const auto j = nlohmann::json::parse(body, nullptr, false);

@@ -41,7 +41,7 @@ CloudBackend::CloudBackend(Options options)
       analyticsFolder_(options_.dataFolder + "/analytics"),
       remote_(RemoteOptions(options_, quitDeadline_)),
       pipeline_(PipelineOptions(options_, quitDeadline_)) {
-  worker_ = std::thread([this] { RunTasks(); });
+  if (!options_.runInline) worker_ = std::thread([this] { RunTasks(); });
 }
 
 CloudBackend::~CloudBackend() { Shutdown(); }
@@ -62,6 +62,18 @@ void CloudBackend::Shutdown() {
 }
 
 void CloudBackend::Post(std::function<void()> task) {
+  if (options_.runInline) {
+    {
+      std::lock_guard lock(mutex_);
+      if (stop_) return;
+    }
+    try {
+      task();
+    } catch (const std::exception& e) {
+      Log::Errorf("[Backend] task failed: {}", e.what());
+    }
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     if (stop_) return;

@@ -31,6 +31,9 @@ class CloudBackend {
     AnalyticsPipeline::Options pipeline;  // folder, collector URL and key are filled in from the above
     BackendSendFn send;                   // empty = BackendSend
     RemoteConfig::Clock clock;            // empty = the system clock
+    // Run the dependency check and the fetch at once on the caller's thread (headless runs, whose
+    // frames must not depend on when a worker gets the CPU); completions then run on that thread.
+    bool runInline = false;
   };
 
   using DependencyCallback = std::function<void(BackendTaskState, BackendDependencyStatus)>;

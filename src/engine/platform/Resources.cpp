@@ -5,8 +5,10 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <system_error>
 
@@ -112,8 +114,26 @@ PendingLoads& Pending() {
   return pending;
 }
 
+std::atomic<bool> gImmediate{false};
+
+// A worker's answer, or the same answer worked out now when loads are immediate.
+template <typename T, typename Fn>
+std::future<std::shared_ptr<T>> LoadOnWorker(Fn load) {
+  if (!gImmediate.load()) return std::async(std::launch::async, std::move(load));
+  std::promise<std::shared_ptr<T>> done;
+  done.set_value(load());
+  return done.get_future();
+}
+
 template <typename T, typename Loader>
 void RunOnWorker(std::string id, const MainThreadPoster& poster, Resources::Done<T> done, Loader loader) {
+  if (gImmediate.load()) {
+    std::shared_ptr<T> asset = loader(id);
+    poster.Post([done = std::move(done), asset = std::move(asset)]() mutable {
+      if (done) done(std::move(asset));
+    });
+    return;
+  }
   // The worker touches only the file system and the poster; the answer runs on the main thread.
   Pending().Add(
       std::async(std::launch::async, [id = std::move(id), poster, done = std::move(done), loader]() mutable {
@@ -125,6 +145,9 @@ void RunOnWorker(std::string id, const MainThreadPoster& poster, Resources::Done
 }
 
 }  // namespace
+
+void Resources::SetImmediateLoads(bool immediate) { gImmediate.store(immediate); }
+bool Resources::ImmediateLoads() { return gImmediate.load(); }
 
 void Resources::SetRoots(std::vector<std::string> roots) {
   std::lock_guard<std::mutex> lock(RootsMutex());
@@ -238,15 +261,15 @@ std::shared_ptr<TextureData> Resources::LoadTexture(std::string_view id) {
 
 std::shared_ptr<ResourceRequest<TextAsset>> Resources::LoadTextAsync(std::string id) {
   return std::make_shared<ResourceRequest<TextAsset>>(
-      std::async(std::launch::async, [id = std::move(id)] { return LoadText(id); }));
+      LoadOnWorker<TextAsset>([id = std::move(id)] { return LoadText(id); }));
 }
 std::shared_ptr<ResourceRequest<AudioClipData>> Resources::LoadAudioClipAsync(std::string id) {
   return std::make_shared<ResourceRequest<AudioClipData>>(
-      std::async(std::launch::async, [id = std::move(id)] { return LoadAudioClip(id); }));
+      LoadOnWorker<AudioClipData>([id = std::move(id)] { return LoadAudioClip(id); }));
 }
 std::shared_ptr<ResourceRequest<TextureData>> Resources::LoadTextureAsync(std::string id) {
   return std::make_shared<ResourceRequest<TextureData>>(
-      std::async(std::launch::async, [id = std::move(id)] { return LoadTexture(id); }));
+      LoadOnWorker<TextureData>([id = std::move(id)] { return LoadTexture(id); }));
 }
 
 void Resources::LoadTextAsync(std::string id, const MainThreadPoster& poster, Done<TextAsset> done) {

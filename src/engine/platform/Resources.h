@@ -78,6 +78,11 @@ class Resources {
  public:
   // Roots given by the environment or the command line come first.
   static void SetRoots(std::vector<std::string> roots);
+  // Loads meant for a worker thread run at once on the caller's thread instead (headless runs,
+  // which must not depend on how soon a worker gets the CPU); their answers still come through
+  // the request or the main-thread poster, at the same point of the frame as ever.
+  static void SetImmediateLoads(bool immediate);
+  static bool ImmediateLoads();
   // Every root in search order (set roots, LURK_ASSETS_DIR, executable assets, source assets).
   static std::vector<std::string> Roots();
 

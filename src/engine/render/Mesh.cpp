@@ -20,6 +20,12 @@ glm::vec4 Unpack(std::uint32_t c) {
 Mesh::Mesh() : id_(gNextMeshId.fetch_add(1)) {}
 
 void Mesh::Append(const Mesh& other, const glm::mat4& transform, const glm::vec4& color) {
+  const auto first = vertices.size();
+  Append(other, transform, color, 0u);
+  for (std::size_t i = 0; i < other.vertices.size(); ++i) vertices[first + i].bone = other.vertices[i].bone;
+}
+
+void Mesh::Append(const Mesh& other, const glm::mat4& transform, const glm::vec4& color, std::uint32_t bone) {
   const auto base = static_cast<std::uint32_t>(vertices.size());
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
   vertices.reserve(vertices.size() + other.vertices.size());
@@ -28,6 +34,7 @@ void Mesh::Append(const Mesh& other, const glm::mat4& transform, const glm::vec4
     out.position = glm::vec3(transform * glm::vec4(v.position, 1.0f));
     out.normal = glm::normalize(normalMatrix * v.normal);
     out.color = PackColor(Unpack(v.color) * color);
+    out.bone = bone;
     vertices.push_back(out);
   }
   indices.reserve(indices.size() + other.indices.size());

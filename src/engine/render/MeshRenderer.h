@@ -1,6 +1,10 @@
 // Draws a mesh with a material at its object's transform; optionally casts a soft blob shadow on
-// the ground (characters, props).
+// the ground (characters, props). With a bone palette (matrices in the object's own space, owned
+// by whoever animates them) each vertex is moved by the matrix of its bone first: the parts of a
+// character move apart in one draw call.
 #pragma once
+
+#include <glm/glm.hpp>
 
 #include "engine/object/Component.h"
 #include "engine/render/Material.h"
@@ -17,6 +21,9 @@ class MeshRenderer : public Component {
   MaterialPtr material;
   bool blobShadow = false;
   float blobShadowRadius = 0.5f;
+  static constexpr int kMaxBones = 12;
+  const glm::mat4* bones = nullptr;
+  int boneCount = 0;
 
   void Awake() override;
   void OnDestroy() override;

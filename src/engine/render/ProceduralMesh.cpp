@@ -20,7 +20,7 @@ void Quad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3
 }
 
 // A surface of revolution around y: profile points (radius, y) with their normals (nr, ny).
-void Lathe(Mesh& m, const std::vector<glm::vec4>& profile, int segments) {
+void Turn(Mesh& m, const std::vector<glm::vec4>& profile, int segments) {
   const auto base = static_cast<std::uint32_t>(m.vertices.size());
   const int rows = static_cast<int>(profile.size());
   for (int r = 0; r < rows; ++r) {
@@ -94,7 +94,7 @@ MeshPtr ProceduralMesh::Sphere(float radius, int segments, int rings) {
     const float a = -kPi * 0.5f + kPi * static_cast<float>(r) / static_cast<float>(rings);
     profile.emplace_back(radius * std::cos(a), radius * std::sin(a), std::cos(a), std::sin(a));
   }
-  Lathe(*m, profile, segments);
+  Turn(*m, profile, segments);
   return m;
 }
 
@@ -112,7 +112,7 @@ MeshPtr ProceduralMesh::Capsule(float radius, float height, int segments) {
     const float a = kPi * 0.5f * static_cast<float>(r) / static_cast<float>(cap);
     profile.emplace_back(radius * std::cos(a), half + radius * std::sin(a), std::cos(a), std::sin(a));
   }
-  Lathe(*m, profile, segments);
+  Turn(*m, profile, segments);
   return m;
 }
 
@@ -120,7 +120,7 @@ MeshPtr ProceduralMesh::Cylinder(float radius, float height, int segments) {
   auto m = std::make_shared<Mesh>();
   m->name = "Cylinder";
   const float h = height * 0.5f;
-  Lathe(*m, {{radius, -h, 1, 0}, {radius, h, 1, 0}}, segments);
+  Turn(*m, {{radius, -h, 1, 0}, {radius, h, 1, 0}}, segments);
   Disc(*m, radius, h, true, segments);
   Disc(*m, radius, -h, false, segments);
   return m;
@@ -131,25 +131,27 @@ MeshPtr ProceduralMesh::Cone(float radius, float height, int segments) {
   m->name = "Cone";
   const float h = height * 0.5f;
   const float slope = radius / std::max(height, 1e-4f);
-  Lathe(*m, {{radius, -h, 1, slope}, {0.0f, h, 1, slope}}, segments);
+  Turn(*m, {{radius, -h, 1, slope}, {0.0f, h, 1, slope}}, segments);
   Disc(*m, radius, -h, false, segments);
   return m;
 }
 
-MeshPtr ProceduralMesh::Figure(glm::vec4 body, glm::vec4 visor, float height, float radius) {
+MeshPtr ProceduralMesh::Lathe(const std::vector<glm::vec2>& profile, int segments) {
   auto m = std::make_shared<Mesh>();
-  m->name = "Figure";
-  const glm::mat4 I(1.0f);
-  // Body: a capsule standing on the ground.
-  m->Append(*Capsule(radius, height, 18), glm::translate(I, {0, height * 0.5f, 0}), body);
-  // Visor: a flattened sphere on the front, at eye height.
-  const glm::mat4 visorAt =
-      glm::scale(glm::translate(I, {0, height * 0.68f, radius * 0.72f}), {1.0f, 0.55f, 0.45f});
-  m->Append(*Sphere(radius * 0.62f, 16, 8), visorAt, visor);
-  // Backpack: a rounded box on the back.
-  const glm::vec4 pack(body.r * 0.75f, body.g * 0.75f, body.b * 0.75f, body.a);
-  m->Append(*Capsule(radius * 0.42f, height * 0.5f, 12),
-            glm::scale(glm::translate(I, {0, height * 0.45f, -radius * 0.95f}), {1.3f, 1.0f, 0.7f}), pack);
+  m->name = "Lathe";
+  const std::size_t n = profile.size();
+  if (n < 2) return m;
+  std::vector<glm::vec4> rows;
+  rows.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const glm::vec2 a = profile[i == 0 ? 0 : i - 1];
+    const glm::vec2 b = profile[i + 1 < n ? i + 1 : n - 1];
+    const glm::vec2 along = b - a;
+    glm::vec2 normal(along.y, -along.x);  // outwards for a profile that rises
+    if (glm::dot(normal, normal) > 0) normal = glm::normalize(normal);
+    rows.emplace_back(profile[i].x, profile[i].y, normal.x, normal.y);
+  }
+  Turn(*m, rows, segments);
   return m;
 }
 

@@ -1,9 +1,10 @@
 // The shapes the game is built from, made in code: box, plane, sphere, capsule, cylinder and cone
-// (all centred on the origin, y up, white), and the compound figure of the crew and the impostor
-// (a rounded capsule body, a wide visor and a small backpack).
+// (all centred on the origin, y up, white), and surfaces turned around the y axis from a profile.
 #pragma once
 
 #include <glm/glm.hpp>
+
+#include <vector>
 
 #include "engine/render/Mesh.h"
 
@@ -17,10 +18,9 @@ class ProceduralMesh {
   static MeshPtr Capsule(float radius = 0.5f, float height = 2.0f, int segments = 16);
   static MeshPtr Cylinder(float radius = 0.5f, float height = 1.0f, int segments = 16);
   static MeshPtr Cone(float radius = 0.5f, float height = 1.0f, int segments = 16);
-  // A character about `height` tall standing on y = 0 and facing +z: body in `body`, visor in
-  // `visor`, backpack in the body colour a little darker.
-  static MeshPtr Figure(glm::vec4 body, glm::vec4 visor = glm::vec4(0.65f, 0.85f, 0.95f, 1.0f),
-                        float height = 1.1f, float radius = 0.45f);
+  // The profile's points (radius, height), bottom to top, turned around y; normals follow the
+  // profile's slope (a point on the axis closes the surface there).
+  static MeshPtr Lathe(const std::vector<glm::vec2>& profile, int segments = 16);
 };
 
 }  // namespace lurk

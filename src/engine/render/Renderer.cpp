@@ -36,17 +36,27 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aBone;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
+uniform int uSkinned;
+uniform mat4 uBones[12];
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-  vec4 world = uModel * vec4(aPos, 1.0);
+  vec4 local = vec4(aPos, 1.0);
+  vec3 normal = aNormal;
+  if (uSkinned == 1) {
+    mat4 bone = uBones[int(aBone + 0.5)];
+    local = bone * local;
+    normal = mat3(bone) * normal;  // bones turn and scale evenly
+  }
+  vec4 world = uModel * local;
   vWorld = world.xyz;
-  vNormal = normalize(uNormalMat * aNormal);
+  vNormal = normalize(uNormalMat * normal);
   vUv = aUv;
   vColor = aColor;
   gl_Position = uViewProj * world;
@@ -229,9 +239,10 @@ bool Renderer::Init() {
   uiProgram_ = Link(kUiVertex, kUiFragment);
   if (litProgram_ == 0 || uiProgram_ == 0) return false;
   auto loc = [this](const char* n) { return glGetUniformLocation(litProgram_, n); };
-  lit_ = {loc("uModel"),      loc("uViewProj"), loc("uNormalMat"),  loc("uColor"),    loc("uEmission"),
-          loc("uTex"),        loc("uUnlit"),    loc("uAmbient"),    loc("uDirDir"),   loc("uDirColor"),
-          loc("uLightCount"), loc("uLightPos"), loc("uLightColor"), loc("uLightSpot")};
+  lit_ = {loc("uModel"),      loc("uViewProj"),  loc("uNormalMat"),  loc("uColor"),
+          loc("uEmission"),   loc("uTex"),       loc("uUnlit"),      loc("uAmbient"),
+          loc("uDirDir"),     loc("uDirColor"),  loc("uLightCount"), loc("uLightPos"),
+          loc("uLightColor"), loc("uLightSpot"), loc("uSkinned"),    loc("uBones")};
   ui_ = {glGetUniformLocation(uiProgram_, "uMvp"), glGetUniformLocation(uiProgram_, "uTex")};
   GLint units[UIBatch::kTextureUnits];
   for (int i = 0; i < UIBatch::kTextureUnits; ++i) units[i] = i;
@@ -353,6 +364,9 @@ Renderer::GpuMesh& Renderer::MeshFor(const Mesh& mesh) {
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
                         reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 1, GL_UNSIGNED_INT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, bone)));
   glBindVertexArray(0);
   g.version = mesh.version();
   g.indexCount = static_cast<int>(mesh.indices.size());
@@ -536,6 +550,9 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
     glUniform4fv(lit_.color, 1, glm::value_ptr(mat.color));
     glUniform3fv(lit_.emission, 1, glm::value_ptr(mat.emission));
     glUniform1i(lit_.unlit, mat.unlit ? 1 : 0);
+    const int bones = r.bones != nullptr ? std::min(r.boneCount, MeshRenderer::kMaxBones) : 0;
+    glUniform1i(lit_.skinned, bones > 0 ? 1 : 0);
+    if (bones > 0) glUniformMatrix4fv(lit_.bones, bones, GL_FALSE, glm::value_ptr(r.bones[0]));
     glBindTexture(GL_TEXTURE_2D, TextureFor(mat.texture.get()));
     GpuMesh& g = MeshFor(mesh);
     glBindVertexArray(g.vao);

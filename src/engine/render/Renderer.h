@@ -98,7 +98,7 @@ class Renderer {
   // Uniform locations of the lit program.
   struct {
     int model, viewProj, normalMat, color, emission, tex, unlit, ambient, dirDir, dirColor, lightCount,
-        lightPos, lightColor, lightSpot;
+        lightPos, lightColor, lightSpot, skinned, bones;
   } lit_{};
   struct {
     int mvp, tex;

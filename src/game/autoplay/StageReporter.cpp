@@ -14,6 +14,7 @@
 #include "game/gameplay/EnemiesManager.h"
 #include "game/gameplay/EnemyController.h"
 #include "game/gameplay/FiniteState.h"
+#include "game/gameplay/GameCoreManager.h"
 #include "game/screens/UIGameOver.h"
 #include "game/screens/UIInfo.h"
 
@@ -47,6 +48,22 @@ void StageReporter::Update() {
   }
   if (!finished_ && !sessionDone_ && world().time().time - stageStart_ > static_cast<double>(timeLimit))
     GiveUp();
+  if (!finished_) {
+    if (core_.Get() == nullptr) core_ = Ref<GameCoreManager>(scene().FindObjectOfType<GameCoreManager>(true));
+    if (const GameCoreManager* core = core_.Get(); core != nullptr && !core->stageError.empty())
+      Refuse(core->stageError);
+  }
+}
+
+void StageReporter::Refuse(const std::string& error) {
+  if (finished_) return;
+  const std::shared_ptr<StageData> stage = DataManager::CurrentStage();
+  Log::Errorf("[Stage] {} cannot be played: {}", stage != nullptr ? stage->id : std::string("the stage"),
+              error);
+  finished_ = true;
+  sessionDone_ = true;
+  exitCode_ = kExitBrokenStage;
+  world().RequestQuit();
 }
 
 void StageReporter::Report(GameState outcome, const Payload& cause) {

@@ -8,17 +8,21 @@
 #include <string>
 
 #include "engine/object/Component.h"
+#include "engine/object/Ref.h"
 #include "game/core/GameState.h"
 #include "game/core/Payload.h"
 
 namespace lurk {
 
+class GameCoreManager;
 class UIInfo;
 
 class StageReporter : public Component {
  public:
   static constexpr int kExitTimeout = 4;
   static constexpr int kExitNoStage = 2;
+  // The stage asked for (or the next one) has a broken template: its error, no result line.
+  static constexpr int kExitBrokenStage = 6;
   // The run's last save failed: what it printed is not on disk.
   static constexpr int kExitSaveFailed = 5;
 
@@ -45,6 +49,8 @@ class StageReporter : public Component {
   void RejectStage(const std::string& stageId);
   // The stage in progress did not end in time: a warning, no result line, exit code 4.
   void GiveUp();
+  // The stage could not be set up: its error, no result line, exit code 6.
+  void Refuse(const std::string& error);
   // The run is over: gives up on an unfinished stage, turns a failed last save into exit code 5
   // (" save=failed" on the session line) and prints the session line.
   void Close();
@@ -70,6 +76,7 @@ class StageReporter : public Component {
   int coinsAtWait_ = -1;  // the stage's coins while it was ending, before the result screen pays
   double stageStart_ = 0.0;
   std::string resultLine_;
+  Ref<GameCoreManager> core_;
 };
 
 }  // namespace lurk

@@ -130,7 +130,12 @@ std::shared_ptr<const AnimatorController> BuildCrew() {
   c->AddTransition(When(kAny, scare, {{p.scare, Mode::If, 0}}));
   // "DieType" is set in the same frame as "Die", before the graph advances.
   c->AddTransition(When(kAny, dieGun, {{p.die, Mode::If, 0}, {p.dieType, Mode::Less, 0.5f}}, 0.05f));
-  c->AddTransition(When(kAny, dieBazooka, {{p.die, Mode::If, 0}, {p.dieType, Mode::Greater, 0.5f}}, 0.05f));
+  const int dieCut =
+      c->AddState("Die_Cut", "crew_die_cut", 1.0f, false, PoseKind::Die, static_cast<int>(DieType::CUT));
+  c->AddTransition(
+      When(kAny, dieBazooka,
+           {{p.die, Mode::If, 0}, {p.dieType, Mode::Greater, 0.5f}, {p.dieType, Mode::Less, 1.5f}}, 0.05f));
+  c->AddTransition(When(kAny, dieCut, {{p.die, Mode::If, 0}, {p.dieType, Mode::Greater, 1.5f}}, 0.05f));
   c->SetDefaultState(idle);
   return c;
 }

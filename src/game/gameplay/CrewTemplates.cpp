@@ -5,7 +5,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/PoseDriver.h"
 #include "engine/anim/RotationConstraint.h"
 #include "engine/app/World.h"
 #include "engine/nav/NavAgent.h"
@@ -29,6 +28,9 @@
 #include "game/gameplay/InteractRadaEnemy.h"
 #include "game/gameplay/InteractRadaPlayer.h"
 #include "game/gameplay/WorkType.h"
+#include "game/look/FigureParts.h"
+#include "game/look/FigureRig.h"
+#include "game/look/FloorMark.h"
 
 namespace lurk {
 
@@ -66,34 +68,13 @@ MeshRenderer* AddMesh(Scene& scene, Transform* parent, const char* name, MeshPtr
   return go->AddComponent<MeshRenderer>(std::move(mesh), Material::Make(glm::vec4(1.0f), name));
 }
 
-MeshPtr Disc(float radius, glm::vec4 color) {
-  auto m = std::make_shared<Mesh>();
-  m->Append(*ProceduralMesh::Cylinder(radius, 0.02f, 20), glm::translate(glm::mat4(1.0f), {0, 0.011f, 0}),
-            color);
-  return m;
-}
-
-// Cut in two: the legs stand where the member stood, the upper body lies beside them in a stain.
-GameObject* BuildCutBody(Scene& scene, Transform* parent, glm::vec4 body) {
-  GameObject* root = scene.CreateGameObject("DieNormal", parent);
-  AddMesh(scene, &root->transform(), "Stain", Disc(0.8f, {0.55f, 0.05f, 0.08f, 1.0f}), {0, 0, 0.3f});
-  auto legs = std::make_shared<Mesh>();
-  legs->Append(*ProceduralMesh::Capsule(CrewTemplates::kBodyRadius, 0.7f, 16), glm::mat4(1.0f), body);
-  legs->Append(*ProceduralMesh::Cylinder(CrewTemplates::kBodyRadius * 0.7f, 0.04f, 16),
-               glm::translate(glm::mat4(1.0f), {0, 0.35f, 0}), {0.95f, 0.9f, 0.85f, 1.0f});
-  AddMesh(scene, &root->transform(), "Legs", legs);
-  auto top = std::make_shared<Mesh>();
-  top->Append(*ProceduralMesh::Figure(body),
-              glm::rotate(glm::translate(glm::mat4(1.0f), {0, 0.35f, 0.2f}), glm::radians(80.0f), {1, 0, 0}));
-  AddMesh(scene, &root->transform(), "Top", top, {0.1f, 0, 0.35f}, {0, 25.0f, 0});
-  return root;
-}
-
-// Shot or blown up: the figure itself falls (its animator), leaving a scorch under it.
-GameObject* BuildScorch(Scene& scene, Transform* parent, const char* name, float radius, glm::vec4 color) {
-  GameObject* root = scene.CreateGameObject(name, parent);
-  AddMesh(scene, &root->transform(), "Scorch", Disc(radius, color));
-  return root;
+// A mark on the floor under the body that spreads as the body falls.
+GameObject* FloorMarkOf(Scene& scene, Transform* parent, const char* name, MeshPtr mesh, glm::vec3 at,
+                        float delay) {
+  GameObject* go = scene.CreateGameObject(name, parent);
+  AddMesh(scene, &go->transform(), "Mark", std::move(mesh), at + glm::vec3(0, 0.012f, 0));
+  go->AddComponent<FloorMark>()->delay = delay;
+  return go;
 }
 
 RectTransform* Rect(GameObject* go, glm::vec2 size, glm::vec2 at = glm::vec2(0.0f)) {
@@ -218,17 +199,27 @@ GameObject* CrewTemplates::Build(Scene& scene, Transform* parent, const CrewLook
   GameObject* dieGroup = scene.CreateGameObject("DieGroup", &root->transform());
   GameObject* model = scene.CreateGameObject("Model", &dieGroup->transform());
   Animator* animator = model->AddComponent<Animator>(CrewAnimatorController());
-  model->AddComponent<PoseDriver>()->animator = animator;
-  auto* figure = model->AddComponent<MeshRenderer>(
-      ProceduralMesh::Figure(look.bodyColor, {0.65f, 0.85f, 0.95f, 1.0f}, kBodyHeight, kBodyRadius),
-      Material::Make(glm::vec4(1.0f), look.name));
+  // The figure in the member's colour with its pale lure, moved part by part by the rig.
+  auto* figure =
+      model->AddComponent<MeshRenderer>(FigureParts::Crew(look.bodyColor, {1.0f, 0.95f, 0.7f, 1.0f}),
+                                        Material::Make(glm::vec4(1.0f), look.name));
   figure->blobShadow = true;
   figure->blobShadowRadius = kBodyRadius * 1.2f;
-  GameObject* dieNormal = BuildCutBody(scene, &dieGroup->transform(), look.bodyColor);
-  GameObject* dieGun =
-      BuildScorch(scene, &dieGroup->transform(), "DieGun", 0.7f, {0.07f, 0.06f, 0.06f, 1.0f});
-  GameObject* dieBazooka =
-      BuildScorch(scene, &dieGroup->transform(), "DieBazooka", 1.2f, {0.03f, 0.03f, 0.03f, 1.0f});
+  auto* rig = model->AddComponent<FigureRig>();
+  rig->animator = animator;
+  rig->mover = &root->transform();
+  rig->tint = figure->material.get();
+  rig->Attach(figure);
+  // The marks a body leaves: a pool where a blade cut it, a splash behind a shot one, the blast's
+  // scorch under one blown up.
+  Transform* group = &dieGroup->transform();
+  GameObject* dieNormal =
+      FloorMarkOf(scene, group, "DieNormal", FigureParts::Splat(0.62f, 7, 3, {0.55f, 0.04f, 0.08f, 1.0f}),
+                  {0.15f, 0, 0}, 0.25f);
+  GameObject* dieGun = FloorMarkOf(scene, group, "DieGun",
+                                   FigureParts::Splat(0.5f, 6, 5, {0.45f, 0.05f, 0.07f, 1.0f}), {}, 0.15f);
+  GameObject* dieBazooka = FloorMarkOf(
+      scene, group, "DieBazooka", FigureParts::Splat(1.15f, 9, 11, {0.04f, 0.035f, 0.035f, 1.0f}), {}, 0.0f);
 
   GameObject* walk = scene.CreateGameObject("WalkParticle", &root->transform());
   auto* dust = walk->AddComponent<ParticleEmitter>();
@@ -250,6 +241,7 @@ GameObject* CrewTemplates::Build(Scene& scene, Transform* parent, const CrewLook
   enemy->dieObjGun = dieGun;
   enemy->dieObjBazooka = dieBazooka;
   enemy->walkParticle = walk;
+  rig->character = enemy;
 
   GameObject* eyes = scene.CreateGameObject("Sight", &root->transform());
   eyes->layer = layerOf(SIGHT_LAYER, PhysicsLayers::Default);

@@ -8,6 +8,7 @@ namespace lurk {
 enum class DieType : std::int32_t {
   GUN = 0,
   BAZOOKA = 1,
+  CUT = 2,  // by a blade or bare hands
 };
 
 }  // namespace lurk

@@ -171,6 +171,7 @@ void EnemyController::DoHit(AttackType attackType) {
   isDead = true;
   SetLayer(DIE_LAYER);
   if (agent != nullptr) agent->Stop();
+  lastBlow = attackType;
   GameObject* prop = dieObjNormal;
   switch (attackType) {
     case AttackType::Bazooka:
@@ -181,8 +182,8 @@ void EnemyController::DoHit(AttackType attackType) {
       fsm.ChangeState(std::make_shared<DieFiniteState>(this, &fsm, DieType::GUN));
       prop = dieObjGun;
       break;
-    default:
-      if (GameObject* model = AnimatedModel()) model->SetActive(false);
+    default:  // blades and bare hands cut the figure in two
+      fsm.ChangeState(std::make_shared<DieFiniteState>(this, &fsm, DieType::CUT));
       break;
   }
   if (prop != nullptr) prop->SetActive(true);

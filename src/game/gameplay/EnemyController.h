@@ -32,6 +32,7 @@ class EnemyController : public Character {
   bool isTaskDone = false;
   bool isFindingDead = false;
   bool isHiddenDead = false;
+  AttackType lastBlow = AttackType::Normal;  // the blow that killed, for how the fall looks
   NavAgent* agent = nullptr;
   float agentSpeed = 0.0f;  // the agent's speed when the member was created
   std::vector<SchedulePoint*> schedules;

@@ -167,12 +167,20 @@ Routine GameCoreManager::DoInit() {
   StageConfig* config = loaded.ok() ? loaded.root->GetComponent<StageConfig>() : nullptr;
   if (config == nullptr) {
     if (loaded.ok()) scene().Destroy(loaded.root);
+    stageError = loaded.ok() ? "the template has no stage configuration" : loaded.error;
     throw std::runtime_error("CurrentStage '" + id + "' => Instantiate StageConfig is wrong");
   }
+  stageError.clear();
   stageRoot_ = loaded.root;
   currentStageConfig = config;
-  // Floors, walls, props, work marks and vents become visible.
+  // Floors, walls, props, work marks and vents become visible, under the theme's light.
   StageLook::Dress(*loaded.root);
+  if (lights != nullptr) {
+    const StagePalette& look = StageLook::PaletteOf(*loaded.root);
+    lights->ambientLit = look.ambient;
+    if (lights->directorLight != nullptr) lights->directorLight->color = look.sun;
+    lights->DoReset();
+  }
   co_await NextFrame{};
 
   co_await config->DoInit();

@@ -36,6 +36,9 @@ class GameCoreManager : public GameManagerBase<GameCoreManager> {
   Transform* enviroiment = nullptr;
   LightManager* lights = nullptr;
   float timeScaleAtPause = 1.0f;
+  // Why the last stage could not be set up (a broken template), or empty; command-line runs
+  // fail with it instead of playing whatever is on screen.
+  std::string stageError;
 
   void Start() override;
   void Update() override;

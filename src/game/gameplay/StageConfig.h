@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/object/Component.h"
@@ -20,6 +21,7 @@ class StageConfig : public Component {
   std::vector<ScheduleList*> enemySchedules;
   std::vector<InteractPortal*> portals;
   std::vector<NavMeshSurface*> surface;
+  std::string theme;  // how the stage looks (a theme name of the stage file)
 
   const std::vector<Transform*>& SpawnPoints() const { return spawnPoints; }
   const std::vector<ScheduleList*>& EnemySchedules() const { return enemySchedules; }

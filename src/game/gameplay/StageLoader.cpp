@@ -14,18 +14,22 @@
 
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
+#include "engine/nav/NavMeshBuildSettings.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/object/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/BoundedRead.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/SaveNodeJson.h"
 #include "game/gameplay/InteractPortal.h"
 #include "game/gameplay/ScheduleList.h"
 #include "game/gameplay/SchedulePoint.h"
 #include "game/gameplay/StageConfig.h"
+#include "game/gameplay/StageProps.h"
+#include "game/look/StageThemes.h"
 
 namespace lurk {
 
@@ -35,6 +39,10 @@ constexpr float kMaxCoordinate = 1000.0f;  // metres from the stage origin
 constexpr float kMaxSize = 500.0f;
 constexpr float kMaxTime = 3600.0f;
 constexpr std::size_t kMaxItems = 512;  // per list
+// The navigation build rasterises every floor, wall and obstacle cell by cell, so the limit is on
+// their footprints added up, not per box: overlapping boxes each within the size limit would
+// otherwise take minutes. 16 million cells of 0.2 m is as much as the largest grid the build takes.
+constexpr double kMaxStageCells = 16'000'000.0;
 
 struct BadField : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -156,7 +164,7 @@ struct Box {
   float rotation;
 };
 struct Prop {
-  std::string kind;
+  const PropShape* shape;
   glm::vec3 position;
   float rotation;
   glm::vec3 scale;
@@ -181,6 +189,7 @@ struct Portal {
 };
 struct Template {
   std::string id;
+  std::string theme;
   std::vector<Box> floors, walls, obstacles;
   std::vector<Prop> props;
   std::vector<glm::vec3> spawnPoints;
@@ -222,9 +231,32 @@ Template Read(const SaveNode& doc) {
   t.id = Text(Req(doc, "id", "id"), "id");
   if (!ValidName(t.id)) Bad("id", "'" + t.id + "' may hold only letters, digits, '_' and '-'");
 
+  int themeCount = 0;
+  const StageTheme* themes = StageThemes(themeCount);
+  t.theme = themes[0].name;  // a stage that names no theme
+  if (const SaveNode* theme = Opt(doc, "theme")) {
+    t.theme = Text(*theme, "theme");
+    if (FindStageTheme(t.theme) == nullptr) {
+      std::string names;
+      for (int i = 0; i < themeCount; ++i) names += (i ? ", " : "") + std::string(themes[i].name);
+      Bad("theme", "'" + t.theme + "' is not one of " + names);
+    }
+  }
+
   t.floors = ReadBoxes(doc, "floors", true);
   t.walls = ReadBoxes(doc, "walls", false);
   t.obstacles = ReadBoxes(doc, "obstacles", false);
+  const double cell = NavMeshBuildSettings{}.cellSize;
+  double cells = 0.0;
+  for (const auto* boxes : {&t.floors, &t.walls, &t.obstacles}) {
+    for (const Box& b : *boxes) cells += static_cast<double>(b.size.x) * b.size.z / (cell * cell);
+  }
+  if (cells > kMaxStageCells) {
+    Bad("floors",
+        fmt::format(
+            "floors, walls and obstacles cover {:.0f} cells of {:.1f} m together, at most {:.0f} allowed",
+            cells, cell, kMaxStageCells));
+  }
 
   if (const SaveNode* props = Opt(doc, "props")) {
     const auto& items = List(*props, "props");
@@ -232,7 +264,14 @@ Template Read(const SaveNode& doc) {
       const std::string path = At("props", i);
       Record(items[i], path);
       Prop p;
-      p.kind = Text(Req(items[i], "kind", Join(path, "kind")), Join(path, "kind"));
+      const std::string kind = Text(Req(items[i], "kind", Join(path, "kind")), Join(path, "kind"));
+      p.shape = FindPropShape(kind);
+      if (p.shape == nullptr) {
+        std::string names;
+        for (const PropShape& shape : kPropShapes)
+          names += (names.empty() ? "" : ", ") + std::string(shape.name);
+        Bad(Join(path, "kind"), "'" + kind + "' is not one of " + names);
+      }
       p.position = Vec3(Req(items[i], "position", Join(path, "position")), Join(path, "position"));
       p.rotation = Rotation(items[i], path);
       p.scale = glm::vec3(1.0f);
@@ -347,6 +386,7 @@ GameObject* Build(Scene& scene, const Template& t) {
   GameObject* root = scene.CreateGameObject(t.id);
   root->SetActive(false);  // everything is set before anything wakes up
   StageConfig* config = root->AddComponent<StageConfig>();
+  config->theme = t.theme;
 
   GameObject* geometry = Child(scene, root, "Geometry");
   if (!t.floors.empty()) geometry->AddComponent<NavMeshSurface>();
@@ -362,10 +402,15 @@ GameObject* Build(Scene& scene, const Template& t) {
   for (std::size_t i = 0; i < t.obstacles.size(); ++i)
     AddBlock(scene, geometry, fmt::format("Obstacle_{}", i), t.obstacles[i]);
 
+  // A prop is furniture in the way: its block joins the geometry (the mesh and sight), and its look
+  // hangs under Props.
   GameObject* props = Child(scene, root, "Props");
-  for (const Prop& p : t.props) {
-    GameObject* o = Child(scene, props, p.kind, p.position, p.rotation);
+  for (std::size_t i = 0; i < t.props.size(); ++i) {
+    const Prop& p = t.props[i];
+    GameObject* o = Child(scene, props, p.shape->name, p.position, p.rotation);
     o->transform().localScale = p.scale;
+    AddBlock(scene, geometry, fmt::format("Prop_{}", i),
+             Box{p.position, p.shape->size * p.scale, p.rotation});
   }
 
   GameObject* spawns = Child(scene, root, "SpawnPoints");
@@ -456,14 +501,11 @@ StageLoadResult StageLoader::LoadText(Scene& scene, std::string_view text, std::
 }
 
 StageLoadResult StageLoader::LoadFile(Scene& scene, const std::string& path, Transform* parent) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Refuse(path, "cannot be read");
+  // Only a regular file: a FIFO or a device would block or never end.
   std::string text;
-  char buffer[8192];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > MaxFileBytes) return Refuse(path, fmt::format("larger than {} bytes", MaxFileBytes));
-  }
+  const BoundedReadStatus read = ReadBoundedFile(path, MaxFileBytes, text);
+  if (read == BoundedReadStatus::Missing) return Refuse(path, "cannot be read: no such file");
+  if (read != BoundedReadStatus::Ok) return Refuse(path, BoundedReadReason(read, MaxFileBytes));
   return LoadText(scene, text, path, parent);
 }
 

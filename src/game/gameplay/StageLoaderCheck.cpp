@@ -7,6 +7,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/gameplay/CrewTemplates.h"
 #include "game/gameplay/InteractPortal.h"
 #include "game/gameplay/ScheduleList.h"
 #include "game/gameplay/StageConfig.h"
@@ -15,8 +16,35 @@
 namespace lurk {
 
 namespace {
-constexpr float kOnMesh = 1.0f;  // metres a start or a stop may lie off the mesh
+constexpr float kOnMesh = 1.0f;    // metres a start or a stop may lie off the mesh
+constexpr float kStartGap = 4.0f;  // the impostor starts at least this far from every crew member
+
+// The first tap of a new game must never lose it: the impostor starts away from every crew start
+// and out of its sight (beyond its reach, or behind a wall or a prop).
+std::string CheckStart(const PhysicsWorld& physics, const std::vector<Transform*>& spawns) {
+  if (spawns.size() < 2) return {};
+  const glm::vec3 player = spawns[0]->position();
+  for (std::size_t i = 1; i < spawns.size(); ++i) {
+    const glm::vec3 crew = spawns[i]->position();
+    const glm::vec3 d(player.x - crew.x, 0.0f, player.z - crew.z);
+    const float distance = glm::length(d);
+    if (distance < kStartGap) {
+      return fmt::format(
+          "spawnPoints[0] is {:.1f} m from the crew start spawnPoints[{}]; the impostor starts at "
+          "least {} m from the crew",
+          distance, i, kStartGap);
+    }
+    if (distance > CrewTemplates::kSightRadius) continue;
+    RaycastHit hit;
+    if (!physics.Raycast(crew, d / distance, distance, 1u << PhysicsLayers::Wall, hit)) {
+      return fmt::format(
+          "spawnPoints[0] is in sight of the crew start spawnPoints[{}] ({:.1f} m, nothing between)", i,
+          distance);
+    }
+  }
+  return {};
 }
+}  // namespace
 
 StageCheckResult CheckStageFile(const std::string& path) {
   StageCheckResult result;
@@ -72,6 +100,13 @@ StageCheckResult CheckStageFile(const std::string& path) {
         return result;
       }
       ++points;
+    }
+  }
+  if (const PhysicsWorld* physics = world.GetService<PhysicsWorld>()) {
+    const std::string start = CheckStart(*physics, spawns);
+    if (!start.empty()) {
+      result.error = start;
+      return result;
     }
   }
   result.ok = true;

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "engine/render/ProceduralMesh.h"
 #include "engine/ui/ProceduralSprites.h"
 #include "game/gameplay/SchedulePoint.h"
+#include "game/gameplay/StageConfig.h"
+#include "game/gameplay/StageProps.h"
 
 namespace lurk {
 
@@ -24,6 +27,124 @@ MeshRenderer* Add(GameObject& go, MeshPtr mesh, glm::vec4 color, bool unlit = fa
   auto mat = Material::Make(color, go.name);
   mat->unlit = unlit;
   return go.AddComponent<MeshRenderer>(std::move(mesh), std::move(mat));
+}
+
+glm::vec4 Shade(glm::vec4 c, float f) { return {glm::min(glm::vec3(c) * f, glm::vec3(1.0f)), c.a}; }
+
+glm::mat4 At(glm::vec3 p) { return glm::translate(glm::mat4(1.0f), p); }
+
+// Pieces of one mesh, each in its own colour, so a whole wall or prop is one draw.
+void Piece(Mesh& m, glm::vec3 size, glm::vec3 at, glm::vec4 color) {
+  m.Append(*ProceduralMesh::Box(size), At(at), color);
+}
+
+// A wall: the dark block, a band of trim along its top (the outline of the rooms from above) and a
+// thinner one at its foot.
+MeshPtr WallMesh(glm::vec3 size, const StagePalette& p) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "Wall";
+  Piece(*m, size, glm::vec3(0.0f), p.wall);
+  const float h = size.y * 0.5f;
+  Piece(*m, {size.x + 0.08f, 0.16f, size.z + 0.08f}, {0, h - 0.08f, 0}, p.trim);
+  Piece(*m, {size.x + 0.06f, 0.14f, size.z + 0.06f}, {0, -h + 0.07f, 0}, Shade(p.trim, 0.7f));
+  return m;
+}
+
+// A floor slab with a checker of tiles about 2 m across on its top.
+MeshPtr FloorMesh(glm::vec3 size, const StagePalette& p) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "Floor";
+  Piece(*m, size, glm::vec3(0.0f), p.floor);
+  const int nx = std::max(1, static_cast<int>(std::round(size.x / 2.0f)));
+  const int nz = std::max(1, static_cast<int>(std::round(size.z / 2.0f)));
+  const glm::vec2 tile(size.x / static_cast<float>(nx), size.z / static_cast<float>(nz));
+  const MeshPtr quad = ProceduralMesh::Plane(tile - glm::vec2(0.06f));
+  for (int i = 0; i < nx; ++i) {
+    for (int k = 0; k < nz; ++k) {
+      const glm::vec3 at(-size.x * 0.5f + (static_cast<float>(i) + 0.5f) * tile.x, size.y * 0.5f + 0.004f,
+                         -size.z * 0.5f + (static_cast<float>(k) + 0.5f) * tile.y);
+      m->Append(*quad, At(at), (i + k) % 2 == 0 ? p.floor : p.floorAlt);
+    }
+  }
+  return m;
+}
+
+// A block from the stage's obstacles: its body with a trim cap.
+MeshPtr BlockMesh(glm::vec3 size, const StagePalette& p) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "Block";
+  Piece(*m, size, glm::vec3(0.0f), p.obstacle);
+  Piece(*m, {size.x + 0.04f, 0.1f, size.z + 0.04f}, {0, size.y * 0.5f - 0.05f, 0}, p.trim);
+  return m;
+}
+
+// Furniture standing on its position (the base at y = 0), at scale 1 the size of its block.
+MeshPtr PropMesh(PropKind kind, const StagePalette& p) {
+  auto m = std::make_shared<Mesh>();
+  const glm::vec4 body = p.prop, dark = Shade(p.prop, 0.65f), accent = p.propAccent;
+  switch (kind) {
+    case PropKind::Console:
+      m->name = "Console";
+      Piece(*m, {1.4f, 0.8f, 0.7f}, {0, 0.4f, 0}, body);
+      m->Append(*ProceduralMesh::Box({1.3f, 0.08f, 0.55f}),
+                glm::rotate(At({0, 0.84f, 0.04f}), glm::radians(-18.0f), {1, 0, 0}), dark);
+      Piece(*m, {1.1f, 0.05f, 0.36f}, {0, 0.9f, 0.06f}, accent);  // the lit panel
+      Piece(*m, {1.2f, 0.55f, 0.1f}, {0, 1.05f, -0.3f}, dark);
+      Piece(*m, {1.0f, 0.4f, 0.04f}, {0, 1.07f, -0.24f}, Shade(accent, 0.8f));
+      break;
+    case PropKind::Crate:
+      m->name = "Crate";
+      Piece(*m, {1.1f, 1.1f, 1.1f}, {0, 0.55f, 0}, body);
+      Piece(*m, {1.14f, 0.12f, 1.14f}, {0, 0.16f, 0}, dark);
+      Piece(*m, {1.14f, 0.12f, 1.14f}, {0, 0.94f, 0}, dark);
+      Piece(*m, {0.9f, 0.03f, 0.16f}, {0, 1.11f, 0}, accent);
+      Piece(*m, {0.16f, 0.03f, 0.9f}, {0, 1.11f, 0}, accent);
+      break;
+    case PropKind::Table:
+      m->name = "Table";
+      Piece(*m, {1.8f, 0.08f, 1.0f}, {0, 0.76f, 0}, body);
+      for (float sx : {-0.8f, 0.8f}) {
+        for (float sz : {-0.4f, 0.4f}) Piece(*m, {0.09f, 0.72f, 0.09f}, {sx, 0.36f, sz}, dark);
+      }
+      m->Append(*ProceduralMesh::Cylinder(0.11f, 0.16f, 12), At({-0.45f, 0.88f, 0.15f}), accent);
+      Piece(*m, {0.5f, 0.05f, 0.35f}, {0.35f, 0.83f, -0.1f}, Shade(accent, 0.75f));
+      break;
+    case PropKind::Pipe:
+      m->name = "Pipe";
+      for (float y : {0.45f, 0.9f}) {
+        for (float z : {-0.16f, 0.16f}) {
+          m->Append(*ProceduralMesh::Cylinder(0.17f, 2.6f, 14),
+                    glm::rotate(At({0, y, z}), glm::radians(90.0f), {0, 0, 1}), y < 0.5f ? body : dark);
+        }
+      }
+      for (float x : {-1.15f, 1.15f}) Piece(*m, {0.16f, 1.2f, 0.7f}, {x, 0.6f, 0}, Shade(p.obstacle, 0.8f));
+      m->Append(*ProceduralMesh::Cylinder(0.26f, 0.06f, 16),
+                glm::rotate(At({0.4f, 1.12f, 0}), glm::radians(0.0f), {1, 0, 0}), accent);
+      break;
+    case PropKind::Plant:
+      m->name = "Plant";
+      Piece(*m, {1.0f, 0.5f, 1.0f}, {0, 0.25f, 0}, body);
+      Piece(*m, {1.06f, 0.08f, 1.06f}, {0, 0.5f, 0}, dark);
+      m->Append(*ProceduralMesh::Sphere(0.46f, 14, 8), At({0, 0.85f, 0}), accent);
+      m->Append(*ProceduralMesh::Sphere(0.3f, 12, 7), At({0.18f, 1.2f, -0.1f}), Shade(accent, 1.25f));
+      m->Append(*ProceduralMesh::Sphere(0.26f, 12, 7), At({-0.22f, 1.1f, 0.16f}), Shade(accent, 0.85f));
+      break;
+  }
+  return m;
+}
+
+// A vent: a rim round a dark grate crossed by bars.
+MeshPtr VentMesh(float r, const StagePalette& p) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "Vent";
+  m->Append(*ProceduralMesh::Cylinder(r, 0.05f, 24), At({0, 0.025f, 0}), p.ventRim);
+  m->Append(*ProceduralMesh::Cylinder(r * 0.8f, 0.05f, 24), At({0, 0.035f, 0}), p.vent);
+  for (int i = -2; i <= 2; ++i) {
+    const float z = static_cast<float>(i) * r * 0.28f;
+    const float half = std::sqrt(std::max(0.0f, r * r * 0.64f - z * z));
+    Piece(*m, {2.0f * half, 0.03f, r * 0.09f}, {0, 0.065f, z}, Shade(p.ventRim, 0.8f));
+  }
+  return m;
 }
 
 GameObject* Visual(GameObject& parent, const char* name, glm::vec3 at) {
@@ -59,15 +180,17 @@ int StageLook::Dress(GameObject& root, const StagePalette& p) {
       glm::vec3 size = source->size;
       if (StartsWith(go.name, "Floor_")) {
         size.y = 0.1f;
-        Add(go, ProceduralMesh::Box(size), p.floor);
+        Add(go, FloorMesh(size, p), glm::vec4(1.0f));
         const glm::vec3 at = go.transform().position();
         const float reach = 0.5f * std::max(size.x, size.z) * 1.5f;  // covers any rotation
         lo = glm::min(lo, at - glm::vec3(reach));
         hi = glm::max(hi, at + glm::vec3(reach));
       } else if (StartsWith(go.name, "Wall_")) {
-        Add(go, ProceduralMesh::Box(size), p.wall);
+        Add(go, WallMesh(size, p), glm::vec4(1.0f));
+      } else if (StartsWith(go.name, "Prop_")) {
+        continue;  // drawn below, by its kind
       } else {
-        Add(go, ProceduralMesh::Box(size), p.obstacle)->blobShadow = false;
+        Add(go, BlockMesh(size, p), glm::vec4(1.0f))->blobShadow = false;
       }
       ++added;
     }
@@ -83,9 +206,10 @@ int StageLook::Dress(GameObject& root, const StagePalette& p) {
   }
   if (Transform* props = root.transform().Find("Props")) {
     for (Transform* t : std::vector<Transform*>(props->children())) {
-      // A prop is a rounded block standing on its position; its scale sizes it.
-      GameObject* body = Visual(t->gameObject(), "Look", {0, 0.4f, 0});
-      Add(*body, ProceduralMesh::Box({0.8f, 0.8f, 0.8f}), p.prop)->blobShadow = true;
+      const PropShape* shape = FindPropShape(t->gameObject().name);
+      if (shape == nullptr) continue;
+      GameObject* body = Visual(t->gameObject(), "Look", glm::vec3(0.0f));
+      Add(*body, PropMesh(shape->kind, p), glm::vec4(1.0f))->blobShadow = true;
       ++added;
     }
   }
@@ -113,11 +237,9 @@ int StageLook::Dress(GameObject& root, const StagePalette& p) {
     for (Transform* t : std::vector<Transform*>(portals->children())) {
       const SphereCollider* trigger = t->gameObject().GetComponent<SphereCollider>();
       const float r = trigger != nullptr ? std::max(0.3f, trigger->radius * 0.8f) : 0.6f;
-      GameObject* rim = Visual(t->gameObject(), "VentRim", {0, 0.02f, 0});
-      Add(*rim, ProceduralMesh::Cylinder(r, 0.04f, 24), p.ventRim);
-      GameObject* grate = Visual(t->gameObject(), "VentGrate", {0, 0.03f, 0});
-      Add(*grate, ProceduralMesh::Cylinder(r * 0.8f, 0.04f, 24), p.vent);
-      added += 2;
+      GameObject* vent = Visual(t->gameObject(), "VentGrate", glm::vec3(0.0f));
+      Add(*vent, VentMesh(r, p), glm::vec4(1.0f));
+      ++added;
     }
   }
   if (Transform* lights = root.transform().Find("Lights")) {
@@ -132,5 +254,17 @@ int StageLook::Dress(GameObject& root, const StagePalette& p) {
   }
   return added;
 }
+
+const StagePalette& StageLook::PaletteOf(const GameObject& root) {
+  const StageConfig* config = root.GetComponent<StageConfig>();
+  const StageTheme* theme = config != nullptr ? FindStageTheme(config->theme) : nullptr;
+  if (theme == nullptr) {
+    int count = 0;
+    theme = StageThemes(count);
+  }
+  return theme->palette;
+}
+
+int StageLook::Dress(GameObject& root) { return Dress(root, PaletteOf(root)); }
 
 }  // namespace lurk

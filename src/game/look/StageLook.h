@@ -1,32 +1,23 @@
-// Dresses a loaded stage so a player can see it: floors over a deep ground, walls (taller and
-// clearly darker than the floors), obstacles and props in the stage's calm palette, work points
-// marked on the floor with their task's icon, vents as dark grates with a rim, and a point light at
-// each light slot (off until the lights go out).
+// Dresses a loaded stage so a player can see it, in its theme: tiled floors over a deep ground,
+// walls (taller and clearly darker than the floors) banded with the theme's trim, obstacles and
+// furniture of each kind, work points marked on the floor with their task's icon, vents as dark
+// grates with a rim, and a point light at each light slot (off until the lights go out).
 #pragma once
 
-#include <glm/glm.hpp>
+#include "game/look/StageThemes.h"
 
 namespace lurk {
 
 class GameObject;
 
-struct StagePalette {
-  glm::vec4 floor{0.62f, 0.66f, 0.72f, 1.0f};
-  glm::vec4 ground{0.15f, 0.18f, 0.26f, 1.0f};  // below and around the rooms
-  glm::vec4 wall{0.26f, 0.29f, 0.37f, 1.0f};
-  glm::vec4 obstacle{0.45f, 0.5f, 0.62f, 1.0f};
-  glm::vec4 prop{0.55f, 0.45f, 0.35f, 1.0f};
-  glm::vec4 workMark{0.98f, 0.78f, 0.25f, 1.0f};
-  glm::vec4 workIcon{0.22f, 0.16f, 0.08f, 1.0f};
-  glm::vec4 vent{0.08f, 0.09f, 0.12f, 1.0f};
-  glm::vec4 ventRim{0.55f, 0.6f, 0.68f, 1.0f};
-  glm::vec3 slotLight{0.6f, 0.75f, 1.0f};
-};
-
 class StageLook {
  public:
   // Adds the visuals under the stage root made by the stage loader; returns the meshes added.
-  static int Dress(GameObject& stageRoot, const StagePalette& palette = {});
+  static int Dress(GameObject& stageRoot, const StagePalette& palette);
+  // The same in the theme the stage file names.
+  static int Dress(GameObject& stageRoot);
+  // The palette of the stage's theme (the first theme's for a root without one).
+  static const StagePalette& PaletteOf(const GameObject& stageRoot);
 };
 
 }  // namespace lurk

@@ -34,6 +34,14 @@ inline float Luma(std::uint32_t rgba) {
          0.114f * static_cast<float>((rgba >> 8) & 0xFF);
 }
 
+// A character-sized stand-in: a capsule 1.1 m tall standing on y = 0, in `colour`.
+inline MeshPtr StandIn(glm::vec4 colour) {
+  auto m = std::make_shared<Mesh>();
+  m->Append(*ProceduralMesh::Capsule(0.45f, 1.1f, 18), glm::translate(glm::mat4(1.0f), {0, 0.55f, 0}),
+            colour);
+  return m;
+}
+
 struct RenderFixture {
   static constexpr int kWidth = 270;
   static constexpr int kHeight = 480;
@@ -98,7 +106,7 @@ struct RenderFixture {
               ->GetComponent<Light>();
     sun->transform()->LookAt(sun->transform()->position() + glm::vec3(0.3f, -1, 0.4f));
 
-    impostor = Object("Impostor", ProceduralMesh::Figure({0.85f, 0.12f, 0.15f, 1}), {1, 1, 1, 1}, {0, 0, 0});
+    impostor = Object("Impostor", StandIn({0.85f, 0.12f, 0.15f, 1}), {1, 1, 1, 1}, {0, 0, 0});
     impostor->GetComponent<MeshRenderer>()->blobShadow = true;
     impostorSpot = AddLight("ImpostorSpot", LightType::Spot, {0, 4, 0}, {1.0f, 0.8f, 0.55f}, 0.0f, 8)
                        ->GetComponent<Light>();
@@ -109,8 +117,7 @@ struct RenderFixture {
         {0.2f, 0.5f, 0.95f, 1}, {0.25f, 0.8f, 0.3f, 1}, {0.95f, 0.85f, 0.2f, 1}, {0.7f, 0.3f, 0.9f, 1}};
     for (int i = 0; i < crew; ++i) {
       const glm::vec3 at(-3.5f + 3.5f * static_cast<float>(i), 0, 3.0f);
-      GameObject* c =
-          Object("Crew" + std::to_string(i), ProceduralMesh::Figure(colours[i % 4]), {1, 1, 1, 1}, at);
+      GameObject* c = Object("Crew" + std::to_string(i), StandIn(colours[i % 4]), {1, 1, 1, 1}, at);
       c->GetComponent<MeshRenderer>()->blobShadow = true;
       crewMembers.push_back(c);
       crewLights.push_back(AddLight("CrewLight" + std::to_string(i), LightType::Point,

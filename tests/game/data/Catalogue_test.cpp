@@ -379,8 +379,8 @@ TEST_F(DataTest, ShippedCataloguesLoad) {
   ASSERT_TRUE(config && stages && skins && weapons);
   EXPECT_EQ(config->gameConfig.easyStage, 5);
 
-  ASSERT_EQ(stages->list.size(), 12u);
-  for (std::size_t i = 0; i < 12; ++i) {
+  ASSERT_EQ(stages->list.size(), 30u);
+  for (std::size_t i = 0; i < stages->list.size(); ++i) {
     const auto& s = *stages->list[i];
     EXPECT_EQ(s.id, "Stage_" + std::to_string(i + 1));
     EXPECT_EQ(s.name, "Stage " + std::to_string(i + 1));
@@ -391,7 +391,8 @@ TEST_F(DataTest, ShippedCataloguesLoad) {
   std::vector<int> shipped;
   for (const auto& s : stages->list) shipped.push_back(s->unlockPrice);
   stages->UpdateCost(UnlockType::Star);
-  for (std::size_t i = 0; i < 12; ++i) EXPECT_EQ(stages->list[i]->unlockPrice, shipped[i]) << i;
+  for (std::size_t i = 0; i < stages->list.size(); ++i)
+    EXPECT_EQ(stages->list[i]->unlockPrice, shipped[i]) << i;
 
   ASSERT_GE(skins->list.size(), 12u);
   std::set<std::string> colours;

@@ -2,6 +2,8 @@
 // and the three kinds of body, each unmistakable against the floor and against the living.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/RenderFixture.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameStateManager.h"
@@ -49,8 +51,15 @@ TEST(CrewLookTest, TheLivingWearTheirColourAndBodiesLieInTheirStains) {
   const std::uint32_t bar = RenderFixture::At(*picture, f.Project(hud.TransformPoint({0, 22, 0})));
   EXPECT_GT((bar >> 24) & 0xFF, 150u);
   // A body cut in two lies in a dark red stain; shot bodies lie in a dark scorch.
-  const std::uint32_t stain = RenderFixture::At(*picture, f.Project({3.6f, 0.02f, 2.6f}));
-  EXPECT_GT((stain >> 24) & 0xFF, 2 * ((stain >> 8) & 0xFF)) << "stain";
+  // Around the cut body, the halves lie in a dark red pool.
+  int red = 0;
+  for (int i = 0; i < 8; ++i) {
+    const float a = 0.785398f * static_cast<float>(i);
+    const std::uint32_t px = RenderFixture::At(
+        *picture, f.Project({3.0f + 0.45f * std::sin(a), 0.02f, 2.0f + 0.45f * std::cos(a)}));
+    if (((px >> 24) & 0xFF) > 2 * ((px >> 8) & 0xFF)) ++red;
+  }
+  EXPECT_GE(red, 3) << "points of the stain around the cut body";
   const float floorLuma = RenderFixture::AreaLuma(*picture, f.Project({0, 0, -4.5f}), 2);
   for (float x : {-3.5f, 3.7f}) {
     EXPECT_LT(RenderFixture::AreaLuma(*picture, f.Project({x, 0.02f, -2.5f}), 1), floorLuma * 0.5f)

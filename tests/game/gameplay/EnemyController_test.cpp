@@ -105,9 +105,9 @@ TEST_F(CrewTest, TheBlowDecidesTheFallAndTheBodyAndASecondBlowDoesNothing) {
     int prop;  // 0 normal, 1 gun, 2 bazooka
     bool dieTrigger;
   };
-  const Case cases[] = {{AttackType::Normal, false, 0, false},
-                        {AttackType::Knife, false, 0, false},
-                        {AttackType::Katana, false, 0, false},
+  const Case cases[] = {{AttackType::Normal, true, 0, true},
+                        {AttackType::Knife, true, 0, true},
+                        {AttackType::Katana, true, 0, true},
                         {AttackType::Pistol, true, 1, true},
                         {AttackType::Bazooka, true, 2, true}};
   for (const Case& c : cases) {

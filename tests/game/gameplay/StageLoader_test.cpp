@@ -1,6 +1,12 @@
 #include "game/gameplay/StageLoader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <fmt/format.h>
 
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -8,6 +14,7 @@
 #include "game/gameplay/ScheduleList.h"
 #include "game/gameplay/StageConfig.h"
 #include "game/gameplay/StageFixture.h"
+#include "support/ScratchFolder.h"
 
 namespace lurk {
 namespace {
@@ -158,6 +165,60 @@ TEST(StageLoaderTest, PackagedStagesLoadByIdAndMissingOrHugeFilesAreRefused) {
   const std::string huge(StageLoader::MaxFileBytes + 1, ' ');
   EXPECT_NE(StageLoader::LoadText(w.world.scene(), huge, "huge").error.find("larger than"),
             std::string::npos);
+}
+
+// The work a template asks of the navigation build is bounded over the whole stage, and only a
+// regular file of bounded size is read: a FIFO without a writer would block the loader for good.
+TEST(StageLoaderTest, StageWorkAndFileKindsAreBounded) {
+  StageWorld w;
+  LogCapture log(LogLevel::Error);
+  const auto floors = [](int n, int size) {
+    std::string list = "[";
+    for (int i = 0; i < n; ++i)
+      list += fmt::format(R"({}{{ "center": [0, 0, 0], "size": [{}, {}] }})", i ? ", " : "", size, size);
+    return list + "]";
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* error;  // part of the refusal; "" when the stage loads
+  };
+  const Case cases[] = {
+      {"one floor of the largest size", MiniStage(floors(1, 500)), ""},
+      {"two such floors", MiniStage(floors(2, 500)), ""},
+      {"512 overlapping floors, each within the size limit", MiniStage(floors(512, 500)),
+       "floors: floors, walls and obstacles cover 32000000"},
+      {"three large floors", MiniStage(floors(3, 500)), "at most 16000000 allowed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StageLoadResult r = StageLoader::LoadText(w.world.scene(), c.text, "limits");
+    if (*c.error == 0) {
+      EXPECT_TRUE(r.ok()) << r.error;
+      if (r.ok()) w.world.scene().Destroy(r.root);
+    } else {
+      EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+    }
+    w.world.Step();
+  }
+
+  test::ScratchFolder folder;
+  const std::string fifo = folder.File("stage.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directories(folder.File("stage.dir"));
+  { std::ofstream big(folder.File("big.json")); }
+  std::filesystem::resize_file(folder.File("big.json"), StageLoader::MaxFileBytes + 1);
+  const std::pair<std::string, const char*> files[] = {
+      {fifo, "is not a regular file"},
+      {"/dev/zero", "is not a regular file"},
+      {folder.File("stage.dir"), "is not a regular file"},
+      {folder.File("big.json"), "is larger than"},
+      {folder.File("missing.json"), "cannot be read"},
+  };
+  for (const auto& [path, error] : files) {
+    SCOPED_TRACE(path);
+    EXPECT_NE(StageLoader::LoadFile(w.world.scene(), path).error.find(error), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/gameplay/LightManager.h"
 #include "game/gameplay/LightRigTemplate.h"
 #include "game/gameplay/PlayerController.h"
+#include "game/look/FigureParts.h"
 
 namespace lurk {
 namespace {
@@ -34,7 +35,7 @@ struct LookedAtStage {
       root->transform().localPosition = {-3.5f + 3.5f * static_cast<float>(i), 0, 3.0f};
       GameObject* model = scene.CreateGameObject("Model", &root->transform());
       model->AddComponent<Animator>(CrewAnimatorController());
-      model->AddComponent<MeshRenderer>(ProceduralMesh::Figure({0.2f, 0.5f, 0.95f, 1}),
+      model->AddComponent<MeshRenderer>(FigureParts::Crew({0.2f, 0.5f, 0.95f, 1}, {1.0f, 0.95f, 0.7f, 1.0f}),
                                         Material::Make({1, 1, 1, 1}));
       crew.push_back(root->AddComponent<testing::TestCharacter>());
     }

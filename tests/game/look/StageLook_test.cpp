@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ProceduralSprites.h"
 #include "game/gameplay/StageLoader.h"
+#include "game/look/FigureParts.h"
 #include "game/look/HudLook.h"
 
 namespace lurk {
@@ -16,8 +17,9 @@ using testing::RenderFixture;
 
 // A character's figure in `body`, standing where the object stands.
 void Figure(GameObject& go, glm::vec4 body) {
-  go.AddComponent<MeshRenderer>(ProceduralMesh::Figure(body), Material::Make(glm::vec4(1.0f)))->blobShadow =
-      true;
+  go.AddComponent<MeshRenderer>(FigureParts::Crew(body, {1.0f, 0.95f, 0.7f, 1.0f}),
+                                Material::Make(glm::vec4(1.0f)))
+      ->blobShadow = true;
 }
 
 // The small test stage, dressed, with the impostor at the first spawn point and two crew with
@@ -79,7 +81,7 @@ TEST(StageLookTest, DressedStageShowsRoomCrewAndLightsOff) {
   f.SetLightsOff(false);
   auto lit = f.Draw();
   const float floor = RenderFixture::AreaLuma(*lit, f.Project({-2.5f, 0, -1.0f}));
-  const float wall = RenderFixture::AreaLuma(*lit, f.Project({0, 2.9f, 5.2f}), 1);
+  const float wall = RenderFixture::AreaLuma(*lit, f.Project({0, 2.2f, 5.0f}), 1);  // below the trim
   EXPECT_GT(floor, 100.0f);
   EXPECT_LT(wall, floor * 0.6f) << "walls clearly darker than the floor";
   // A work point: a yellow disc with the task's dark icon in its middle.
@@ -107,6 +109,27 @@ TEST(StageLookTest, DressedStageShowsRoomCrewAndLightsOff) {
   EXPECT_LT(Luma(empty), 60.0f);
   RenderFixture::KeepOnFailure(*lit, "dressed-lit");
   RenderFixture::KeepOnFailure(*dark, "dressed-dark");
+}
+
+// Every theme reads as its own place: walls clearly darker than its floor, props that stand out from
+// the floor, and a floor colour no other theme shares.
+TEST(StageLookTest, EveryThemeHasDarkWallsAndAFloorOfItsOwn) {
+  const auto luma = [](glm::vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; };
+  int count = 0;
+  const StageTheme* themes = StageThemes(count);
+  ASSERT_GE(count, 6);
+  for (int i = 0; i < count; ++i) {
+    const StagePalette& p = themes[i].palette;
+    SCOPED_TRACE(themes[i].name);
+    EXPECT_LT(luma(p.wall), luma(p.floor) * 0.6f);
+    EXPECT_GT(glm::length(glm::vec3(p.trim - p.wall)), 0.3f) << "the trim shows on the wall";
+    EXPECT_GT(glm::length(glm::vec3(p.prop - p.floor)), 0.15f) << "props stand out from the floor";
+    EXPECT_EQ(FindStageTheme(themes[i].name), &themes[i]);
+    for (int k = 0; k < i; ++k) {
+      EXPECT_GT(glm::length(glm::vec3(p.floor - themes[k].palette.floor)), 0.1f) << "like " << themes[k].name;
+    }
+  }
+  EXPECT_EQ(FindStageTheme("moon"), nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
+#include "game/look/FigureParts.h"
 #include "game/shop/ShopPanels.h"
 #include "game/shop/ShopPopup.h"
 #include "game/ui/UIManager.h"
@@ -52,7 +53,8 @@ class ShopVisualTest : public ShopTest, public ::testing::WithParamInterface<glm
       return go->AddComponent<MeshRenderer>(std::move(mesh), Material::Make(colour, name));
     };
     object("Floor", ProceduralMesh::Box({12, 0.2f, 12}), {0.62f, 0.66f, 0.72f, 1}, {0, -0.1f, 0});
-    object("Impostor", ProceduralMesh::Figure({0.78f, 0.16f, 0.24f, 1}), {1, 1, 1, 1}, {0, 0, 0})
+    object("Impostor", FigureParts::Crew({0.78f, 0.16f, 0.24f, 1}, {1.0f, 0.95f, 0.7f, 1.0f}), {1, 1, 1, 1},
+           {0, 0, 0})
         ->blobShadow = true;
     GameObject* cam = scene.CreateGameObject("Main Camera");
     cam->tag = "MainCamera";

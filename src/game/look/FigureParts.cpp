@@ -1,0 +1,377 @@
+#include "game/look/FigureParts.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+
+#include "engine/render/ProceduralMesh.h"
+#include "engine/ui/UIDrawList.h"
+
+namespace lurk {
+
+namespace {
+
+using S = FigureShape;
+const glm::mat4 I(1.0f);
+constexpr float kPi = 3.14159265f;
+
+glm::mat4 At(glm::vec3 p, glm::vec3 scale = glm::vec3(1.0f)) {
+  return glm::scale(glm::translate(I, p), scale);
+}
+
+glm::mat4 Turned(glm::vec3 p, float degrees, glm::vec3 axis, glm::vec3 scale = glm::vec3(1.0f)) {
+  return glm::scale(glm::rotate(glm::translate(I, p), glm::radians(degrees), axis), scale);
+}
+
+// A rod from a to b of radius r (a capsule when `round`).
+glm::mat4 Between(glm::vec3 a, glm::vec3 b) {
+  const glm::vec3 d = b - a;
+  const float len = glm::length(d);
+  const glm::vec3 up(0, 1, 0);
+  const glm::vec3 dir = d / std::max(len, 1e-5f);
+  glm::mat4 m = glm::translate(I, (a + b) * 0.5f);
+  const glm::vec3 axis = glm::cross(up, dir);
+  const float s = glm::length(axis);
+  if (s > 1e-5f) m = glm::rotate(m, std::atan2(s, glm::dot(up, dir)), axis / s);
+  return m;
+}
+
+void Rod(Mesh& m, glm::vec3 a, glm::vec3 b, float r, glm::vec4 c, std::uint32_t bone, bool round = true) {
+  const float len = glm::length(b - a);
+  if (round) {
+    m.Append(*ProceduralMesh::Capsule(r, len + 2.0f * r, 10), Between(a, b), c, bone);
+  } else {
+    m.Append(*ProceduralMesh::Cylinder(r, len, 10), Between(a, b), c, bone);
+  }
+}
+
+// The body's outline, bottom to top: a wide soft hem, a round belly, narrowing shoulders.
+const std::vector<glm::vec2>& LowerProfile() {
+  static const std::vector<glm::vec2> p = {{0.0f, 0.19f},      {0.2f, 0.195f},  {0.262f, 0.225f},
+                                           {0.282f, 0.27f},    {0.285f, 0.33f}, {0.278f, 0.40f},
+                                           {0.265f, S::kWaist}};
+  return p;
+}
+const std::vector<glm::vec2>& UpperProfile() {
+  static const std::vector<glm::vec2> p = {{0.262f, S::kWaist}, {0.24f, 0.53f}, {0.21f, 0.6f},
+                                           {0.16f, 0.655f},     {0.08f, 0.69f}, {0.0f, 0.7f}};
+  return p;
+}
+
+// A profile grown outwards by `by` (outfits worn over the body).
+std::vector<glm::vec2> Grown(const std::vector<glm::vec2>& p, float by, float from, float to) {
+  std::vector<glm::vec2> out;
+  for (const glm::vec2& v : p) {
+    if (v.y < from - 1e-4f || v.y > to + 1e-4f) continue;
+    out.emplace_back(v.x > 0 ? v.x + by : 0.0f, v.y);
+  }
+  return out;
+}
+
+// Chunky dark boots under the hem: the steps read from far away.
+void Boot(Mesh& m, float x, glm::vec4 c, std::uint32_t bone) {
+  m.Append(*ProceduralMesh::Sphere(0.115f, 14, 8), At({x, 0.065f, 0.05f}, {1.0f, 0.6f, 1.45f}), c, bone);
+  Rod(m, {x, 0.08f, 0.0f}, {x * 0.9f, 0.25f, 0.0f}, 0.06f, c, bone);
+}
+
+void Arm(Mesh& m, float side, glm::vec4 c, std::uint32_t bone) {
+  const glm::vec3 shoulder(side * S::kShoulderX, S::kShoulderY, 0.0f);
+  const glm::vec3 hand(side * 0.31f, 0.41f, 0.02f);
+  Rod(m, shoulder, hand, 0.068f, c, bone);
+}
+
+// White mittens: the hands show what they do against any body colour.
+void Glove(Mesh& m, float side, glm::vec4 c, std::uint32_t bone) {
+  m.Append(*ProceduralMesh::Sphere(0.088f, 12, 8), At({side * 0.31f, 0.38f, 0.02f}, {1.0f, 1.05f, 1.0f}), c,
+           bone);
+}
+
+void BodyInto(Mesh& m, glm::vec4 c) {
+  m.Append(*ProceduralMesh::Lathe(LowerProfile(), 22), I, c, kBoneHips);
+  m.Append(*ProceduralMesh::Lathe(UpperProfile(), 22), I, c, kBoneChest);
+  m.Append(*ProceduralMesh::Sphere(S::kHeadRadius, 22, 14), At({0, S::kHeadCentreY, 0}, {1.1f, 0.94f, 1.0f}),
+           c, kBoneHead);
+  Arm(m, 1.0f, c, kBoneArmL);
+  Arm(m, -1.0f, c, kBoneArmR);
+  Boot(m, S::kFootX, c, kBoneFootL);
+  Boot(m, -S::kFootX, c, kBoneFootR);
+}
+
+void FaceInto(Mesh& m, glm::vec4 lure) {
+  const glm::vec4 white(0.97f, 0.97f, 0.95f, 1.0f), pupil(0.06f, 0.06f, 0.09f, 1.0f);
+  const glm::vec4 boot(0.16f, 0.16f, 0.2f, 1.0f), glove(0.96f, 0.96f, 0.94f, 1.0f);
+  for (float x : {-0.09f, 0.09f}) {
+    m.Append(*ProceduralMesh::Sphere(0.074f, 14, 8), At({x, 0.885f, 0.155f}, {1.0f, 1.25f, 0.62f}), white,
+             kBoneHead);
+    m.Append(*ProceduralMesh::Sphere(0.04f, 10, 6), At({x * 0.95f, 0.88f, 0.194f}, {1.0f, 1.2f, 0.6f}), pupil,
+             kBoneHead);
+  }
+  Boot(m, S::kFootX, boot, kBoneFootL);
+  Boot(m, -S::kFootX, boot, kBoneFootR);
+  Glove(m, 1.0f, glove, kBoneArmL);
+  Glove(m, -1.0f, glove, kBoneArmR);
+  // The lure: a stalk from the brow bending forward, a glowing bulb at its end.
+  const glm::vec4 stalk(0.2f, 0.2f, 0.24f, 1.0f);
+  Rod(m, {0, 1.0f, 0.1f}, {0, 1.1f, 0.15f}, 0.018f, stalk, kBoneHead, false);
+  Rod(m, {0, 1.1f, 0.15f}, {0, 1.11f, 0.24f}, 0.018f, stalk, kBoneHead, false);
+  m.Append(*ProceduralMesh::Sphere(0.055f, 12, 8), At({0, 1.105f, 0.275f}), lure, kBoneHead);
+  // The faces a blade leaves, hidden inside while the halves are together.
+  const glm::vec4 cut(0.62f, 0.06f, 0.1f, 1.0f);
+  m.Append(*ProceduralMesh::Cylinder(0.255f, 0.01f, 20), At({0, S::kWaist - 0.006f, 0}), cut, kBoneHips);
+  m.Append(*ProceduralMesh::Cylinder(0.255f, 0.01f, 20), At({0, S::kWaist + 0.006f, 0}), cut, kBoneChest);
+}
+
+MeshPtr Named(const char* name) {
+  auto m = std::make_shared<Mesh>();
+  m->name = name;
+  return m;
+}
+
+}  // namespace
+
+MeshPtr FigureParts::Body(glm::vec4 tint) {
+  MeshPtr m = Named("FigureBody");
+  BodyInto(*m, tint);
+  return m;
+}
+
+MeshPtr FigureParts::Face(glm::vec4 lure) {
+  MeshPtr m = Named("FigureFace");
+  FaceInto(*m, lure);
+  return m;
+}
+
+MeshPtr FigureParts::Crew(glm::vec4 body, glm::vec4 lure) {
+  MeshPtr m = Named("CrewFigure");
+  BodyInto(*m, body);
+  FaceInto(*m, lure);
+  return m;
+}
+
+// Outfits: a belt, overalls, a lab coat, a cape, a ninja's wrap and a royal collar and cape.
+MeshPtr FigureParts::Outfit(const std::string& id, glm::vec4& colour) {
+  MeshPtr m = Named("Outfit");
+  colour = glm::vec4(1.0f);
+  auto lower = [&](float by, float from, float to, glm::vec4 c) {
+    m->Append(*ProceduralMesh::Lathe(Grown(LowerProfile(), by, from, to), 22), I, c, kBoneHips);
+  };
+  auto upper = [&](float by, float from, float to, glm::vec4 c) {
+    m->Append(*ProceduralMesh::Lathe(Grown(UpperProfile(), by, from, to), 22), I, c, kBoneChest);
+  };
+  if (id == "suit_basic") {
+    const glm::vec4 belt(0.2f, 0.2f, 0.24f, 1), buckle(0.95f, 0.8f, 0.3f, 1);
+    m->Append(*ProceduralMesh::Cylinder(0.283f, 0.06f, 22), At({0, 0.42f, 0}), belt, kBoneHips);
+    m->Append(*ProceduralMesh::Box({0.09f, 0.07f, 0.03f}), At({0, 0.42f, 0.28f}), buckle, kBoneHips);
+  } else if (id == "suit_overall") {
+    const glm::vec4 denim(0.2f, 0.36f, 0.72f, 1);
+    lower(0.012f, 0.225f, S::kWaist, denim);
+    for (float x : {-0.13f, 0.13f}) {
+      m->Append(*ProceduralMesh::Box({0.06f, 0.2f, 0.04f}), Turned({x, 0.56f, 0.23f}, -16.0f, {1, 0, 0}),
+                denim, kBoneChest);
+      m->Append(*ProceduralMesh::Sphere(0.025f, 8, 6), At({x, 0.62f, 0.225f}), {0.95f, 0.8f, 0.3f, 1},
+                kBoneChest);
+    }
+  } else if (id == "suit_labcoat") {
+    const glm::vec4 coat(0.95f, 0.96f, 0.98f, 1);
+    lower(0.014f, 0.195f, S::kWaist, coat);
+    upper(0.014f, S::kWaist, 0.61f, coat);
+    m->Append(*ProceduralMesh::Box({0.07f, 0.05f, 0.02f}), At({0.12f, 0.56f, 0.245f}), {0.3f, 0.5f, 0.9f, 1},
+              kBoneChest);
+  } else if (id == "suit_cloak") {
+    const glm::vec4 cloak(0.42f, 0.1f, 0.16f, 1);
+    m->Append(*ProceduralMesh::Cone(0.33f, 0.6f, 20), At({0, 0.4f, -0.08f}, {1.0f, 1.0f, 0.75f}), cloak,
+              kBoneChest);
+    m->Append(*ProceduralMesh::Cylinder(0.2f, 0.05f, 20), At({0, 0.69f, 0}), cloak, kBoneChest);
+  } else if (id == "suit_ninja") {
+    const glm::vec4 black(0.08f, 0.08f, 0.1f, 1);
+    m->Append(*ProceduralMesh::Cylinder(S::kHeadRadius * 1.12f, 0.09f, 22),
+              At({0, 0.8f, 0}, {1.0f, 1.0f, 0.98f}), black, kBoneHead);
+    m->Append(*ProceduralMesh::Cylinder(0.286f, 0.07f, 22), At({0, 0.4f, 0}), {0.75f, 0.1f, 0.12f, 1},
+              kBoneHips);
+  } else if (id == "suit_royal") {
+    const glm::vec4 gold(0.95f, 0.78f, 0.2f, 1), velvet(0.55f, 0.08f, 0.2f, 1);
+    m->Append(*ProceduralMesh::Cylinder(0.2f, 0.06f, 20), At({0, 0.685f, 0}), gold, kBoneChest);
+    m->Append(*ProceduralMesh::Cone(0.32f, 0.5f, 20), At({0, 0.42f, -0.1f}, {1.0f, 1.0f, 0.7f}), velvet,
+              kBoneChest);
+  } else {
+    m->Append(*ProceduralMesh::Cylinder(0.283f, 0.06f, 22), At({0, 0.42f, 0}), {0.5f, 0.5f, 0.5f, 1},
+              kBoneHips);
+  }
+  return m;
+}
+
+// Hats sit on the crown of the head, behind the lure's stalk.
+MeshPtr FigureParts::Hat(const std::string& id, glm::vec4& colour) {
+  colour = glm::vec4(1.0f);
+  if (id == "none") return nullptr;
+  MeshPtr m = Named("Hat");
+  const float top = S::kHeadCentreY + S::kHeadRadius * 0.94f;  // the crown
+  const glm::vec3 crown(0, top, -0.02f);
+  if (id == "beanie") {
+    const glm::vec4 red(0.85f, 0.3f, 0.25f, 1);
+    m->Append(*ProceduralMesh::Sphere(0.215f, 18, 10),
+              At(crown + glm::vec3(0, -0.06f, 0), {1.1f, 0.7f, 1.05f}), red, kBoneHead);
+    m->Append(*ProceduralMesh::Sphere(0.05f, 10, 6), At(crown + glm::vec3(0, 0.09f, 0)),
+              {0.95f, 0.95f, 0.9f, 1}, kBoneHead);
+  } else if (id == "bow") {
+    const glm::vec4 pink(0.95f, 0.4f, 0.65f, 1);
+    for (float s : {-1.0f, 1.0f}) {
+      m->Append(*ProceduralMesh::Cone(0.08f, 0.14f, 10),
+                Turned(crown + glm::vec3(s * 0.09f, -0.01f, 0.02f), -s * 90.0f, {0, 0, 1}), pink, kBoneHead);
+    }
+    m->Append(*ProceduralMesh::Sphere(0.04f, 8, 6), At(crown + glm::vec3(0, -0.01f, 0.02f)), pink, kBoneHead);
+  } else if (id == "cap") {
+    const glm::vec4 blue(0.2f, 0.45f, 0.9f, 1);
+    m->Append(*ProceduralMesh::Sphere(0.22f, 18, 10),
+              At(crown + glm::vec3(0, -0.07f, 0), {1.08f, 0.62f, 1.05f}), blue, kBoneHead);
+    m->Append(*ProceduralMesh::Cylinder(0.13f, 0.02f, 16),
+              At(crown + glm::vec3(0, -0.06f, 0.2f), {1.2f, 1, 0.9f}), blue, kBoneHead);
+  } else if (id == "cowboy") {
+    const glm::vec4 brown(0.55f, 0.35f, 0.18f, 1);
+    m->Append(*ProceduralMesh::Cylinder(0.32f, 0.025f, 22), At(crown + glm::vec3(0, -0.03f, 0)), brown,
+              kBoneHead);
+    m->Append(*ProceduralMesh::Cylinder(0.15f, 0.16f, 16), At(crown + glm::vec3(0, 0.05f, 0)), brown,
+              kBoneHead);
+  } else if (id == "crown") {
+    const glm::vec4 gold(1.0f, 0.82f, 0.15f, 1);
+    m->Append(*ProceduralMesh::Cylinder(0.13f, 0.08f, 16), At(crown + glm::vec3(0, 0.02f, 0)), gold,
+              kBoneHead);
+    for (int i = 0; i < 5; ++i) {
+      const float a = 2.0f * kPi * static_cast<float>(i) / 5.0f;
+      m->Append(*ProceduralMesh::Cone(0.035f, 0.09f, 6),
+                At(crown + glm::vec3(0.12f * std::sin(a), 0.1f, 0.12f * std::cos(a))), gold, kBoneHead);
+    }
+  } else if (id == "flower") {
+    const glm::vec4 petal(1.0f, 0.9f, 0.3f, 1);
+    const glm::vec3 at = crown + glm::vec3(0.12f, -0.02f, 0.04f);
+    for (int i = 0; i < 5; ++i) {
+      const float a = 2.0f * kPi * static_cast<float>(i) / 5.0f;
+      m->Append(*ProceduralMesh::Sphere(0.04f, 8, 6),
+                At(at + glm::vec3(0.05f * std::sin(a), 0.02f, 0.05f * std::cos(a))), petal, kBoneHead);
+    }
+    m->Append(*ProceduralMesh::Sphere(0.035f, 8, 6), At(at + glm::vec3(0, 0.04f, 0)), {0.9f, 0.45f, 0.1f, 1},
+              kBoneHead);
+  } else if (id == "goggles") {
+    const glm::vec4 strap(0.2f, 0.2f, 0.22f, 1), lens(0.3f, 0.9f, 0.6f, 1);
+    m->Append(*ProceduralMesh::Cylinder(S::kHeadRadius * 1.12f, 0.045f, 22),
+              At({0, 1.0f, 0}, {1.0f, 1.0f, 0.96f}), strap, kBoneHead);
+    for (float x : {-0.08f, 0.08f}) {
+      m->Append(*ProceduralMesh::Cylinder(0.05f, 0.05f, 12), Turned({x, 1.0f, 0.19f}, 90.0f, {1, 0, 0}), lens,
+                kBoneHead);
+    }
+  } else if (id == "hardhat") {
+    const glm::vec4 yellow(1.0f, 0.8f, 0.1f, 1);
+    m->Append(*ProceduralMesh::Sphere(0.225f, 18, 10),
+              At(crown + glm::vec3(0, -0.06f, 0), {1.08f, 0.72f, 1.08f}), yellow, kBoneHead);
+    m->Append(*ProceduralMesh::Cylinder(0.27f, 0.02f, 22), At(crown + glm::vec3(0, -0.075f, 0.02f)), yellow,
+              kBoneHead);
+  } else if (id == "headband") {
+    m->Append(*ProceduralMesh::Cylinder(S::kHeadRadius * 1.13f, 0.05f, 22),
+              At({0, 0.99f, 0}, {1.0f, 1.0f, 0.97f}), {0.9f, 0.15f, 0.15f, 1}, kBoneHead);
+    m->Append(*ProceduralMesh::Box({0.03f, 0.14f, 0.02f}), Turned({0.05f, 0.93f, -0.23f}, 20.0f, {0, 0, 1}),
+              {0.9f, 0.15f, 0.15f, 1}, kBoneHead);
+  } else if (id == "wizard") {
+    const glm::vec4 purple(0.35f, 0.2f, 0.75f, 1);
+    m->Append(*ProceduralMesh::Cylinder(0.27f, 0.02f, 22), At(crown + glm::vec3(0, -0.04f, 0)), purple,
+              kBoneHead);
+    m->Append(*ProceduralMesh::Cone(0.16f, 0.4f, 16),
+              Turned(crown + glm::vec3(0, 0.16f, -0.03f), -10.0f, {1, 0, 0}), purple, kBoneHead);
+  } else {
+    m->Append(*ProceduralMesh::Sphere(0.1f, 12, 6), At(crown), {0.6f, 0.6f, 0.6f, 1}, kBoneHead);
+  }
+  return m;
+}
+
+// Weapons in the right hand, pointing forward; drawn large enough to read at a glance on a phone.
+MeshPtr FigureParts::Weapon(const std::string& id, glm::vec4& colour) {
+  colour = glm::vec4(1.0f);
+  MeshPtr m = Named("Weapon");
+  const glm::vec4 steel(0.82f, 0.85f, 0.9f, 1), grip(0.22f, 0.15f, 0.12f, 1), dark(0.18f, 0.2f, 0.22f, 1);
+  const glm::mat4 hand = glm::scale(glm::translate(I, S::HandR() + glm::vec3(0, -0.02f, 0)), glm::vec3(1.3f));
+  auto add = [&](const MeshPtr& shape, const glm::mat4& t, glm::vec4 c) {
+    m->Append(*shape, hand * t, c, kBoneHand);
+  };
+  if (id == "hands") {
+    add(ProceduralMesh::Sphere(0.06f, 10, 6), I, {0.95f, 0.95f, 0.95f, 1});
+  } else if (id == "knife") {
+    add(ProceduralMesh::Box({0.045f, 0.045f, 0.11f}), I, grip);
+    add(ProceduralMesh::Box({0.02f, 0.06f, 0.22f}), glm::translate(I, {0, 0.005f, 0.16f}), steel);
+  } else if (id == "katana") {
+    add(ProceduralMesh::Box({0.04f, 0.04f, 0.18f}), I, grip);
+    add(ProceduralMesh::Box({0.11f, 0.02f, 0.03f}), glm::translate(I, {0, 0, 0.1f}), {0.85f, 0.7f, 0.2f, 1});
+    add(ProceduralMesh::Box({0.018f, 0.05f, 0.7f}), glm::translate(I, {0, 0, 0.46f}), steel);
+  } else if (id == "pistol") {
+    add(ProceduralMesh::Box({0.05f, 0.12f, 0.06f}), glm::translate(I, {0, -0.03f, 0}), dark);
+    add(ProceduralMesh::Box({0.055f, 0.065f, 0.22f}), glm::translate(I, {0, 0.04f, 0.07f}), dark);
+  } else if (id == "bazooka") {
+    add(ProceduralMesh::Cylinder(0.075f, 0.75f, 14), Turned({0, 0.12f, 0.08f}, 90.0f, {1, 0, 0}),
+        {0.3f, 0.42f, 0.22f, 1});
+    add(ProceduralMesh::Cylinder(0.095f, 0.07f, 14), Turned({0, 0.12f, 0.45f}, 90.0f, {1, 0, 0}), dark);
+  } else {
+    add(ProceduralMesh::Box({0.07f, 0.07f, 0.18f}), I, steel);
+  }
+  return m;
+}
+
+const std::vector<std::string>& FigureParts::OutfitIds() {
+  static const std::vector<std::string> ids = {"suit_basic", "suit_cloak",   "suit_labcoat",
+                                               "suit_ninja", "suit_overall", "suit_royal"};
+  return ids;
+}
+
+const std::vector<std::string>& FigureParts::HatIds() {
+  static const std::vector<std::string> ids = {"none",   "beanie",  "bow",     "cap",      "cowboy", "crown",
+                                               "flower", "goggles", "hardhat", "headband", "wizard"};
+  return ids;
+}
+
+const std::vector<std::string>& FigureParts::WeaponIds() {
+  static const std::vector<std::string> ids = {"hands", "knife", "katana", "pistol", "bazooka"};
+  return ids;
+}
+
+MeshPtr FigureParts::Ring(float inner, float outer, int segments) {
+  MeshPtr m = Named("Ring");
+  const glm::vec3 up(0, 1, 0);
+  for (int s = 0; s <= segments; ++s) {
+    const float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+    const glm::vec3 dir(std::sin(a), 0, std::cos(a));
+    m->vertices.push_back({dir * inner, up, {0, 0}, 0xFFFFFFFFu});
+    m->vertices.push_back({dir * outer, up, {1, 0}, 0xFFFFFFFFu});
+  }
+  for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
+    const std::uint32_t i = s * 2;
+    m->indices.insert(m->indices.end(), {i, i + 1, i + 3, i, i + 3, i + 2});
+  }
+  return m;
+}
+
+MeshPtr FigureParts::Splat(float radius, int lobes, unsigned seed, glm::vec4 colour) {
+  MeshPtr m = Named("Splat");
+  const glm::vec3 up(0, 1, 0);
+  const std::uint32_t c = PackColor(colour);
+  m->vertices.push_back({{0, 0, 0}, up, {0.5f, 0.5f}, c});
+  constexpr int kSteps = 48;
+  unsigned state = seed * 2654435761u + 1u;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>((state >> 8) & 0xFFFF) / 65535.0f;
+  };
+  std::vector<float> bumps(static_cast<std::size_t>(std::max(1, lobes)));
+  for (float& b : bumps) b = 0.7f + 0.5f * next();
+  for (int s = 0; s <= kSteps; ++s) {
+    const float a = 2.0f * kPi * static_cast<float>(s % kSteps) / kSteps;
+    const float f = a / (2.0f * kPi) * static_cast<float>(bumps.size());
+    const auto i0 = static_cast<std::size_t>(f) % bumps.size();
+    const std::size_t i1 = (i0 + 1) % bumps.size();
+    const float t = f - std::floor(f);
+    const float w = 0.5f - 0.5f * std::cos(t * kPi);
+    const float r = radius * (bumps[i0] * (1 - w) + bumps[i1] * w);
+    m->vertices.push_back({{r * std::sin(a), 0, r * std::cos(a)}, up, {0.5f, 0.5f}, c});
+  }
+  for (std::uint32_t s = 1; s <= static_cast<std::uint32_t>(kSteps); ++s)
+    m->indices.insert(m->indices.end(), {0u, s, s + 1});
+  return m;
+}
+
+}  // namespace lurk

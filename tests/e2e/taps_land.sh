@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Taps that must land, each through the screen (a finger at the button's visible centre, through
+# the touch layer and the hit test), one row per tap: the script that leads there, the tap, and
+# the state it must lead to. A row marked "pending" is a known fault still open: it is reported,
+# not failed, and must be switched to "lands" once it does.
+set -u
+lurk="$1"
+scratch="$2"
+rm -rf "$scratch" && mkdir -p "$scratch"
+failures=0
+
+# name | lands or pending | script lines (separated by ';')
+# pending: the pause tap while the "Nobody died here!!!" notice is up reaches the pause button (the
+# hit test finds it) but the game never pauses; not yet looked into.
+rows=(
+  "PLAY as the main screen shows|lands|wait-state Idle;wait-ui Canvas/MainScreen/PlayButton visible;tap-ui Canvas/MainScreen/PlayButton;wait-state LoadGame"
+  "PLAY once the loading notice is gone|lands|wait-state Idle;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/MainScreen/PlayButton;wait-state LoadGame"
+  "pause while a toast is up|pending|wait-state Idle;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/MainScreen/PlayButton;wait-state Play;tap-ui Canvas/InGameScreen/CleanButton;wait-ui Canvas/Toast/Lane/Strip/Content visible;expect-text Canvas/Toast Nobody died here!!!;tap-ui Canvas/InGameScreen/PauseButton;wait-state Pause"
+  "NEXT on the result of a win|lands|wait-state Idle;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/MainScreen/PlayButton;wait-state Play;request WaitComplete;wait-state Complete;wait-ui Canvas/GameOverScreen/NextButton visible;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/GameOverScreen/NextButton;wait-state LoadGame"
+  "RESTART on the result of a loss|lands|wait-state Idle;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/MainScreen/PlayButton;wait-state Play;request WaitGameOver;wait-state GameOver;wait-ui Canvas/GameOverScreen/RestartButton visible;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/GameOverScreen/RestartButton;wait-state LoadGame"
+  "MAIN MENU on the result|lands|wait-state Idle;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/MainScreen/PlayButton;wait-state Play;request WaitGameOver;wait-state GameOver;wait-ui Canvas/GameOverScreen/BackButton visible;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/GameOverScreen/BackButton;wait-state Idle"
+)
+i=0
+for row in "${rows[@]}"; do
+  i=$((i + 1))
+  IFS='|' read -r name want lines <<<"$row"
+  printf '%s\nquit\n' "${lines//;/$'\n'}" >"$scratch/$i.txt"
+  "$lurk" --headless --online --data-dir "$scratch/$i" --script "$scratch/$i.txt" >"$scratch/$i.out" 2>&1
+  code=$?
+  why=$(grep -m1 '\[Script\].*:[0-9]*: ' "$scratch/$i.out" | sed 's/.*\[Script\] //')
+  if [ "$code" -eq 0 ] && [ "$want" = lands ]; then
+    echo "ok: $name"
+  elif [ "$want" = pending ]; then
+    echo "pending: $name (exit $code${why:+: $why})"
+  else
+    echo "FAIL: $name (exit $code: $why)"
+    failures=$((failures + 1))
+  fi
+done
+[ "$failures" -eq 0 ] && echo "taps: all rows that must land landed"
+exit "$failures"
