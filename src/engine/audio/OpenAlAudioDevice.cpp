@@ -277,7 +277,7 @@ void OpenAlAudioDevice::RenderFrames(int frames) {
   if (kind_ != AudioDeviceKind::Rendered || frames <= 0 || !MakeCurrent()) return;
   auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderSamples_);
   float peak = 0.0f;
-  double sumSquares = 0.0;
+  double sumSquares = 0.0, sides[2] = {0.0, 0.0};
   long long count = 0;
   int left = frames;
   while (left > 0) {
@@ -287,6 +287,7 @@ void OpenAlAudioDevice::RenderFrames(int frames) {
       const float v = scratch_[static_cast<std::size_t>(i)];
       peak = std::max(peak, std::fabs(v));
       sumSquares += static_cast<double>(v) * v;
+      sides[i % 2] += static_cast<double>(v) * v;
     }
     count += n * 2;
     left -= n;
@@ -294,6 +295,9 @@ void OpenAlAudioDevice::RenderFrames(int frames) {
   framesRendered_ += frames;
   lastPeak_ = peak;
   lastRms_ = count > 0 ? static_cast<float>(std::sqrt(sumSquares / static_cast<double>(count))) : 0.0f;
+  for (int side = 0; side < 2; ++side)
+    lastSideRms_[side] =
+        count > 0 ? static_cast<float>(std::sqrt(2.0 * sides[side] / static_cast<double>(count))) : 0.0f;
 }
 
 }  // namespace lurk

@@ -43,6 +43,8 @@ class OpenAlAudioDevice final : public AudioDevice {
   double SecondsSinceOpen() const override;
   float LastPeak() const override { return lastPeak_; }
   float LastRms() const override { return lastRms_; }
+  // Rendered only: the last mix's loudness on one side (0 left, 1 right).
+  float LastSideRms(int side) const { return side == 0 ? lastSideRms_[0] : lastSideRms_[1]; }
 
   // Rendered only: mix this many frames now, regardless of the clock (benchmarks use it).
   void RenderFrames(int frames);
@@ -68,6 +70,7 @@ class OpenAlAudioDevice final : public AudioDevice {
   std::vector<float> scratch_;
   float lastPeak_ = 0.0f;
   float lastRms_ = 0.0f;
+  float lastSideRms_[2] = {0.0f, 0.0f};
   std::unordered_map<AudioVoiceId, AudioBufferId> voiceBuffer_;
   std::unordered_map<AudioBufferId, int> buffers_;  // buffer -> sample rate
 };
