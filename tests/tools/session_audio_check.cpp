@@ -375,15 +375,22 @@ void CheckSession(const std::string& name, const Recording& rec, const std::vect
 
   // ---- The right music in each place ----
   // A stretch a while after play starts (past the fade-in), or after the main screen or the menu
-  // track comes back, clear of logged sounds where possible.
+  // track comes back: the first where music is heard (a track can take a moment to decode on a
+  // busy machine), clear of logged sounds where possible.
+  auto heard = [&](double t) {
+    return MeanDb(env.all, static_cast<long>(t / kHop), static_cast<long>((t + 0.5) / kHop)) > -45.0;
+  };
   auto quiet = [&](double from, double to) {
+    double firstHeard = -1;
     for (double t = from; t + 0.6 <= to; t += 0.1) {
+      if (!heard(t)) continue;
+      if (firstHeard < 0) firstHeard = t;
       const bool clear = std::none_of(events.begin(), events.end(), [&](const Event& e) {
         return Checked(e.kind) && e.t > t - 1.5 && e.t < t + 0.7;
       });
       if (clear) return t;
     }
-    return from;
+    return firstHeard >= 0 ? firstHeard : from;
   };
   for (std::size_t i = 0; i < events.size(); ++i) {
     const Event& e = events[i];

@@ -41,10 +41,10 @@ std::vector<Asset> AllAssets() {
   for (int n = 1; n <= 4; ++n)
     sfx(
         "sfx_step_0" + std::to_string(n), [n] { return Footstep(n); }, -29.0f, -8.0f);
-  sfx("sfx_blow_swish", BlowSwish, -12.5f, -3.0f);
-  sfx("sfx_blow_stab", BlowStab, -12.5f, -3.0f);
-  sfx("sfx_blow_shot", BlowShot, -12.0f, -3.0f);
-  sfx("sfx_blow_blast", BlowBlast, -12.5f, -3.0f);
+  sfx("sfx_blow_swish", BlowSwish, -13.0f, -3.5f);
+  sfx("sfx_blow_stab", BlowStab, -13.0f, -3.5f);
+  sfx("sfx_blow_shot", BlowShot, -12.5f, -3.5f);
+  sfx("sfx_blow_blast", BlowBlast, -13.0f, -3.5f);
   sfx("sfx_body_fall", BodyFall, -16.0f, -4.0f);
   sfx("sfx_clean", Clean, -17.0f);
   sfx("sfx_vent_in", VentIn, -16.0f);

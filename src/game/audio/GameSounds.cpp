@@ -95,9 +95,11 @@ void GameSounds::PlayAt(const char* id, const glm::vec3& where, const char* even
   SoundManager::Play(id, options);
 }
 
-void GameSounds::PlayHere(const char* id, const char* event) {
+void GameSounds::PlayHere(const char* id, const char* event, float volume) {
   LogEvent(event, id);
-  SoundManager::Play(id);
+  SoundManager::PlayOptions options;
+  options.volume = volume;
+  SoundManager::Play(id, options);
 }
 
 // ---- Events ----
@@ -108,6 +110,7 @@ void GameSounds::OnAttackTarget(const Payload& data) {
   const GameObject* victim = msg->victim.Get();
   const glm::vec3 at = victim != nullptr ? victim->transform().position() : PositionOf(player);
   PlayAt(BlowFor(msg->attackType), at, "kill");
+  lastBlowAt_ = world().time().unscaledTime;
 }
 
 void GameSounds::OnEnemyDie(const Payload& data) {
@@ -164,7 +167,8 @@ void GameSounds::OnClean(const Payload& /*data*/) {
 
 void GameSounds::OnScanDie(const Payload& /*data*/) {
   if (GameStateManager::CurrentState() != GameState::Play) return;
-  PlayHere("sfx_alarm", "discovery");
+  const bool onABlow = world().time().unscaledTime - lastBlowAt_ < kBlowRinging;
+  PlayHere("sfx_alarm", "discovery", onABlow ? kOnABlowVolume : 1.0f);
 }
 
 // ---- Every frame ----
