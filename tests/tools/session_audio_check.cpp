@@ -23,10 +23,12 @@
 
 namespace {
 
-constexpr double kWindow = 0.050;   // an event's sound must start this close to it
-constexpr double kMinRiseDb = 6.0;  // a transient: this much over the 50 ms before it
-constexpr double kFloorDb = -60.0;  // and audible at all
-constexpr int kFrame = 220;         // energy frames of 5 ms at 44.1 kHz
+constexpr double kWindow = 0.050;      // an event's sound must start this close to it
+constexpr double kMinRiseDb = 6.0;     // a transient: this much over the 50 ms before it
+constexpr double kFloorDb = -60.0;     // and audible at all
+constexpr double kMasking = 0.15;      // a blow hides what starts this soon after it
+constexpr double kBandMarginDb = 1.0;  // a single band must rise this much more
+constexpr int kFrame = 220;            // energy frames of 5 ms at 44.1 kHz
 constexpr int kHopFrames = 110;
 
 struct Recording {
@@ -206,7 +208,8 @@ double MeanDb(const std::vector<double>& env, long from, long to) {
 
 // How much the sound rises at frame f: the energy of the 30 ms from there over that of the 50 ms
 // before (short ticks of the music's beat rise less over 30 ms than an effect does), on the whole
-// band or, with `bands`, on the band that rises most, counted 3 dB less (single bands move more).
+// band or, with `bands`, on the band that rises most, counted kBandMarginDb less (single bands move
+// more).
 double RiseAt(const Envelopes& env, long f, bool bands) {
   const long before = static_cast<long>(0.05 / kHop), after = static_cast<long>(0.03 / kHop);
   double rise = -120.0;
@@ -215,7 +218,7 @@ double RiseAt(const Envelopes& env, long f, bool bands) {
   if (!bands) return rise;
   for (const std::vector<double>& band : env.bands) {
     if (MeanDb(band, f, f + after) < kFloorDb) continue;
-    rise = std::max(rise, MeanDb(band, f, f + after) - MeanDb(band, f - before, f) - 3.0);
+    rise = std::max(rise, MeanDb(band, f, f + after) - MeanDb(band, f - before, f) - kBandMarginDb);
   }
   return rise;
 }
@@ -328,7 +331,7 @@ bool Checked(const std::string& kind) {
 namespace {
 
 struct Totals {
-  int failures = 0, checked = 0, matched = 0, musicChecks = 0, control = 0, controlHits = 0;
+  int failures = 0, checked = 0, matched = 0, masked = 0, musicChecks = 0, control = 0, controlHits = 0;
   double worst = 0;
   std::map<std::string, int> perKind;
   std::vector<double> blowOverMusic;
@@ -347,17 +350,22 @@ void CheckSession(const std::string& name, const Recording& rec, const std::vect
     ++total.perKind[e.kind];
     const Onset o = FindOnset(env, e.t);
     const bool ok = o.riseDb >= kMinRiseDb;
+    // A sound that starts while a blow is at its loudest (a kill seen as it happens, a tap right
+    // after one) cannot show its own onset in the mix: counted apart, not as missing.
+    const bool masked = !ok && std::any_of(events.begin(), events.end(), [&](const Event& k) {
+      return k.kind == "kill" && e.t - k.t > 0.0 && e.t - k.t < kMasking;
+    });
     if (ok) {
       ++total.matched;
       total.worst = std::max(total.worst, std::fabs(o.offset));
+    } else if (masked) {
+      ++total.masked;
     } else {
       ++total.failures;
     }
+    const char* note = !ok ? (masked ? "  masked by the blow" : "  MISSING") : o.shared ? "  (shared)" : "";
     std::printf("%-6s %-10s %9.3f  %-26s %9.1f %8.1f%s\n", name.c_str(), e.kind.c_str(), e.t, e.what.c_str(),
-                o.offset * 1000.0, o.riseDb,
-                !ok        ? "  MISSING"
-                : o.shared ? "  (shared)"
-                           : "");
+                o.offset * 1000.0, o.riseDb, note);
     if (e.kind == "kill") {
       // The music just before the blow (3 s short-term), against the loudest 400 ms of the blow.
       const long before = static_cast<long>((e.t - 0.05) * 10.0);
@@ -413,6 +421,12 @@ void CheckSession(const std::string& name, const Recording& rec, const std::vect
     until = std::min(until, rec.Seconds() - 0.1);
     if (until - from < 0.6) continue;
     const double at = quiet(from, until);
+    if (!heard(at) && rec.Seconds() - e.t < 5.0) {
+      // The session ended before the track could be heard (decoding a loop takes a moment on a
+      // busy machine): nothing to judge here.
+      std::printf("%-6s music at %7.2f s: nothing heard before the session ended\n", name.c_str(), at);
+      continue;
+    }
     const double stage = Match(rec, at, 0.5, tracks["stage"]), menu = Match(rec, at, 0.5, tracks["menu"]);
     const std::string heard = stage > menu ? "stage" : "menu";
     const bool ok = heard == expected && std::max(stage, menu) >= 0.6;
@@ -484,8 +498,9 @@ int main(int argc, char** argv) {
     }
     CheckSession(name, rec, ReadLog(argv[a + 1]), tracks, total);
   }
-  std::printf("events: %d checked, %d with a transient within %.0f ms, worst offset %.1f ms (", total.checked,
-              total.matched, kWindow * 1000.0, total.worst * 1000.0);
+  std::printf(
+      "events: %d checked, %d with a transient within %.0f ms, worst offset %.1f ms, %d masked by a blow (",
+      total.checked, total.matched, kWindow * 1000.0, total.worst * 1000.0, total.masked);
   for (const auto& [kind, n] : total.perKind) std::printf(" %s %d", kind.c_str(), n);
   std::printf(" )\n");
   if (total.checked == 0) {

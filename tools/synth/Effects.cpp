@@ -27,7 +27,7 @@ Buffer Click() {
   AddNote(b, Note{1250.0f, 1150.0f, 0.004, 0.04, 0.2f, 0.001f, 0.09f, 0.0f, 0.02f, Wave::Triangle, 6000.0f});
   Noise noise(7);
   NoiseBurst(b, noise, 0.0, 0.012, 0.12f, 3000.0f, 1.0f, 0.002f);
-  Saturate(b, 4.0f);
+  Saturate(b, 1.5f);
   Finish(b);
   return b;
 }

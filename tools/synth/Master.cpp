@@ -174,7 +174,7 @@ double MasterEffect(Buffer& mono, float lufs, float ceilingDb) {
   // samples, and comes down further when those still pass it.
   float sampleCeiling = ceilingDb - 0.5f;
   // Never more than this much limiting: past it a sound loses its attack; it stays quieter instead.
-  constexpr double kMostLimitingDb = 6.0;
+  constexpr double kMostLimitingDb = 8.0;
   const double rawPeakDb = Db(PeakOf(raw));
   for (int iteration = 0; iteration < 12; ++iteration) {
     gainDb = std::min(gainDb, sampleCeiling + kMostLimitingDb - rawPeakDb);

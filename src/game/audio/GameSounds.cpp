@@ -110,7 +110,6 @@ void GameSounds::OnAttackTarget(const Payload& data) {
   const GameObject* victim = msg->victim.Get();
   const glm::vec3 at = victim != nullptr ? victim->transform().position() : PositionOf(player);
   PlayAt(BlowFor(msg->attackType), at, "kill");
-  lastBlowAt_ = world().time().unscaledTime;
 }
 
 void GameSounds::OnEnemyDie(const Payload& data) {
@@ -167,8 +166,8 @@ void GameSounds::OnClean(const Payload& /*data*/) {
 
 void GameSounds::OnScanDie(const Payload& /*data*/) {
   if (GameStateManager::CurrentState() != GameState::Play) return;
-  const bool onABlow = world().time().unscaledTime - lastBlowAt_ < kBlowRinging;
-  PlayHere("sfx_alarm", "discovery", onABlow ? kOnABlowVolume : 1.0f);
+  // Its bright strike cuts through a blow still sounding (a kill seen as it happens).
+  PlayHere("sfx_alarm", "discovery");
 }
 
 // ---- Every frame ----

@@ -40,10 +40,6 @@ class GameSounds : public Component {
   static constexpr float kCleanDelay = 1.0f;   // a cleaned body starts to sink a second after the tap
   static constexpr float kTensePitch = 1.06f;  // the music while a body is being walked to
   static constexpr float kHeartbeatPeriod = 0.8f;
-  // A sting landing on a blow that is still sounding (a kill seen as it happens) comes in this much
-  // softer, so the two together keep their room under full scale.
-  static constexpr float kOnABlowVolume = 0.6f;
-  static constexpr float kBlowRinging = 0.4f;
 
   void Start() override;
   void Update() override;
@@ -75,7 +71,6 @@ class GameSounds : public Component {
   bool tense_ = false;
   float heartbeatClock_ = 0.0f;
   int lastState_ = -1;
-  float lastBlowAt_ = -100.0f;  // unscaled seconds
 };
 
 }  // namespace lurk
