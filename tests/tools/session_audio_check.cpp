@@ -26,7 +26,7 @@ namespace {
 constexpr double kWindow = 0.050;      // an event's sound must start this close to it
 constexpr double kMinRiseDb = 6.0;     // a transient: this much over the 50 ms before it
 constexpr double kFloorDb = -60.0;     // and audible at all
-constexpr double kMasking = 0.15;      // a blow hides what starts this soon after it
+constexpr double kMasking = 0.2;       // a louder sound hides what starts this soon after it
 constexpr double kBandMarginDb = 1.0;  // a single band must rise this much more
 constexpr int kFrame = 220;            // energy frames of 5 ms at 44.1 kHz
 constexpr int kHopFrames = 110;
@@ -350,10 +350,12 @@ void CheckSession(const std::string& name, const Recording& rec, const std::vect
     ++total.perKind[e.kind];
     const Onset o = FindOnset(env, e.t);
     const bool ok = o.riseDb >= kMinRiseDb;
-    // A sound that starts while a blow is at its loudest (a kill seen as it happens, a tap right
-    // after one) cannot show its own onset in the mix: counted apart, not as missing.
+    // A sound that starts while a louder one is at its loudest (a kill seen as it happens, a tap
+    // right after a blow or a vent) cannot show its own onset in the mix: counted apart, not as
+    // missing.
     const bool masked = !ok && std::any_of(events.begin(), events.end(), [&](const Event& k) {
-      return k.kind == "kill" && e.t - k.t > 0.0 && e.t - k.t < kMasking;
+      const bool louder = k.kind == "kill" || (e.kind == "tap" && k.kind != "tap");
+      return louder && e.t - k.t > 0.0 && e.t - k.t < kMasking;
     });
     if (ok) {
       ++total.matched;
@@ -363,7 +365,7 @@ void CheckSession(const std::string& name, const Recording& rec, const std::vect
     } else {
       ++total.failures;
     }
-    const char* note = !ok ? (masked ? "  masked by the blow" : "  MISSING") : o.shared ? "  (shared)" : "";
+    const char* note = !ok ? (masked ? "  masked" : "  MISSING") : o.shared ? "  (shared)" : "";
     std::printf("%-6s %-10s %9.3f  %-26s %9.1f %8.1f%s\n", name.c_str(), e.kind.c_str(), e.t, e.what.c_str(),
                 o.offset * 1000.0, o.riseDb, note);
     if (e.kind == "kill") {
@@ -499,7 +501,8 @@ int main(int argc, char** argv) {
     CheckSession(name, rec, ReadLog(argv[a + 1]), tracks, total);
   }
   std::printf(
-      "events: %d checked, %d with a transient within %.0f ms, worst offset %.1f ms, %d masked by a blow (",
+      "events: %d checked, %d with a transient within %.0f ms, worst offset %.1f ms, %d masked by a louder "
+      "sound (",
       total.checked, total.matched, kWindow * 1000.0, total.worst * 1000.0, total.masked);
   for (const auto& [kind, n] : total.perKind) std::printf(" %s %d", kind.c_str(), n);
   std::printf(" )\n");

@@ -3,7 +3,7 @@
 namespace synth {
 
 // Loudness targets in LUFS. Music: both loops at -14 integrated; the game plays them at volume
-// 0.4 (about -22 in the room). Effects by their loudest 400 ms, set against that: blows and the
+// 0.38 (about -22 in the room). Effects by their loudest 400 ms, set against that: blows and the
 // alarm 6-8 dB over the music, the body's fall and the item sounds around it, the interface and
 // the crew's chatter under it, footsteps far under.
 std::vector<Asset> AllAssets() {

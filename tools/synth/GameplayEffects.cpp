@@ -25,7 +25,7 @@ Buffer BlowSwish() {
   Thud(b, noise, 0.015, 0.5f, 170.0f, 60.0f, 0.22f);
   NoiseBurst(b, noise, 0.015, 0.3, 0.9f, 1100.0f, 0.9f, 0.08f);
   NoiseSweep(b, noise, 0.04, 0.3, 0.4f, 2500.0f, 700.0f, 1.0f, 0.1f);
-  Saturate(b, 6.0f, 0.12);
+  Saturate(b, 6.0f, 0.16);
   Finish(b, 7000.0f);
   return b;
 }
@@ -38,7 +38,7 @@ Buffer BlowStab() {
   Metal(b, 0.0, 1850.0f, 0.18f, 0.18f, {1.0f, 1.59f, 2.14f, 2.91f, 3.73f});
   Thud(b, noise, 0.015, 0.45f, 130.0f, 65.0f, 0.2f);
   NoiseBurst(b, noise, 0.02, 0.35, 0.8f, 800.0f, 1.0f, 0.1f);
-  Saturate(b, 6.0f, 0.12);
+  Saturate(b, 6.0f, 0.16);
   Finish(b, 7500.0f);
   return b;
 }

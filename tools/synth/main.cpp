@@ -22,7 +22,7 @@ constexpr float kTruePeakCeilingDb = -1.0f;
 constexpr float kTrackToleranceLu = 1.0f;
 // The music channel's volume in the game (the music manager's maxVolume): effects are judged
 // against the music as it is heard in a stage.
-constexpr float kMusicVolume = 0.4f;
+constexpr float kMusicVolume = 0.38f;
 
 // Writes a track, reads it back and measures the decoded file; the limiter ceiling comes down
 // until the encoded peaks stay under the true-peak ceiling too.
