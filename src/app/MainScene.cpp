@@ -34,6 +34,7 @@
 #include "game/gameplay/LightManager.h"
 #include "game/gameplay/LightRigTemplate.h"
 #include "game/gameplay/PlayerController.h"
+#include "game/look/CrewSightView.h"
 #include "game/look/ImpactEffects.h"
 #include "game/screens/GameUIManager.h"
 #include "game/screens/UIInfoView.h"
@@ -85,6 +86,8 @@ void BuildMainScene(World& world) {
   // The crew of every stage, spawned from pools of the crew templates.
   scene.CreateGameObject("EnemiesManager")->AddComponent<EnemiesManager>()->enemyPrefabs =
       CrewTemplates::Factories();
+  // Their sight, drawn on the floor.
+  scene.CreateGameObject("CrewSight")->AddComponent<CrewSightView>();
   // The impostor, the stage lights, the item effects and the camera rig following the impostor.
   PlayerController* player = ImpostorTemplate::Build(scene);
   LightRigTemplate::Build(scene, player->gameObject());

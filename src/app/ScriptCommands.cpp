@@ -11,11 +11,13 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/TouchInput.h"
 #include "engine/object/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIPath.h"
 #include "engine/ui/UISystem.h"
 #include "game/autoplay/UITap.h"
 #include "game/core/GameStateManager.h"
+#include "game/gameplay/HUDCharacter.h"
 
 namespace lurk {
 
@@ -23,6 +25,79 @@ namespace {
 
 // Game seconds a wait-state line waits before it fails.
 constexpr float kWaitStateLimit = 120.0f;
+
+// Game seconds tap-attack waits for an attack button to show.
+constexpr float kWaitAttackLimit = 10.0f;
+
+bool IsWithin(const GameObject* hit, const GameObject* object) {
+  for (const GameObject* go = hit; go != nullptr;
+       go = go->transform().parent() != nullptr ? &go->transform().parent()->gameObject() : nullptr) {
+    if (go == object) return true;
+  }
+  return false;
+}
+
+// The attack button a player sees now (over a crew member, on screen), or nullptr.
+GameObject* ShownAttackButton(World& world) {
+  std::vector<HUDCharacter*> huds;
+  world.scene().FindObjectsOfType(huds);
+  for (HUDCharacter* hud : huds) {
+    if (hud->btnAttack == nullptr || !hud->btnAttack->isActiveAndEnabled()) continue;
+    if (AimTap(world, hud->btnAttack->gameObject()).check != UITapCheck::Hidden) {
+      return hud->btnAttack->gameObject();
+    }
+  }
+  return nullptr;
+}
+
+// A finger at the element's visible centre (the element at `path`, or with an empty path the
+// attack button that shows, waited for): down on this frame, up on the next. Both the press and
+// the lift must land on the element; what lies there instead is named.
+InputScript::Step TapStep(std::string command, std::string path) {
+  struct Tap {
+    std::optional<glm::vec2> at;
+    std::string name;
+    float waited = 0.0f;
+  };
+  auto tap = std::make_shared<Tap>();
+  return [command, path, tap](ScriptContext& c) {
+    if (tap->at.has_value()) {
+      const glm::vec2 at = *tap->at;
+      tap->at.reset();
+      c.input.EndFinger(InputScript::kScriptFinger, at);
+      // The lift ends on whatever is there now: something may have slid over the element.
+      UISystem* ui = UISystem::Find(c.world);
+      const GameObject* element = UIPath::Find(c.world.scene(), tap->name);
+      TapAim lift;
+      lift.check = UITapCheck::Covered;
+      lift.hit = ui != nullptr ? ui->Raycast(at) : nullptr;
+      if (element != nullptr && !IsWithin(lift.hit, element)) {
+        c.script.Finish(c, InputScript::kExitExpectationFailed,
+                        command + ": " + DescribeTapFailure(tap->name, lift) + " as the finger lifted");
+      }
+      return true;
+    }
+    GameObject* element = path.empty() ? ShownAttackButton(c.world) : UIPath::Find(c.world.scene(), path);
+    if (path.empty() && element == nullptr) {
+      tap->waited += c.world.time().unscaledDeltaTime;
+      if (tap->waited <= kWaitAttackLimit) return false;
+      c.script.Finish(c, InputScript::kExitExpectationFailed,
+                      fmt::format("{}: no attack button showed within {:.0f} s", command, kWaitAttackLimit));
+      return true;
+    }
+    tap->name = element != nullptr ? UIPath::Of(*element) : path;
+    const TapAim aim = AimTap(c.world, element);
+    if (aim.check != UITapCheck::Ready) {
+      c.script.Finish(c, InputScript::kExitExpectationFailed,
+                      command + ": " + DescribeTapFailure(path.empty() ? tap->name : path, aim));
+      return true;
+    }
+    if (c.input.IsTouching(InputScript::kScriptFinger)) c.input.EndFinger(InputScript::kScriptFinger);
+    c.input.BeginFinger(InputScript::kScriptFinger, aim.point);
+    tap->at = aim.point;
+    return false;
+  };
+}
 
 bool ParseGameState(const std::vector<std::string>& args, GameState& out, std::string& error) {
   if (args.size() == 1) {
@@ -51,27 +126,15 @@ void AddUIScriptCommands(InputScript& script) {
                         error = "expects one object path (Canvas/MainScreen/PlayButton)";
                         return {};
                       }
-                      const std::string path = args[0];
-                      // A finger at the element's visible centre: down now, up on the next frame.
-                      auto pressedAt = std::make_shared<std::optional<glm::vec2>>();
-                      return [path, pressedAt](ScriptContext& c) {
-                        if (pressedAt->has_value()) {
-                          c.input.EndFinger(InputScript::kScriptFinger, **pressedAt);
-                          pressedAt->reset();
-                          return true;
-                        }
-                        const TapAim aim = AimTap(c.world, UIPath::Find(c.world.scene(), path));
-                        if (aim.check != UITapCheck::Ready) {
-                          c.script.Finish(c, InputScript::kExitExpectationFailed,
-                                          "tap-ui: " + DescribeTapFailure(path, aim));
-                          return true;
-                        }
-                        if (c.input.IsTouching(InputScript::kScriptFinger))
-                          c.input.EndFinger(InputScript::kScriptFinger);
-                        c.input.BeginFinger(InputScript::kScriptFinger, aim.point);
-                        *pressedAt = aim.point;
-                        return false;
-                      };
+                      return TapStep("tap-ui", args[0]);
+                    });
+  script.AddCommand("tap-attack", "tap-attack",
+                    [](const std::vector<std::string>& args, std::string& error) -> InputScript::Step {
+                      if (!args.empty()) {
+                        error = "takes no arguments";
+                        return {};
+                      }
+                      return TapStep("tap-attack", "");
                     });
   script.AddCommand(
       "expect-ui", "expect-ui PATH visible|hidden",

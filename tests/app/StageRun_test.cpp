@@ -95,6 +95,16 @@ TEST(StageRun, RestartAfterALossReplaysTheStageAndTheSessionCountsBoth) {
   EXPECT_EQ(printed.back(), "session: stages=2 won=0 lost=2 coins=10");
 }
 
+// A loss with no kill still pays the result screen's 5 coins, and the line says so.
+TEST(StageRun, TheResultLineReportsTheCoinsPaid) {
+  CommandRun run(Options("Stage_1", "idle", 1));
+  EXPECT_EQ(run.Play(60 * 600), 0);
+  ASSERT_EQ(run.Count("result: stage=Stage_1 outcome=gameover cause=22 "), 1);
+  EXPECT_NE(printed.front().find(" kills=0/"), std::string::npos) << printed.front();
+  EXPECT_NE(printed.front().find(" coins=5"), std::string::npos) << printed.front();
+  EXPECT_EQ(printed.back(), "session: stages=1 won=0 lost=1 coins=5");
+}
+
 TEST(StageRun, ExitCodesOfRunsThatDoNotEndWell) {
   {
     CommandRun run(Options("Stage_99", "win"));

@@ -10,12 +10,16 @@ rm -rf "$scratch" && mkdir -p "$scratch"
 failures=0
 
 # name | lands or pending | script lines (separated by ';')
-# pending: the pause tap while the "Nobody died here!!!" notice is up reaches the pause button (the
-# hit test finds it) but the game never pauses; not yet looked into.
+# pending: a notice slides in from above the screen to below the top row, across the pause button:
+# a tap on pause in the frames it passes ends on the notice's strip and is lost.
 rows=(
   "PLAY as the main screen shows|lands|wait-state Idle;wait-ui Canvas/MainScreen/PlayButton visible;tap-ui Canvas/MainScreen/PlayButton;wait-state LoadGame"
   "PLAY once the loading notice is gone|lands|wait-state Idle;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/MainScreen/PlayButton;wait-state LoadGame"
-  "pause while a toast is up|pending|wait-state Idle;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/MainScreen/PlayButton;wait-state Play;tap-ui Canvas/InGameScreen/CleanButton;wait-ui Canvas/Toast/Lane/Strip/Content visible;expect-text Canvas/Toast Nobody died here!!!;tap-ui Canvas/InGameScreen/PauseButton;wait-state Pause"
+  "pause while a notice is up|lands|wait-state Idle;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/MainScreen/PlayButton;wait-state Play;tap-ui Canvas/InGameScreen/CleanButton;wait-ui Canvas/Toast/Lane/Strip/Content visible;expect-text Canvas/Toast Nobody died here!!!;wait 0.3;tap-ui Canvas/InGameScreen/PauseButton;frames 5;expect-state Pause"
+  "pause as a notice slides in|pending|wait-state Idle;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/MainScreen/PlayButton;wait-state Play;tap-ui Canvas/InGameScreen/CleanButton;wait-ui Canvas/Toast/Lane/Strip/Content visible;expect-text Canvas/Toast Nobody died here!!!;tap-ui Canvas/InGameScreen/PauseButton;frames 5;expect-state Pause"
+  "KILL right after VENT|lands|wait-state Idle;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/MainScreen/PlayButton;wait-state Play;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/InGameScreen/VentButton;tap-attack"
+  "KILL right after LIGHTS OFF|lands|wait-state Idle;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/MainScreen/PlayButton;wait-state Play;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/InGameScreen/VentButton;wait 1;tap-ui Canvas/InGameScreen/LightButton;tap-attack"
+  "KILL right after CLEAN|lands|wait-state Idle;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/MainScreen/PlayButton;wait-state Play;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/InGameScreen/VentButton;wait 1;tap-attack;wait 1.5;tap-ui Canvas/InGameScreen/VentButton;wait 1;tap-ui Canvas/InGameScreen/CleanButton;tap-attack"
   "NEXT on the result of a win|lands|wait-state Idle;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/MainScreen/PlayButton;wait-state Play;request WaitComplete;wait-state Complete;wait-ui Canvas/GameOverScreen/NextButton visible;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/GameOverScreen/NextButton;wait-state LoadGame"
   "RESTART on the result of a loss|lands|wait-state Idle;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/MainScreen/PlayButton;wait-state Play;request WaitGameOver;wait-state GameOver;wait-ui Canvas/GameOverScreen/RestartButton visible;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/GameOverScreen/RestartButton;wait-state LoadGame"
   "MAIN MENU on the result|lands|wait-state Idle;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/MainScreen/PlayButton;wait-state Play;request WaitGameOver;wait-state GameOver;wait-ui Canvas/GameOverScreen/BackButton visible;wait-ui Canvas/Toast/Lane/Strip/Content hidden;tap-ui Canvas/GameOverScreen/BackButton;wait-state Idle"

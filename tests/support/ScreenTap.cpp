@@ -1,10 +1,10 @@
 #include "support/ScreenTap.h"
 
+#include <array>
+
 #include "engine/app/World.h"
 #include "engine/input/TouchInput.h"
 #include "engine/object/GameObject.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIPath.h"
 #include "engine/ui/UISystem.h"
@@ -17,12 +17,7 @@ namespace {
 constexpr std::int64_t kTapFinger = 9;
 
 std::string PathOf(const GameObject* object) {
-  std::string path;
-  for (const GameObject* go = object; go != nullptr;
-       go = go->transform().parent() != nullptr ? &go->transform().parent()->gameObject() : nullptr) {
-    path = path.empty() ? go->name : go->name + "/" + path;
-  }
-  return path;
+  return object != nullptr ? UIPath::Of(*object) : std::string();
 }
 
 bool IsSelfOrChild(const GameObject* hit, const GameObject* object) {
@@ -38,20 +33,20 @@ bool IsSelfOrChild(const GameObject* hit, const GameObject* object) {
 std::optional<glm::vec2> OnScreen(World& world, const GameObject& object) {
   UISystem* ui = UISystem::Find(world);
   const RectTransform* rt = object.GetComponent<RectTransform>();
-  if (ui == nullptr || rt == nullptr || rt->placedFrame != ui->refreshCount()) return std::nullopt;
-  if (rt->placedOnScreen) return ui->ScreenCenter(*rt);
-  // A world canvas (the crew HUDs): the centre in the world, through the main camera.
-  Camera* cam = Camera::Main(world);
-  if (cam == nullptr) return std::nullopt;
-  const glm::vec2 screen = ui->screenSize();
-  const glm::vec4 centre = rt->canvasMatrix * glm::vec4(rt->rect().center(), 0.0f, 1.0f);
-  const glm::mat4 toScreen = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(screen * 0.5f, 0.0f)),
-                                        glm::vec3(screen * 0.5f, 1.0f)) *
-                             cam->ProjectionMatrix(screen.y > 0 ? screen.x / screen.y : 1.0f) *
-                             cam->ViewMatrix();
-  const glm::vec4 c = toScreen * centre;
-  if (c.w <= 1e-4f) return std::nullopt;
-  return glm::vec2(c) / c.w;
+  if (ui == nullptr || rt == nullptr || !object.activeInHierarchy()) return std::nullopt;
+  // The part of the element inside the window; its centre is where a thumb goes (as the bot and
+  // tap-ui aim).
+  std::array<glm::vec2, 4> quad;
+  if (!ui->ScreenQuad(*rt, quad)) return std::nullopt;
+  glm::vec2 lo = quad[0], hi = quad[0];
+  for (const glm::vec2& c : quad) {
+    lo = glm::min(lo, c);
+    hi = glm::max(hi, c);
+  }
+  lo = glm::max(lo, glm::vec2(0.0f));
+  hi = glm::min(hi, ui->screenSize());
+  if (hi.x <= lo.x || hi.y <= lo.y) return std::nullopt;
+  return 0.5f * (lo + hi);
 }
 
 std::string HitAt(World& world, glm::vec2 pixel) {

@@ -13,6 +13,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/UserData.h"
+#include "game/look/FigureTurntable.h"
 #include "game/screens/GameUIManager.h"
 #include "game/screens/UIMainScreen.h"
 #include "game/ui/UIManager.h"
@@ -26,10 +27,17 @@ void BuildMainScreen(SceneUI& ui) {
   UIAnimation* anim = Animated(root, UIAnimation::NavigationType::Screen, UIAnimation::Type::FadeIn,
                                UIAnimation::Type::FadeOut, 0.25f, 0.2f);
 
-  GameObject* title = Node(root, "Title", Anchor::At(0.5f, 0.74f), {0, 0}, {1000, 300});
-  Label(title, "Text", "LURK", 260, kRed, 10.0f);
-  GameObject* tag = Node(root, "Tagline", Anchor::At(0.5f, 0.74f), {0, -200}, {1000, 90});
+  GameObject* title = Node(root, "Title", Anchor::At(0.5f, 0.84f), {0, 0}, {1000, 300});
+  Label(title, "Text", "LURK", 240, kRed, 10.0f);
+  GameObject* tag = Node(root, "Tagline", Anchor::At(0.5f, 0.84f), {0, -170}, {1000, 90});
   Label(tag, "Text", "Strike unseen. Leave no witness.", 52, kWhite, 3.0f);
+  // The impostor as the player dressed it, turning, over the player's progress.
+  GameObject* figure = Node(root, "Impostor", Anchor::At(0.5f, 0.625f), {0, 0}, {400, 400});
+  auto* turntable = figure->AddComponent<FigureTurntable>();
+  turntable->image = figure->AddComponent<Image>();
+  turntable->image->raycastTarget = false;
+  GameObject* progress = Node(root, "Progress", Anchor::At(0.5f, 0.515f), {0, 0}, {1000, 70});
+  turntable->progress = Label(progress, "Text", "", 48, kGold, 3.0f);
   // The balance at the top right is the coin service's display (app/scene/CoinDisplay.cpp).
 
   Button* play =

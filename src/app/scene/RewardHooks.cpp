@@ -12,10 +12,10 @@
 #include "engine/ui/Sprite.h"
 #include "game/data/DataManager.h"
 #include "game/data/Saturating.h"
+#include "game/look/FigurePortrait.h"
 #include "game/screens/CoinManager.h"
 #include "game/screens/GameUIManager.h"
 #include "game/screens/PopupReward.h"
-#include "game/screens/SkinFigure.h"
 #include "game/screens/UIMainScreen.h"
 
 namespace lurk {
@@ -71,9 +71,15 @@ void ConnectRewardPopup(SceneUI& ui) {
       if (offer.onHide) offer.onHide();
       return;
     }
-    // The skin's own picture when one is packaged, else its figure in the skin's colour.
+    // The skin's own picture when one is packaged, else the figure dressed in the skin.
     std::shared_ptr<Sprite> cover = Picture(offer.cover);
-    if (cover == nullptr) cover = SkinFigure(offer.coverColor);
+    if (cover == nullptr) {
+      FigureDress dress;
+      dress.body = offer.coverColor;
+      dress.outfit = offer.coverOutfit;
+      dress.hat = offer.coverHat;
+      cover = FigurePortrait::Picture(dress, 256);
+    }
     TintGift(glm::vec4(1.0f));
     PopupReward::Show(offer.onClaim, offer.onHide, offer.title, offer.description, std::move(cover), nullptr,
                       false);

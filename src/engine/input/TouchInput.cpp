@@ -105,7 +105,16 @@ void TouchInput::Process(float unscaledDelta) {
   }
   working_.clear();
 
-  // Listeners get a copy: they may feed new input, which only lands next frame.
+  // Listeners get a copy: they may feed new input, which only lands next frame. A finger lifted
+  // this frame that was down before goes first, so that a new press under the same index (a quick
+  // second click of the mouse) follows its release instead of being cut short by it.
+  for (std::size_t i = 0; i < fingers_.size(); ++i) {
+    if (fingers_[i].up && !fingers_[i].down) {
+      const Finger f = fingers_[i];
+      OnFingerUp.Raise(f);
+      if (f.tap) OnFingerTap.Raise(f);
+    }
+  }
   for (std::size_t i = 0; i < fingers_.size(); ++i) {
     if (fingers_[i].down) {
       const Finger f = fingers_[i];
@@ -119,7 +128,7 @@ void TouchInput::Process(float unscaledDelta) {
     }
   }
   for (std::size_t i = 0; i < fingers_.size(); ++i) {
-    if (fingers_[i].up) {
+    if (fingers_[i].up && fingers_[i].down) {  // pressed and lifted within this frame
       const Finger f = fingers_[i];
       OnFingerUp.Raise(f);
       if (f.tap) OnFingerTap.Raise(f);

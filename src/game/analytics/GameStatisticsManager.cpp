@@ -31,6 +31,7 @@ DateTime GameStatisticsManager::timePlayInGameStart_{};
 std::int64_t GameStatisticsManager::timePlayInGameEnd_ = 0;
 int GameStatisticsManager::perfect_ = -1;
 int GameStatisticsManager::stars_ = 0;
+int GameStatisticsManager::scoreBestBefore_ = 0;
 
 void GameStatisticsManager::Score(int value) {
   if (score_ == value) return;
@@ -81,6 +82,7 @@ void GameStatisticsManager::ResetFigures() {
   timePlayInGameEnd_ = 0;
   perfect_ = -1;
   stars_ = 0;
+  scoreBestBefore_ = 0;
 }
 
 void GameStatisticsManager::Awake() {
@@ -132,6 +134,9 @@ void GameStatisticsManager::EndOfAttempt(StageData& stage) {
   const int p = static_cast<int>(std::floor(process_ * 100.0f));
   if (stage.process < p) stage.process = p;
   if (stage.star < stars_) stage.star = stars_;
+  // The stage's best score, and the best before this attempt for the result screen's "new best".
+  scoreBestBefore_ = stage.score;
+  if (stage.score < score_) stage.score = score_;
   lurk::UserData* user = userData();
   if (user == nullptr) return;
   const std::int64_t total = SaturatingAdd(user->TotalTimePlay(), timePlayInGameEnd_);

@@ -54,6 +54,8 @@ class GameStatisticsManager : public Component {
   static int Perfect() { return perfect_; }
   static void Perfect(int value);
   static int Stars() { return stars_; }
+  // The stage's best score as it stood before the attempt that ended last.
+  static int ScoreBestBefore() { return scoreBestBefore_; }
   static void Stars(int value);
 
   // The stage catalogue, the current stage and the profile (null without the data manager).
@@ -80,6 +82,7 @@ class GameStatisticsManager : public Component {
   static std::int64_t timePlayInGameEnd_;
   static int perfect_;
   static int stars_;
+  static int scoreBestBefore_;
 };
 
 }  // namespace lurk

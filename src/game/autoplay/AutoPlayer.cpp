@@ -308,7 +308,14 @@ void AutoPlayer::Update() {
   sinceKill_ += dt;
   attackCooldown_ -= dt;
   replanTimer_ -= dt;
+  // The thumb that tapped goes back to the joystick only once it is off the button: walking on
+  // in the frame the button is let go would cancel the strike it asked for.
+  const bool lifting = tapper_.pressing();
   tapper_.Update(world());
+  if (lifting) {
+    Release();
+    return;
+  }
   // A person sees the body fall before reaching for CLEAN.
   const bool cleanReady = mode != AutoPlayMode::Human || sinceKill_ >= reaction_;
   if (cleanPending_ && cleanReady && PressClean()) cleanPending_ = false;

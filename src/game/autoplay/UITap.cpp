@@ -68,13 +68,16 @@ std::string DescribeTapFailure(const std::string& name, const TapAim& aim) {
 }
 
 void ScreenTapper::Update(World& world) {
+  justLifted_ = false;
   if (!down_) return;
   TouchInput::Of(world).EndFinger(finger_, at_);
   down_ = false;
+  justLifted_ = true;
 }
 
 TapAim ScreenTapper::Tap(World& world, const GameObject* object) {
-  if (down_) {
+  // A finger lifted this frame comes back no sooner than the next one.
+  if (down_ || justLifted_) {
     TapAim busy;
     busy.check = UITapCheck::Busy;
     return busy;
@@ -87,6 +90,9 @@ TapAim ScreenTapper::Tap(World& world, const GameObject* object) {
   return aim;
 }
 
-void ScreenTapper::Cancel(World& world) { Update(world); }
+void ScreenTapper::Cancel(World& world) {
+  Update(world);
+  justLifted_ = false;
+}
 
 }  // namespace lurk

@@ -38,7 +38,8 @@ class ScreenTapper {
   // Lifts a finger put down by an earlier Tap; call it once a frame before tapping.
   void Update(World& world);
   // Puts the finger down on `object` when the tap would reach it; returns the aim (Ready: tapped).
-  // While the finger is still down from the last tap nothing happens (Busy).
+  // While the finger is still down from the last tap, or lifted only this frame, nothing happens
+  // (Busy).
   TapAim Tap(World& world, const GameObject* object);
   // A tap is still under way (the finger is down or about to lift).
   bool pressing() const { return down_; }
@@ -48,6 +49,7 @@ class ScreenTapper {
  private:
   std::int64_t finger_;
   bool down_ = false;
+  bool justLifted_ = false;
   glm::vec2 at_{0.0f};
 };
 

@@ -7,7 +7,9 @@
 #include "engine/object/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
+#include "game/gameplay/CameraBounds.h"
 #include "game/gameplay/CameraController.h"
+#include "game/look/WallFader.h"
 
 namespace lurk {
 
@@ -81,6 +83,10 @@ CameraController* CameraRigTemplate::Build(Scene& scene, GameObject* player) {
   map->gameObject()->SetActive(false);
 
   auto* controller = rig->AddComponent<CameraController>();
+  // After the rig followed the impostor (the constraint runs first): keep the view over the stage,
+  // then fade the walls left between the camera and the impostor.
+  rig->AddComponent<CameraBounds>()->camera = main;
+  rig->AddComponent<WallFader>()->camera = main;
   controller->positionConstraint = follow;
   controller->gameoverCameraAnim = found;
   controller->gameoverCameraAnim2 = late;
@@ -92,6 +98,8 @@ CameraController* CameraRigTemplate::Build(Scene& scene, GameObject* player) {
 }
 
 void CameraRigTemplate::Bind(CameraController& rig, GameObject* player) {
+  if (auto* fader = rig.GetComponent<WallFader>())
+    fader->target = player != nullptr ? &player->transform() : nullptr;
   if (rig.positionConstraint == nullptr) return;
   rig.positionConstraint->SetSource(0, player, 1.0f);
 }

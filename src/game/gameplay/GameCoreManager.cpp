@@ -85,6 +85,7 @@ void GameCoreManager::InitGame(const Payload& /*data*/) {
   // Stars and progress belong to this attempt: a loss must not keep the last win's figures.
   GameStatisticsManager::Stars(0);
   GameStatisticsManager::Process(0.0f);
+  GameStatisticsManager::Score(0);
   if (lights != nullptr) lights->DoReset();
   if (player != nullptr) player->ResetAll();
   // A set-up still running for an earlier Init gives way to this one.
@@ -142,12 +143,16 @@ void GameCoreManager::NextGame(const Payload& /*data*/) {
   if (enemies != nullptr) enemies->ClearAll();
 }
 
+// A second chance replays the stage from its start: the old crew (and their bodies) go, so the
+// set-up that follows spawns one crew, not a second one beside the first.
 void GameCoreManager::RebornContinueGame(const Payload& /*data*/) {
   Log::Info("Game Core goto RebornContinueGame");
+  if (enemies != nullptr) enemies->ClearAll();
 }
 
 void GameCoreManager::RebornCheckPointGame(const Payload& /*data*/) {
   Log::Info("Game Core goto RebornCheckPointGame");
+  if (enemies != nullptr) enemies->ClearAll();
 }
 
 // ---- Stage set-up ----
@@ -267,7 +272,10 @@ void GameCoreManager::OnUIVentClickHandle(const Payload& /*data*/) {
   const glm::vec3 point = target->transform()->position() + glm::vec3(u, 0.0f, v);
   NavMeshWorld* nav = world().GetService<NavMeshWorld>();
   if (nav == nullptr) return;
-  const auto hit = nav->SamplePosition(point, kVentLandingRadius);
+  // A member by a wall or a floor's edge often has no floor within the landing radius of the
+  // random point; the player has paid for the vent, so look wider (as far as the member itself).
+  auto hit = nav->SamplePosition(point, kVentLandingRadius);
+  if (!hit) hit = nav->SamplePosition(point, kVentWideLandingRadius);
   if (!hit) return;
   EffectManager::SpawnVentPortalEfxPrefab(player->transform()->position(), kVentEffectTime);
   EffectManager::SpawnVentPortalEfxPrefab(hit->position, kVentEffectTime);

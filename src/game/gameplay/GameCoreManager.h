@@ -26,6 +26,7 @@ class GameCoreManager : public GameManagerBase<GameCoreManager> {
   static constexpr float kCleanEffectTime = 1.5f;
   static constexpr float kVentEffectTime = 2.25f;
   static constexpr float kVentLandingRadius = 0.2f;
+  static constexpr float kVentWideLandingRadius = 1.5f;  // the random point is at most 1.42 m from the member
   static constexpr float kInitWait = 0.5f;
   static constexpr const char* kCheerFirst = "LET'S GO!!!";
   static constexpr const char* kCheerSecond = "KILL'EM ALL!!!";

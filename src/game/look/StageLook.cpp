@@ -14,10 +14,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralMesh.h"
-#include "engine/ui/ProceduralSprites.h"
-#include "game/gameplay/SchedulePoint.h"
 #include "game/gameplay/StageConfig.h"
 #include "game/gameplay/StageProps.h"
+#include "game/look/WorkMarkDecals.h"
 
 namespace lurk {
 
@@ -153,17 +152,6 @@ GameObject* Visual(GameObject& parent, const char* name, glm::vec3 at) {
   return go;
 }
 
-// A square of `size` metres lying on the floor that shows `sprite`, upright for the camera behind
-// and above (the picture's top towards +z, its left towards -x).
-MeshPtr FloorDecal(const Sprite& sprite, float size) {
-  MeshPtr m = ProceduralMesh::Plane({size, size});
-  m->name = "Decal";
-  for (MeshVertex& v : m->vertices) {
-    v.uv = {v.position.x < 0 ? sprite.uv.x : sprite.uv.z, v.position.z > 0 ? sprite.uv.y : sprite.uv.w};
-  }
-  return m;
-}
-
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 }  // namespace
@@ -213,26 +201,8 @@ int StageLook::Dress(GameObject& root, const StagePalette& p) {
       ++added;
     }
   }
-  if (Transform* schedules = root.transform().Find("Schedules")) {
-    for (Transform* group : schedules->children()) {
-      for (Transform* t : std::vector<Transform*>(group->children())) {
-        const SchedulePoint* sp = t->gameObject().GetComponent<SchedulePoint>();
-        if (sp == nullptr || sp->scheduleType != ScheduleType::WORK) continue;
-        GameObject* mark = Visual(t->gameObject(), "WorkMark", {0, 0.01f, 0});
-        Add(*mark, ProceduralMesh::Cylinder(0.5f, 0.02f, 24), p.workMark, true);
-        ++added;
-        // The task's icon on the mark, cut from the interface atlas.
-        const std::shared_ptr<Sprite> icon =
-            ProceduralSprites::Icon("work-" + std::to_string(static_cast<int>(sp->workType)), 64);
-        if (icon == nullptr || icon->texture == nullptr) continue;
-        GameObject* decal = Visual(*mark, "WorkIcon", {0, 0.02f, 0});
-        MeshRenderer* r = Add(*decal, FloorDecal(*icon, 0.7f), p.workIcon, true);
-        r->material->texture = icon->texture;
-        r->material->transparent = true;
-        ++added;
-      }
-    }
-  }
+  // Work points: quiet decals in the theme's mark colour that come up near the impostor.
+  added += WorkMarkDecals::Dress(root, p.workMark);
   if (Transform* portals = root.transform().Find("Portals")) {
     for (Transform* t : std::vector<Transform*>(portals->children())) {
       const SphereCollider* trigger = t->gameObject().GetComponent<SphereCollider>();

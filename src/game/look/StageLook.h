@@ -1,6 +1,6 @@
 // Dresses a loaded stage so a player can see it, in its theme: tiled floors over a deep ground,
 // walls (taller and clearly darker than the floors) banded with the theme's trim, obstacles and
-// furniture of each kind, work points marked on the floor with their task's icon, vents as dark
+// furniture of each kind, work points as quiet floor decals (WorkMarkDecals), vents as dark
 // grates with a rim, and a point light at each light slot (off until the lights go out).
 #pragma once
 

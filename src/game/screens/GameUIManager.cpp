@@ -267,10 +267,12 @@ void GameUIManager::RestartGame(const Payload& /*data*/) { GameStateManager::Loa
 
 // The next stage is picked before LoadGame is broadcast, so that every listener of LoadGame (the
 // stage controller's log line among them) already sees the stage being loaded.
-void GameUIManager::NextGame(const Payload& /*data*/) {
+void GameUIManager::NextGame(const Payload& /*data*/) { LoadRandomStage(); }
+
+void GameUIManager::LoadRandomStage() {
   if (DataManager::StagesAsset) {
     DataManager::StagesAsset->GetRandom();
-    nextStagePicked_ = true;
+    if (instance != nullptr) instance->nextStagePicked_ = true;
   }
   GameStateManager::LoadGame(true);
 }
@@ -352,6 +354,8 @@ void GameUIManager::WaitingGameComplete(const Payload& /*data*/) {
         offer.description = "Get it right now!";
         offer.cover = skin->main;
         offer.coverColor = skin->bodyMat;
+        offer.coverOutfit = skin->outfitId;
+        offer.coverHat = skin->hatId;
         offer.onClaim = [] {};
         Ref<GameUIManager> self(this);
         offer.onHide = [self] {
@@ -381,6 +385,12 @@ void GameUIManager::LateUpdate() {
 void GameUIManager::HandleBackKey() {
   const GameState state = GameStateManager::CurrentState();
   if (state == GameState::WaitGameOver || state == GameState::WaitComplete) return;
+  // A message popup takes the key itself (it closes when it allows that): one press, one layer,
+  // so the shop or reward popup under it stays.
+  if (PopupMessage::instance != nullptr) {
+    const UIAnimation* message = PopupMessage::instance->animation();
+    if (message != nullptr && message->Status() != UIAnimStatus::IsHide) return;
+  }
   for (const Ref<UIAnimation>& popup : UIManager::listPopup) {
     if (popup && popup->Status() == UIAnimStatus::IsShow) {
       // A shop closes the way its own back button closes it: back to the main screen, with the

@@ -32,6 +32,8 @@ class GameUIManager : public GameManagerBase<GameUIManager> {
     std::string description;
     std::string cover;           // resource id of the offered skin's main picture
     glm::vec4 coverColor{1.0f};  // the skin's body colour, for a figure when there is no picture
+    std::string coverOutfit;     // and its outfit and hat
+    std::string coverHat;
     Callback onClaim;
     Callback onHide;
   };
@@ -61,6 +63,8 @@ class GameUIManager : public GameManagerBase<GameUIManager> {
   Callback quitApplication;
 
   static UIMainScreen* MainScreen();
+  // A random stage made current, then LoadGame(true): what PLAY and NEXT ask for.
+  static void LoadRandomStage();
   static UIAnimation* GameOverScreen();
 
   static lurk::GameConfig* gameConfig();

@@ -9,10 +9,13 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/EventID.h"
 #include "game/data/DataManager.h"
+#include "game/data/StageData.h"
+#include "game/diagnostics/DebugMode.h"
 #include "game/diagnostics/PopupRating.h"
 #include "game/screens/CoinManager.h"
 #include "game/screens/CountingText.h"
 #include "game/screens/UIReward.h"
+#include "game/screens/UIScore.h"
 
 namespace lurk {
 
@@ -62,6 +65,12 @@ void UIGameOver::Show(GameState gameState, const Payload& data) {
     if (*cause == EventID::OnEnemyScheduleDone) stageName->SetText("TASK COMPLETED!!!");
     if (*cause == EventID::OnEnemyScanDie) stageName->SetText("THE IMPOSTER HAS BEEN REJECTED!!");
   }
+  // The second chance is a developer's option for now: in debug mode a loss offers the continue
+  // panel first (its count-down, or "no thanks", leads on to the result).
+  if (DebugMode::IsDebugMode() && IsShowContinue()) {
+    ShowContinue();
+    return;
+  }
   ShowResult(false);
 }
 
@@ -69,7 +78,8 @@ void UIGameOver::InitResultData() {
   int gold = GameStatisticsManager::goldEarn;
   Payout(gold, scaleCoinValue);
   GameStatisticsManager::goldEarn = gold;
-  CoinManager::Add(gold, nullptr, nullptr);
+  // The pay bursts from the result's coin figure towards the counter.
+  CoinManager::Add(gold, coin != nullptr ? coin->transform() : nullptr, nullptr);
   if (coin != nullptr) coin->SetText("0");
   if (scaleCoin != nullptr) scaleCoin->SetText("0");
   if (scaleCoinDetail != nullptr) scaleCoinDetail->SetText("x" + std::to_string(scaleCoinValue));
@@ -83,6 +93,12 @@ void UIGameOver::InitRebornData() { UIGameOverBase::InitRebornData(); }
 
 void UIGameOver::OnShowResult(bool isWin) {
   Status = UIAnimStatus::IsShow;
+  if (UIScore::instance != nullptr) {
+    const int score = GameStatisticsManager::Score();
+    const std::shared_ptr<StageData> stage = GameStatisticsManager::currentStage();
+    UIScore::instance->CountUp(score, stage != nullptr ? stage->score : 0,
+                               score > 0 && score > GameStatisticsManager::ScoreBestBefore());
+  }
   if (uiReward != nullptr) uiReward->Init();
   Ref<UIGameOver> self(this);
   NumberAnimation([self, isWin] {

@@ -8,6 +8,9 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/MessageGSReady.h"
+#include "game/gameplay/EnemiesManager.h"
+#include "game/gameplay/EnemyController.h"
+#include "game/screens/AttemptScore.h"
 
 namespace lurk {
 
@@ -47,6 +50,10 @@ void UIInfo::SetCount(Text* text, std::int32_t count, std::int32_t total) {
 }
 
 void UIInfo::GameStateManager_OnStateChanged(GameState current, GameState /*last*/, const Payload& data) {
+  if (current == GameState::WaitComplete || current == GameState::WaitGameOver) {
+    SetAttemptScore(current == GameState::WaitComplete, data);
+    return;
+  }
   if (current == GameState::Init) {
     SetText(timeTxt, "00.00");
     SetText(enemiesTxt, "0");
@@ -86,6 +93,21 @@ void UIInfo::OnEnemyDieHandle(const Payload& /*data*/) {
     GameStatisticsManager::Process(1.0f);
     GameStateManager::WaitComplete();
   }
+}
+
+// The attempt is over: its score goes to the statistics, which keep the stage's best.
+void UIInfo::SetAttemptScore(bool won, const Payload& cause) {
+  AttemptFigures f;
+  f.kills = enemiesCount;
+  f.crew = enemyTotal;
+  const EventID* id = cause.Get<EventID>();
+  f.bodiesFound = !won && id != nullptr && *id == EventID::OnEnemyScanDie ? 1 : 0;
+  if (const EnemiesManager* crew = scene().FindObjectOfType<EnemiesManager>(true)) {
+    for (const EnemyController* e : crew->enemies) f.bodiesHidden += e != nullptr && e->isHiddenDead ? 1 : 0;
+  }
+  f.seconds = elapsed;
+  f.won = won;
+  GameStatisticsManager::Score(AttemptScore::For(f));
 }
 
 void UIInfo::OnEnemyScheduleDoneHandle(const Payload& /*data*/) {

@@ -43,6 +43,7 @@ class UIInfo : public Component {
   void OnEnemyScheduleDoneHandle(const Payload& data);
 
  private:
+  void SetAttemptScore(bool won, const Payload& cause);
   static void SetText(Text* text, const char* value);
   static void SetCount(Text* text, std::int32_t count, std::int32_t total);
 };

@@ -6,6 +6,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/Saturating.h"
+#include "game/screens/GameUIManager.h"
 
 namespace lurk {
 
@@ -37,7 +38,7 @@ void UIMainScreen::Hide() {
 
 Routine UIMainScreen::FillData() { co_await NextFrame{}; }
 
-void UIMainScreen::Ins_OnPlay() { GameStateManager::LoadGame(true); }
+void UIMainScreen::Ins_OnPlay() { GameUIManager::LoadRandomStage(); }
 
 void UIMainScreen::Ins_OnGift() {
   Ref<UIMainScreen> self(this);

@@ -1,5 +1,6 @@
 #include "game/screens/UIScore.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,8 @@ UIScore* UIScore::instance = nullptr;
 namespace {
 
 constexpr float kComboDelay = 0.025f;
+constexpr glm::vec4 kBestColor{0.85f, 0.88f, 0.95f, 1.0f};
+constexpr glm::vec4 kNewBestColor{1.0f, 0.82f, 0.25f, 1.0f};
 
 void SetShown(Text* t, bool on) {
   if (t != nullptr) t->gameObject()->SetActive(on);
@@ -52,6 +55,17 @@ void UIScore::OnScoreChanged(int value) {
   if (stage != nullptr && value <= stage->score) return;
   isShowHighScore = true;
   ToastCenter::Show("HIGH SCORE", 1.5f, true, glm::vec4(0.0f));
+}
+
+void UIScore::CountUp(int score, int best, bool newBest) {
+  if (bestText != nullptr) {
+    bestText->SetText(newBest ? std::string("NEW BEST!") : "BEST " + std::to_string(std::max(0, best)));
+    bestText->color = newBest ? kNewBestColor : kBestColor;
+    bestText->gameObject()->SetActive(newBest || best > 0);
+  }
+  if (scoreText == nullptr) return;
+  UIAnimation::DoNumber(scoreText, 0, std::max(0, score), "{0}", 0.002f, "sfx_score_count",
+                        newBest ? "sfx_score_best" : "sfx_score_complete");
 }
 
 void UIScore::OnPerfectChanged(int count) {

@@ -14,6 +14,7 @@ class UIScore : public Component {
  public:
   Text* scoreText = nullptr;
   Text* comboText = nullptr;
+  Text* bestText = nullptr;  // the stage's best, beside the score on the result screen
   UIAnimType type = UIAnimType::Scale;
   bool isShowHighScore = false;
   int combo = 0;  // perfect moves in a row, as this display counts them
@@ -22,6 +23,9 @@ class UIScore : public Component {
 
   void OnScoreChanged(int value);
   void OnPerfectChanged(int count);
+  // The result screen: the score counts up from 0 while the best shows beside it ("NEW BEST!"
+  // when this attempt beat it).
+  void CountUp(int score, int best, bool newBest);
 
   void Awake() override;
   void OnDestroy() override;

@@ -9,6 +9,7 @@
 #include "game/ads/ServiceNotices.h"
 #include "game/core/EventDispatcher.h"
 #include "game/data/UserData.h"
+#include "game/look/FigurePortrait.h"
 #include "game/screens/CoinManager.h"
 #include "game/shop/ShopKind.h"
 
@@ -64,7 +65,14 @@ template <typename Asset>
 void ShopItemButton<Asset>::Paint(const Item& data) {
   if (txtName != nullptr) txtName->SetText(data->name);
   if constexpr (std::is_same_v<Asset, SkinsAsset>) {
-    if (imgMain != nullptr) imgMain->color = data->bodyMat;  // the figure in the skin's colour
+    if (imgMain != nullptr) {  // the figure in the skin's colour, outfit and hat
+      FigureDress dress;
+      dress.body = data->bodyMat;
+      dress.outfit = data->outfitId;
+      dress.hat = data->hatId;
+      imgMain->sprite = FigurePortrait::Picture(dress, 192);
+      imgMain->color = glm::vec4(1.0f);
+    }
   } else {
     if (imgMain != nullptr)
       imgMain->color =

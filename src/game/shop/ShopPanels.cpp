@@ -28,7 +28,6 @@ constexpr glm::vec4 kEquip{0.2f, 0.72f, 0.36f, 1.0f};
 constexpr glm::vec4 kEquipped{0.2f, 0.45f, 0.85f, 1.0f};
 constexpr glm::vec4 kBack{0.86f, 0.27f, 0.27f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec4 kVisor{0.65f, 0.85f, 0.95f, 1.0f};
 constexpr glm::vec2 kCardSize{280.0f, 420.0f};
 
 using kit::Fill;
@@ -120,10 +119,9 @@ GameObject* BuildCard(Scene& scene, Transform* holder, bool figure) {
   picture->AddComponent<Image>()->color = {0, 0, 0, 0};  // the whole square takes the tap
   card->btnPreview = picture->AddComponent<Button>();
   if (figure) {
-    GameObject* body = Node(picture, "Body", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -5}, {130, 190});
-    card->imgMain = Rounded(body, kWhite, 60);
-    GameObject* visor = Node(body, "Visor", {0.5f, 1.0f}, {0.5f, 1.0f}, {12, -62}, {100, 56});
-    Rounded(visor, kVisor, 26)->raycastTarget = false;
+    // The real figure in the skin, drawn when the card is filled.
+    GameObject* body = Node(picture, "Body", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {210, 210});
+    card->imgMain = body->AddComponent<Image>();
     card->imgMain->raycastTarget = false;
   } else {
     card->imgMain = Rounded(Fill(picture, "Plate"), kWhite, 40);

@@ -75,6 +75,20 @@ TEST(TouchInputTest, TapIsShortAndStill) {
   }
 }
 
+TEST(TouchInputTest, ALiftAndANewPressOfTheSameFingerInOneFrameComeInThatOrder) {
+  World world;
+  TouchInput& in = TouchInput::Of(world);
+  Recorder r(in);
+  in.BeginFinger(3, {100, 100});
+  world.Step();
+  in.EndFinger(3, {100, 100});
+  in.BeginFinger(3, {400, 400});
+  world.Step();
+  EXPECT_EQ(r.events, (std::vector<std::string>{"down 3", "held 3", "up 3", "tap 3", "down 3", "held 3"}));
+  ASSERT_TRUE(in.IsTouching(3));
+  EXPECT_EQ(in.FindFinger(3)->startScreenPosition, glm::vec2(400, 400));
+}
+
 TEST(TouchInputTest, KeysAreDownForOneFrameAndNameTheBackKeyAndJump) {
   World world;
   TouchInput& in = TouchInput::Of(world);

@@ -91,7 +91,7 @@ TEST_F(GameStatisticsTest, AnAttemptOfJustUnderAMinuteAddsFiftyNineSeconds) {
   EXPECT_EQ(Stage().totalComplete, 1);
 }
 
-TEST_F(GameStatisticsTest, BestStarsAndProgressAreKeptAndFoldIntoTheLevel) {
+TEST_F(GameStatisticsTest, BestStarsProgressAndScoreAreKeptAndFoldIntoTheLevel) {
   std::vector<int> starNotices;
   GameStatisticsManager::OnStarsChanged.Add({this, [&starNotices](int s) { starNotices.push_back(s); }});
   DataManager::CurrentStage(DataManager::StagesAsset->list[0]);
@@ -101,10 +101,14 @@ TEST_F(GameStatisticsTest, BestStarsAndProgressAreKeptAndFoldIntoTheLevel) {
   GameStatisticsManager::Stars(3);
   GameStatisticsManager::Stars(3);  // unchanged: no second notice
   GameStatisticsManager::Process(0.456f);
+  Stage().score = 400;
+  GameStatisticsManager::Score(650);
   GameStateManager::WaitComplete();
   GameStateManager::Complete();
   EXPECT_EQ(Stage().star, 3);
   EXPECT_EQ(Stage().process, 45);
+  EXPECT_EQ(Stage().score, 650) << "the best score";
+  EXPECT_EQ(GameStatisticsManager::ScoreBestBefore(), 400);
   EXPECT_EQ(User().star, 4);  // 3 here + 1 on the second stage
   EXPECT_EQ(User().level, 4);
   EXPECT_EQ(starNotices, std::vector<int>{3});
@@ -116,10 +120,13 @@ TEST_F(GameStatisticsTest, BestStarsAndProgressAreKeptAndFoldIntoTheLevel) {
   GameStateManager::Play();
   GameStatisticsManager::Stars(1);
   GameStatisticsManager::Process(0.2f);
+  GameStatisticsManager::Score(300);
   GameStateManager::WaitComplete();
   GameStateManager::Complete();
   EXPECT_EQ(Stage().star, 3);
   EXPECT_EQ(Stage().process, 45);
+  EXPECT_EQ(Stage().score, 650);
+  EXPECT_EQ(GameStatisticsManager::ScoreBestBefore(), 650);
   EXPECT_EQ(User().level, 4);
   EXPECT_EQ(Stage().totalComplete, 2);
   EXPECT_EQ(Stage().totalRestart, 1);

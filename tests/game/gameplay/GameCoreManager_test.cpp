@@ -220,6 +220,34 @@ TEST_F(GameCoreTest, VentLandsBesideALivingMemberAndDoesNothingWhenAllAreDead) {
   EXPECT_EQ(player->CurrentState(), player->standingState.get());
 }
 
+// A member in the floor's far corner: the random point beside it is off the floor, yet every
+// vent (each one paid for with a video) still lands by the member.
+TEST_F(GameCoreTest, VentLandsEvenByAMemberInAFloorsCorner) {
+  PlayStage(0);
+  world.StepSeconds(1.0f);
+  NavMeshWorld* nav = world.GetService<NavMeshWorld>();
+  const auto corner = nav->SamplePosition({60.0f, 0.0f, 60.0f}, 100.0f);
+  ASSERT_TRUE(corner.has_value());
+  for (std::size_t i = 1; i < crew->enemies.size(); ++i) Member(i)->DoHit(AttackType::Knife);
+  EnemyController* last = Member(0);
+  last->agent->speed = 0.0f;
+  last->agent->Warp(corner->position);
+  world.Step();
+  for (int trip = 0; trip < 6; ++trip) {
+    SCOPED_TRACE(trip);
+    const int before = Spawned(EffectManager::instance->ventPool());
+    const glm::vec3 from = player->transform()->position();
+    EventDispatcher::Instance().PostEvent(EventID::OnUIVentClick);
+    EXPECT_EQ(Spawned(EffectManager::instance->ventPool()), before + 2) << "the vent was used";
+    world.StepSeconds(1.5f);
+    const glm::vec3 p = player->transform()->position();
+    const glm::vec3 m = last->transform()->position();
+    EXPECT_LT(glm::length(glm::vec2(p.x - m.x, p.z - m.z)), 1.7f) << "landed by the member";
+    player->transform()->SetPosition(from);  // walk away again
+    world.StepSeconds(3.0f);                 // the effects go back to their pool
+  }
+}
+
 TEST_F(GameCoreTest, KillsPayCoinsAndAFoundBodyLosesOnceWithCause21) {
   PlayStage(0);
   Member(0)->DoHit(AttackType::Knife);

@@ -218,7 +218,7 @@ TEST(FigureShots, EachWeaponWindsUpStrikesAndFellsItsVictimItsOwnWay) {
     EnemyController* victim = s.Crew(1, {reach * 0.5f, 0, 0});
     victim->transform()->SetEulerAngles({0, -90, 0});
     s.world->StepFrames(20);
-    s.Look({0, 0, 0}, 5.0f);
+    s.Look({0, 0, 0}, reach > 2.0f ? 8.0f : 5.0f);  // both figures and the blast in view
     f.animator->SetFloat(Animator::StringToHash("AttackType"), static_cast<int>(w.type));
     f.animator->SetTrigger(Animator::StringToHash("Attack"));
     const int frames = static_cast<int>(w.circle * 60.0f);

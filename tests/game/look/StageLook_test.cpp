@@ -8,6 +8,7 @@
 #include "game/gameplay/StageLoader.h"
 #include "game/look/FigureParts.h"
 #include "game/look/HudLook.h"
+#include "game/look/WorkMarkDecals.h"
 
 namespace lurk {
 namespace {
@@ -77,18 +78,28 @@ TEST(StageLookTest, DressedStageShowsRoomCrewAndLightsOff) {
   ASSERT_TRUE(f.ok());
   DressedStage s(f);
   ASSERT_NE(s.root, nullptr);
-  EXPECT_GE(s.meshes, 1 + 4 + 1 + 2 + 5) << "floor, walls, obstacle, props, work marks";
+  EXPECT_GE(s.meshes, 1 + 4 + 1 + 2 + 1) << "floor, walls, obstacle, props, the work marks in one mesh";
   f.SetLightsOff(false);
   auto lit = f.Draw();
   const float floor = RenderFixture::AreaLuma(*lit, f.Project({-2.5f, 0, -1.0f}));
   const float wall = RenderFixture::AreaLuma(*lit, f.Project({0, 2.2f, 5.0f}), 1);  // below the trim
   EXPECT_GT(floor, 100.0f);
   EXPECT_LT(wall, floor * 0.6f) << "walls clearly darker than the floor";
-  // A work point: a yellow disc with the task's dark icon in its middle.
-  const std::uint32_t rim = RenderFixture::At(*lit, f.Project({1.5f + 0.44f, 0.02f, 3.5f}));
-  EXPECT_GT((rim >> 24) & 0xFF, 200u) << "work points marked in yellow";
-  EXPECT_LT(RenderFixture::AreaLuma(*lit, f.Project({1.5f, 0.02f, 3.5f}), 2), Luma(rim) * 0.8f)
-      << "the task's icon on the mark";
+  // A work point far from the impostor is a quiet decal, barely off the floor; it comes up when
+  // the impostor walks near it.
+  const glm::vec3 work(1.5f, 0.02f, 3.5f);
+  const float quiet = RenderFixture::AreaLuma(*lit, f.Project(work + glm::vec3(0.47f, 0, 0)), 1);
+  EXPECT_NEAR(quiet, RenderFixture::AreaLuma(*lit, f.Project(work + glm::vec3(0.9f, 0, 0)), 1), 20.0f)
+      << "a far work point does not outshout the floor";
+  auto* decals = s.root->GetComponentInChildren<WorkMarkDecals>();
+  ASSERT_NE(decals, nullptr);
+  decals->watcher = &f.impostor->transform();
+  f.impostor->transform().localPosition = work + glm::vec3(-1.5f, 0, -0.5f);
+  decals->LateUpdate();
+  auto nearShot = f.Draw();
+  const std::uint32_t ring = RenderFixture::At(*nearShot, f.Project(work + glm::vec3(0.47f, 0, 0)));
+  EXPECT_GT((ring >> 24) & 0xFF, ((ring >> 8) & 0xFF) + 40u) << "a near work point shows warm";
+  f.impostor->transform().localPosition = {0, 0, -3.5f};
   // Beyond the rooms lies the deep ground: neither the empty background nor floor-bright.
   const float ground = RenderFixture::AreaLuma(*lit, f.Project({0.0f, -0.35f, 16.0f}));
   const float background = testing::Luma(0x0F1220FFu);  // the camera's clear colour
@@ -109,6 +120,7 @@ TEST(StageLookTest, DressedStageShowsRoomCrewAndLightsOff) {
   EXPECT_LT(Luma(empty), 60.0f);
   RenderFixture::KeepOnFailure(*lit, "dressed-lit");
   RenderFixture::KeepOnFailure(*dark, "dressed-dark");
+  RenderFixture::KeepOnFailure(*nearShot, "dressed-near-work");
 }
 
 // Every theme reads as its own place: walls clearly darker than its floor, props that stand out from

@@ -3,6 +3,8 @@
 // coins, stage buttons and the map popup's notices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <optional>
 
@@ -104,16 +106,23 @@ TEST(GameFlowMore, TheSpecialOfferShowsTheOfferedSkinAndTheCoinOfferItsCoin) {
   ASSERT_NE(cover->sprite, nullptr);
   EXPECT_NE(cover->sprite, PopupReward::instance->giftSpriteDefault);
   EXPECT_EQ(cover->color, glm::vec4(1.0f));
-  // The figure's body, left of the visor, is one of the locked skins' colours.
+  // The figure's head is in one of the locked skins' colours (shaded: the channels keep their
+  // proportions).
   const Texture& picture = *cover->sprite->texture;
-  const std::uint32_t body = picture.GetPixel(picture.width() * 2 / 5, picture.height() * 3 / 5);
+  const auto ratio = [](glm::vec3 c) { return c / std::max({c.r, c.g, c.b, 1e-3f}); };
   bool known = false;
-  for (const auto& skin : DataManager::SkinsAsset->GetNotUnlockedList(9000)) {
-    const glm::vec4 c = skin->bodyMat;
-    const auto byte = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
-    known = known || (std::abs(static_cast<int>(body >> 24) - byte(c.r)) <= 1 &&
-                      std::abs(static_cast<int>((body >> 16) & 0xFF) - byte(c.g)) <= 1 &&
-                      std::abs(static_cast<int>((body >> 8) & 0xFF) - byte(c.b)) <= 1);
+  std::uint32_t body = 0;
+  for (int dy = -3; dy <= 3 && !known; ++dy) {
+    for (int dx = -3; dx <= 3 && !known; ++dx) {
+      body = picture.GetPixel(picture.width() * 9 / 20 + dx * 3, picture.height() * 3 / 10 + dy * 3);
+      if ((body & 0xFF) == 0) continue;  // clear around the figure
+      const glm::vec3 px(static_cast<float>(body >> 24), static_cast<float>((body >> 16) & 0xFF),
+                         static_cast<float>((body >> 8) & 0xFF));
+      for (const auto& skin : DataManager::SkinsAsset->GetNotUnlockedList(9000)) {
+        const glm::vec3 d = glm::abs(ratio(px) - ratio(glm::vec3(skin->bodyMat)));
+        known = known || std::max({d.r, d.g, d.b}) < 0.08f;
+      }
+    }
   }
   EXPECT_TRUE(known) << std::hex << body;
   PopupReward::Hide();

@@ -1,0 +1,50 @@
+// Keeps the follow camera over the stage: after the rig has followed the impostor, the rig is
+// moved back so that the view's sides (at the impostor's row) and its near and far edges (the far
+// one below the top strip of the interface) stay within the stage's floors plus a narrow strip of
+// the outside. A stage narrower than the view is centred; one shallower than the view keeps its
+// near edge at the bottom of the screen, the rest of the outside showing under the top strip. Only while a
+// stage is being played: the main screen and the shop keep their own framing.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/object/Component.h"
+#include "game/core/GameState.h"
+#include "game/core/Payload.h"
+
+namespace lurk {
+
+class Camera;
+
+class CameraBounds : public Component {
+ public:
+  static constexpr float kOutsideStrip = 1.0f;    // metres of the outside the view may show
+  static constexpr float kViewTop = 0.8f;         // fraction of the screen height below the top HUD
+  static constexpr float kSideRow = 0.45f;        // the screen row the impostor stands about on
+  static constexpr float kImpostorMargin = 0.6f;  // the impostor keeps this far inside the screen's sides
+
+  Camera* camera = nullptr;  // the follow camera under the rig
+
+  // The floors' extent on the ground (x, z), from the stage root the loader made.
+  void FitStage(const GameObject& stageRoot);
+  void Clear() { valid_ = false; }
+  bool valid() const { return valid_; }
+  glm::vec2 min() const { return min_; }
+  glm::vec2 max() const { return max_; }
+
+  // The rig position nearest `wanted` that keeps the view inside, for a screen of `screen` pixels.
+  glm::vec3 Clamp(glm::vec3 wanted, glm::vec2 screen) const;
+
+  void Start() override;
+  void OnDestroy() override;
+  void LateUpdate() override;
+
+ private:
+  void OnStateChanged(GameState current, GameState last, const Payload& data);
+
+  bool valid_ = false;
+  bool active_ = false;
+  glm::vec2 min_{0.0f}, max_{0.0f};
+};
+
+}  // namespace lurk
