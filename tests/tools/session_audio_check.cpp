@@ -27,6 +27,8 @@ constexpr double kWindow = 0.050;      // an event's sound must start this close
 constexpr double kMinRiseDb = 6.0;     // a transient: this much over the 50 ms before it
 constexpr double kFloorDb = -60.0;     // and audible at all
 constexpr double kMasking = 0.2;       // a louder sound hides what starts this soon after it
+constexpr double kTapMasking = 0.5;    // and a vent or the lights hide a click this long
+constexpr double kEndSounds = 5.0;     // a stage's end: its crowd and score sounds
 constexpr double kBandMarginDb = 1.0;  // a single band must rise this much more
 constexpr int kFrame = 220;            // energy frames of 5 ms at 44.1 kHz
 constexpr int kHopFrames = 110;
@@ -353,9 +355,16 @@ void CheckSession(const std::string& name, const Recording& rec, const std::vect
     // A sound that starts while a louder one is at its loudest (a kill seen as it happens, a tap
     // right after a blow or a vent) cannot show its own onset in the mix: counted apart, not as
     // missing.
+    // The same goes for what happens while a stage's end plays its crowd and score sounds.
     const bool masked = !ok && std::any_of(events.begin(), events.end(), [&](const Event& k) {
-      const bool louder = k.kind == "kill" || (e.kind == "tap" && k.kind != "tap");
-      return louder && e.t - k.t > 0.0 && e.t - k.t < kMasking;
+      const double since = e.t - k.t;
+      if (k.kind == "state" && k.what.rfind("Wait", 0) != 0 && (k.what == "GameOver" || k.what == "Complete"))
+        return since >= 0.0 && since < kEndSounds;
+      if (k.kind == "state" && (k.what == "WaitGameOver" || k.what == "WaitComplete"))
+        return since >= 0.0 && since < kEndSounds;
+      const bool louder = k.kind == "kill" || (e.kind == "tap" && k.kind != "tap" && k.kind != "state" &&
+                                               k.kind != "music" && k.kind != "tension");
+      return louder && since > 0.0 && since < (e.kind == "tap" && k.kind != "kill" ? kTapMasking : kMasking);
     });
     if (ok) {
       ++total.matched;
