@@ -119,8 +119,8 @@ void BuildMainScene(World& world) {
   AudioSource* musicSource = music->AddComponent<AudioSource>();
   MusicManager* musicManager = music->AddComponent<MusicManager>();
   musicManager->musicToggle = musicToggle;
-  // Both tracks are mastered loud (-14 LUFS); at half volume they leave the effects room on top.
-  musicManager->maxVolume = 0.5f;
+  // Both tracks are mastered loud (-14 LUFS); at 0.38 (-8.4 dB) they leave the effects room on top.
+  musicManager->maxVolume = 0.38f;
   musicManager->defaultClip = AudioClip::Load("tracks/menu");
   musicSource->SetClip(musicManager->defaultClip);
   music->SetActive(true);

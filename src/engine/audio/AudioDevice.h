@@ -89,8 +89,9 @@ class AudioDevice {
   // The default clock is real (steady) time; tests and headless runs set their own.
   void SetClock(Clock clock);
   double Now() const;
-  // Seconds of the device clock since the device opened: the position in what it has mixed.
-  double SecondsSinceOpen() const { return Now() - openedAt_; }
+  // Seconds of sound the device has mixed since it opened: where a sound started now lands in
+  // its output (the device's own clock where it has one, else the clock since opening).
+  virtual double SecondsSinceOpen() const { return Now() - openedAt_; }
 
   // Loudness of what the device mixed in its last Update (Rendered only; 0 otherwise).
   virtual float LastPeak() const { return 0.0f; }

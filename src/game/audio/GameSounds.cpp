@@ -57,7 +57,8 @@ void GameSounds::Start() {
   RegisterListener(this, EventID::OnEnemyDie, EventCallback(this, &GameSounds::OnEnemyDie));
   RegisterListener(this, EventID::OnFSMStateEnter, EventCallback(this, &GameSounds::OnStateEnter));
   RegisterListener(this, EventID::OnFSMStateExit, EventCallback(this, &GameSounds::OnStateExit));
-  RegisterListener(this, EventID::OnUICleanClick, EventCallback(this, &GameSounds::OnClean));
+  RegisterListener(this, EventID::OnUICleanClick, EventCallback(this, &GameSounds::OnClean),
+                   DispatcherType::Early);
   RegisterListener(this, EventID::OnEnemyScanDie, EventCallback(this, &GameSounds::OnScanDie));
   lightsWereOff_ = lights != nullptr && lights->lightsOff();
   MusicManager::OnClipChanged.Add(Delegate<void(const std::string&)>(this, &GameSounds::OnMusicChanged));
@@ -94,9 +95,11 @@ void GameSounds::PlayAt(const char* id, const glm::vec3& where, const char* even
   SoundManager::Play(id, options);
 }
 
-void GameSounds::PlayHere(const char* id, const char* event) {
+void GameSounds::PlayHere(const char* id, const char* event, float volume) {
   LogEvent(event, id);
-  SoundManager::Play(id);
+  SoundManager::PlayOptions options;
+  options.volume = volume;
+  SoundManager::Play(id, options);
 }
 
 // ---- Events ----
@@ -148,12 +151,22 @@ void GameSounds::OnStateExit(const Payload& data) {
 }
 
 void GameSounds::OnClean(const Payload& /*data*/) {
-  if (GameStateManager::CurrentState() != GameState::Play) return;
-  PlayAt("sfx_clean", PositionOf(player), "clean");
+  if (GameStateManager::CurrentState() != GameState::Play || enemies == nullptr) return;
+  // Heard early, before the bodies are marked hidden: each one left in the open is swallowed where
+  // it lies, as it goes under.
+  const Ref<GameSounds> self(this);
+  for (const EnemyController* e : enemies->enemies) {
+    if (e == nullptr || !e->isDead || e->isHiddenDead) continue;
+    const glm::vec3 at = PositionOf(e);
+    world().tweens().DelayedCall(kCleanDelay, [self, at] {
+      if (self) self->PlayAt("sfx_clean", at, "clean");
+    });
+  }
 }
 
 void GameSounds::OnScanDie(const Payload& /*data*/) {
   if (GameStateManager::CurrentState() != GameState::Play) return;
+  // Its bright strike cuts through a blow still sounding (a kill seen as it happens).
   PlayHere("sfx_alarm", "discovery");
 }
 
@@ -164,8 +177,7 @@ void GameSounds::Update() {
   const GameState state = GameStateManager::CurrentState();
   if (static_cast<int>(state) != lastState_) {
     lastState_ = static_cast<int>(state);
-    if (state == GameState::Play || state == GameState::Idle)
-      Log::Infof("[Sound] state {:.3f} {}", SoundManager::AudioClock(), GameStateName(state));
+    Log::Infof("[Sound] state {:.3f} {}", SoundManager::AudioClock(), GameStateName(state));
   }
   if (lights != nullptr && lights->lightsOff() != lightsWereOff_) {
     lightsWereOff_ = lights->lightsOff();
@@ -209,6 +221,7 @@ void GameSounds::UpdateTension(float dt) {
   if (tense != tense_) {
     tense_ = tense;
     heartbeatClock_ = 0.0f;
+    Log::Infof("[Sound] tension {:.3f} {}", SoundManager::AudioClock(), tense ? "on" : "off");
     // At once rather than as a tween: a pitch tween would cancel the music's own fades.
     MusicManager::SetPitch(tense ? kTensePitch : 1.0f, 0.0f, nullptr, nullptr);
   }

@@ -37,6 +37,7 @@ class GameSounds : public Component {
 
   static constexpr float kFallDelay = 0.22f;   // the body reaches the floor after the blow
   static constexpr float kCoinDelay = 0.5f;    // the kill's coins, after the fall
+  static constexpr float kCleanDelay = 1.0f;   // a cleaned body starts to sink a second after the tap
   static constexpr float kTensePitch = 1.06f;  // the music while a body is being walked to
   static constexpr float kHeartbeatPeriod = 0.8f;
 
@@ -56,7 +57,7 @@ class GameSounds : public Component {
   // A sound in the room at `where`, with the small variations; `event` non-empty logs it.
   void PlayAt(const char* id, const glm::vec3& where, const char* event = "");
   // A sound at the listener (stings and the lights, heard wherever the camera is).
-  void PlayHere(const char* id, const char* event = "");
+  void PlayHere(const char* id, const char* event = "", float volume = 1.0f);
   void LogEvent(const char* event, const char* id);
   float Vary(float spread);
   void UpdateFootsteps(float dt);

@@ -29,9 +29,14 @@ void SoundManager::Awake() {
   if (parrentTransform == nullptr) parrentTransform = transform();
   // Counting ticks, toast chimes and the like come from the interface.
   UISound::SetPlayer([](const std::string& soundId) { Play(soundId); });
-  // Every button of every screen clicks when pressed.
+  // Every button of every screen clicks when pressed; presses landing in the same frame make one
+  // click (two at once would only be one louder click).
   Button::SetFeedback([](Button& button) {
     Log::Infof("[Sound] tap {:.3f} {}", AudioClock(), button.gameObject()->name);
+    if (instance == nullptr) return;
+    const std::int64_t frame = instance->world().time().frameCount;
+    if (frame == instance->lastClickFrame_) return;
+    instance->lastClickFrame_ = frame;
     Play("sfx_click");
   });
 }

@@ -12,6 +12,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,6 +74,7 @@ class SoundManager : public Component {
 
  private:
   bool soundToggleAssigned_ = false;
+  std::int64_t lastClickFrame_ = -1;
 };
 
 }  // namespace lurk

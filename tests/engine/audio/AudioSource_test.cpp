@@ -2,6 +2,7 @@
 // mixing into memory. Both follow the World's clock, so stepping the World moves playback.
 #include "engine/audio/AudioSource.h"
 #include "engine/app/World.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenAlAudioDevice.h"
 
@@ -160,6 +161,43 @@ TEST(RenderedMix, LoudnessFollowsVolume) {
   world.StepFrames(3);
   EXPECT_LT(system->device().LastRms(), full * 0.01f);
   EXPECT_LE(system->device().LastPeak(), 1.0f);
+}
+
+// A spatial source is heard from its side of the listener (the scene's +x is on the right) and
+// fades with distance; one that is not spatial plays in the middle wherever it stands.
+TEST(RenderedMix, SpatialSoundsComeFromTheirSideAndFadeWithDistance) {
+  auto owned = OpenAlAudioDevice::OpenRendered();
+  if (!owned) GTEST_SKIP() << "OpenAL cannot render into memory here";
+  OpenAlAudioDevice* device = owned.get();
+  World world;
+  AudioSystem::Install(world, std::move(owned));
+  world.scene().CreateGameObject("Ears")->AddComponent<AudioListener>();
+  GameObject* speaker = world.scene().CreateGameObject("Speaker");
+  AudioSource* source = speaker->AddComponent<AudioSource>();
+  source->SetClip(Tone("tone", 2.0f, 44100));
+  source->SetLoop(true);
+  source->spatial = true;
+  source->distance = AudioDistance{5.0f, 60.0f, 2.5f};
+  struct Heard {
+    float left, right;
+  };
+  auto hear = [&](glm::vec3 at, bool spatial) {
+    speaker->transform().SetPosition(at);
+    source->spatial = spatial;
+    source->Stop();
+    source->Play();
+    world.StepFrames(4);
+    return Heard{device->LastSideRms(0), device->LastSideRms(1)};
+  };
+  const Heard right = hear({5, 0, 0}, true), left = hear({-5, 0, 0}, true);
+  EXPECT_GT(right.right, right.left * 2.0f);
+  EXPECT_GT(left.left, left.right * 2.0f);
+  const Heard ahead = hear({0, 0, 5}, true), far = hear({0, 0, 40}, true);
+  EXPECT_NEAR(ahead.left, ahead.right, ahead.left * 0.1f);
+  EXPECT_LT(far.left, ahead.left * 0.25f) << "40 m away is much quieter than 5 m";
+  const Heard flat = hear({-30, 0, 0}, false);
+  EXPECT_NEAR(flat.left, flat.right, flat.left * 0.1f);
+  EXPECT_GT(flat.left, far.left * 2.0f);
 }
 
 // A World without an AudioSystem: sources are inert, never crash.

@@ -32,7 +32,7 @@ TEST(MainSceneAudio, TheMenuTrackPlaysAtItsVolume) {
   EXPECT_EQ(MusicManager::AudioClip()->name, "menu");
   EXPECT_TRUE(MusicManager::IsPlaying());
   EXPECT_FLOAT_EQ(MusicManager::AudioSourceReal()->volume(), MusicManager::MaxVolume());
-  EXPECT_FLOAT_EQ(MusicManager::MaxVolume(), 0.5f) << "the loud masters play at half volume";
+  EXPECT_FLOAT_EQ(MusicManager::MaxVolume(), 0.38f) << "the loud masters play 8.4 dB down";
   EXPECT_GT(MusicManager::AudioSourceReal()->time(), 1.0f);
   EXPECT_GT(loudest, 0.02f) << "the mix carries the music";
   EXPECT_LT(system->device().LastPeak(), 1.0f) << "nothing clips in the mix";
