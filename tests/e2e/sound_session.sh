@@ -3,8 +3,10 @@
 # clean-up, vent, lights change, discovery and button tap has its sound in the recording within
 # 50 ms, the stage plays the stage track and the main screen the menu track, the blows sit 6-10 dB
 # over the music and nothing clips. Three sessions side by side: a stage won by the bot while the
-# script puts the lights out and takes a vent, a careless stage where the crew finds a body, and a
-# stay on the main screen with a few taps.
+# script puts the lights out and takes a vent, a careless stage where the crew finds a body, and
+# the main screen with a few taps, a stage left from the pause menu and the main screen again.
+# Each recording is judged against its own log (the device's clock), so a slow machine only makes
+# the sessions longer.
 set -u
 lurk="$1"
 scratch="$2"
@@ -33,11 +35,17 @@ CONF
   echo $? >"$scratch/$name.rc"
 }
 
-printf 'wait-state Play\nwait 2\ntap-ui Canvas/InGameScreen/LightButton\nwait 4\ntap-ui Canvas/InGameScreen/VentButton\nframes 1000000\n' \
+# The stage sessions stay on the main screen a while after the stage, for the menu track; --frames
+# only caps a session that never gets there.
+printf 'wait-state Play\nwait 2\ntap-ui Canvas/InGameScreen/LightButton\nwait 4\ntap-ui Canvas/InGameScreen/VentButton\nwait-state Idle\nwait 4\nquit\n' \
   >"$scratch/stage.txt"
-printf 'wait-state Idle\nwait 3\ntap-ui Canvas/MainScreen/SettingsButton\nwait 1.5\nkey Escape\nwait 3\nquit\n' >"$scratch/menu.txt"
-record stage --autoplay win --stage Stage_1 --online --frames 3600 --script "$scratch/stage.txt" &
-record found --autoplay careless --stage Stage_1 --frames 2400 &
+printf 'wait-state Play\nwait-state Idle\nwait 4\nquit\n' >"$scratch/found.txt"
+# The main screen, a stage left from the pause menu (frames, not seconds, while the game is
+# paused) and the main screen again, with its track back.
+printf 'wait-state Idle\nwait 3\ntap-ui Canvas/MainScreen/SettingsButton\nwait 1.5\nkey Escape\nwait 1.5\nwait-ui Canvas/Toast/Lane/Strip/Content hidden\ntap-ui Canvas/MainScreen/PlayButton\nwait-state Play\nwait 4\ntap-ui Canvas/InGameScreen/PauseButton\nframes 40\ntap-ui Canvas/InGameScreen/BackButton\nframes 40\ntap-ui Canvas/PopupMessage/Box/CancelButton\nwait-state Idle\nwait 4\nquit\n' \
+  >"$scratch/menu.txt"
+record stage --autoplay win --stage Stage_1 --online --frames 7200 --script "$scratch/stage.txt" &
+record found --autoplay careless --stage Stage_1 --frames 7200 --script "$scratch/found.txt" &
 record menu --script "$scratch/menu.txt" &
 wait
 

@@ -1,17 +1,25 @@
 // Checks a recording of a whole session against the session's log: every sound event the game
-// logged ("[Sound] <event> <seconds> <what>") has a transient in the recording within 50 ms, the
-// stage plays the stage track and the main screen the menu track, the blows sit 6-10 dB over the
-// music, and nothing clips. Prints one table of events and the figures, exits 1 on any miss.
+// logged ("[Sound] <event> <seconds> <sound> <pitch>") is found in the recording within 50 ms of
+// its logged moment and is audible there, the stage plays the stage track and the main screen the
+// menu track, the blows sit 6-10 dB over the music, and nothing clips. Prints one table of events
+// and the figures, exits 1 on any miss.
+//
+// Each event is found by its own waveform (the clip it played, at the speed it played it), so a
+// sound that starts inside a louder one is still found where it is; it counts as audible when, in
+// some octave band, it is at least as loud as the rest of the mix. The whole-band rise of the mix
+// (the plain transient) is shown beside it.
 //
 //   session_audio_check TRACKS_DIR RECORDING.wav lurk.log [RECORDING.wav lurk.log ...]
 //
 // The recording is what OpenAL Soft's wave backend wrote (float or 16-bit PCM, stereo); its first
-// sample is the moment the sound device opened, the zero of the logged seconds.
+// sample is the moment the sound device opened, the zero of the logged seconds. The effects are
+// read from TRACKS_DIR/../Sounds.
 #include <ebur128.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -26,9 +34,6 @@ namespace {
 constexpr double kWindow = 0.050;      // an event's sound must start this close to it
 constexpr double kMinRiseDb = 6.0;     // a transient: this much over the 50 ms before it
 constexpr double kFloorDb = -60.0;     // and audible at all
-constexpr double kMasking = 0.2;       // a louder sound hides what starts this soon after it
-constexpr double kTapMasking = 0.5;    // and a vent or the lights hide a click this long
-constexpr double kEndSounds = 5.0;     // a stage's end: its crowd and score sounds
 constexpr double kBandMarginDb = 1.0;  // a single band must rise this much more
 constexpr int kFrame = 220;            // energy frames of 5 ms at 44.1 kHz
 constexpr int kHopFrames = 110;
@@ -112,9 +117,11 @@ bool ReadTrack(const std::string& path, std::vector<float>& mono) {
   return !mono.empty();
 }
 
+// "[Sound] tap <seconds> <button>" plays the click; every other event names its sound and the
+// speed it was played at: "[Sound] kill <seconds> <sound> <pitch>".
 struct Event {
-  std::string kind, what;
-  double t = 0;
+  std::string kind, what, sound;
+  double t = 0, pitch = 1.0;
 };
 
 std::vector<Event> ReadLog(const std::string& path) {
@@ -128,6 +135,13 @@ std::vector<Event> ReadLog(const std::string& path) {
     Event e;
     if (in >> e.kind >> e.t) {
       std::getline(in >> std::ws, e.what);
+      if (e.kind == "tap") {
+        e.sound = "sfx_click";
+      } else {
+        std::istringstream parts(e.what);
+        parts >> e.sound;
+        if (!(parts >> e.pitch) || !(e.pitch > 0.25 && e.pitch < 4.0)) e.pitch = 1.0;
+      }
       events.push_back(e);
     }
   }
@@ -323,6 +337,188 @@ Meter Measure(const Recording& rec) {
   return m;
 }
 
+// ---- Finding a known sound in the mix ----
+// Each event names the clip it played and its speed, so the recording can be searched for that
+// very waveform (a matched filter): where it starts, how much of the mix around it is that sound,
+// and whether it stands above the rest of the mix in at least one octave band. A sound starting
+// inside a louder one (an alarm over the blow that caused it, a click over a vent) shows no rise
+// in the whole band, yet a player hears it where it is brighter or lower than what hides it.
+
+constexpr double kSearch = 0.2;          // seconds either side of the logged moment
+constexpr double kTemplate = 0.25;       // the first part of a clip that is searched for
+constexpr double kAudibleWindow = 0.15;  // its part judged for audibility
+constexpr double kMinCorrelation = 0.3;  // the mix's waveform against the clip's (chance: under 0.25)
+constexpr double kAudibleBandDb = 0.0;   // in some octave band the sound is as loud as the rest
+constexpr double kAudibleShare = 0.9;    // judged over the part of the clip holding this much energy
+
+using Complex = std::complex<double>;
+
+void Fft(std::vector<Complex>& a, bool inverse) {
+  const std::size_t n = a.size();
+  for (std::size_t i = 1, j = 0; i < n; ++i) {
+    std::size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (std::size_t len = 2; len <= n; len <<= 1) {
+    const double angle = 2 * 3.14159265358979323846 / static_cast<double>(len) * (inverse ? 1 : -1);
+    const Complex step(std::cos(angle), std::sin(angle));
+    for (std::size_t i = 0; i < n; i += len) {
+      Complex w(1);
+      for (std::size_t k = 0; k < len / 2; ++k, w *= step) {
+        const Complex u = a[i + k], v = a[i + k + len / 2] * w;
+        a[i + k] = u + v;
+        a[i + k + len / 2] = u - v;
+      }
+    }
+  }
+  if (inverse)
+    for (Complex& v : a) v /= static_cast<double>(n);
+}
+
+struct Located {
+  bool searched = false;
+  double offset = 0;        // seconds from the logged moment to where the sound starts
+  double correlation = 0;   // 0..1: the mix's waveform there against the clip's
+  double bandSnrDb = -120;  // the sound over the rest of the mix, in its best octave band
+  int bandHz = 0;
+};
+
+// The clip's first samples as played `step` times as fast (linear interpolation, as the mixer).
+std::vector<double> Played(const std::vector<float>& clip, double step, std::size_t n) {
+  std::vector<double> out(n, 0.0);
+  for (std::size_t k = 0; k < n; ++k) {
+    const double at = static_cast<double>(k) * step;
+    const std::size_t i = static_cast<std::size_t>(at);
+    if (i + 1 >= clip.size()) break;
+    const double f = at - static_cast<double>(i);
+    out[k] = clip[i] * (1 - f) + clip[i + 1] * f;
+  }
+  return out;
+}
+
+double BandEnergy(const std::vector<double>& x, double hz, int rate) {
+  BandPass filter(hz, rate);
+  double sum = 0;
+  for (double v : x) {
+    const double y = filter.Run(v);
+    sum += y * y;
+  }
+  return sum;
+}
+
+Located Locate(const std::vector<float>& mono, int rate, const std::vector<float>& clip, double pitch,
+               double t) {
+  Located best;
+  const std::size_t n =
+      std::min(static_cast<std::size_t>(kTemplate * rate), static_cast<std::size_t>(clip.size() / pitch));
+  const long reach = static_cast<long>(kSearch * rate), at = static_cast<long>(std::lround(t * rate));
+  const long from = std::max(0L, at - reach);
+  const long to = std::min(static_cast<long>(mono.size()) - static_cast<long>(n) - 1, at + reach);
+  if (n < 64 || to <= from) return best;
+  best.searched = true;
+  const std::size_t lags = static_cast<std::size_t>(to - from) + 1, span = lags + n;
+  std::size_t size = 1;
+  while (size < span + n) size <<= 1;
+  std::vector<Complex> x(size);
+  for (std::size_t i = 0; i < span; ++i) x[i] = mono[static_cast<std::size_t>(from) + i];
+  Fft(x, false);
+  // Sum of squares of the mix under the clip, at every lag (from running totals).
+  std::vector<double> mixEnergy(lags), total(span + 1, 0.0);
+  for (std::size_t i = 0; i < span; ++i) {
+    const double v = mono[static_cast<std::size_t>(from) + i];
+    total[i + 1] = total[i] + v * v;
+  }
+  for (std::size_t l = 0; l < lags; ++l) mixEnergy[l] = total[l + n] - total[l];
+  // Where the mix is silent (the recording's last moments) nothing is matched.
+  const double floor = 1e-7 * n;
+  // The mixer steps through a clip in 1/4096ths of a sample: try the steps around the logged speed.
+  std::vector<double> steps = {1.0};
+  if (pitch != 1.0) {
+    steps.clear();
+    for (int k = -2; k <= 2; ++k) steps.push_back((std::round(pitch * 4096.0) + k) / 4096.0);
+  }
+  // The match nearest the logged moment within the window (of the peaks nearly as good as the best
+  // there: a second sound of the same kind just after hides part of the first); only without one
+  // there, the best anywhere in the search (to report how far off it is).
+  const long window = static_cast<long>(kWindow * rate);
+  double bestCorrelation = -1, bestNear = -1;
+  std::vector<double> bestTemplate, nearTemplate, nearCurve;
+  std::size_t bestLag = 0;
+  for (double step : steps) {
+    std::vector<double> s = Played(clip, step, n);
+    double templateEnergy = 0;
+    for (double v : s) templateEnergy += v * v;
+    if (templateEnergy <= 0) continue;
+    std::vector<Complex> y(size);
+    for (std::size_t i = 0; i < n; ++i) y[i] = s[i];
+    Fft(y, false);
+    for (std::size_t i = 0; i < size; ++i) y[i] = x[i] * std::conj(y[i]);
+    Fft(y, true);
+    std::vector<double> curve(lags);
+    double near = -1;
+    for (std::size_t l = 0; l < lags; ++l) {
+      curve[l] = mixEnergy[l] > floor ? y[l].real() / std::sqrt(mixEnergy[l] * templateEnergy) : 0.0;
+      if (curve[l] > bestCorrelation) {
+        bestCorrelation = curve[l];
+        bestLag = l;
+        bestTemplate = s;
+      }
+      if (std::labs(static_cast<long>(l) + from - at) <= window) near = std::max(near, curve[l]);
+    }
+    if (near > bestNear) {
+      bestNear = near;
+      nearTemplate = s;
+      nearCurve = std::move(curve);
+    }
+  }
+  if (bestNear >= kMinCorrelation) {
+    const double good = std::max(kMinCorrelation, 0.7 * bestNear);
+    long chosen = -1;
+    for (std::size_t l = 1; l + 1 < lags; ++l) {
+      const long off = static_cast<long>(l) + from - at;
+      if (std::labs(off) > window || nearCurve[l] < good || nearCurve[l] < nearCurve[l - 1] ||
+          nearCurve[l] < nearCurve[l + 1])
+        continue;
+      if (chosen < 0 || std::labs(off) < std::labs(chosen + from - at)) chosen = static_cast<long>(l);
+    }
+    if (chosen >= 0) {
+      bestCorrelation = nearCurve[static_cast<std::size_t>(chosen)];
+      bestLag = static_cast<std::size_t>(chosen);
+      bestTemplate = std::move(nearTemplate);
+    }
+  }
+  if (bestCorrelation <= 0) return best;
+  best.correlation = bestCorrelation;
+  best.offset = static_cast<double>(static_cast<long>(bestLag) + from - at) / rate;
+  // The sound as heard (its estimated level) against the rest of the mix, band by band.
+  double ss = 0;
+  for (double v : bestTemplate) ss += v * v;
+  std::size_t judged = 0;
+  for (double part = 0; judged < n && part < kAudibleShare * ss; ++judged)
+    part += bestTemplate[judged] * bestTemplate[judged];
+  judged = std::clamp(judged, static_cast<std::size_t>(0.01 * rate),
+                      std::min(n, static_cast<std::size_t>(kAudibleWindow * rate)));
+  double xs = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    xs += mono[static_cast<std::size_t>(from) + bestLag + i] * bestTemplate[i];
+  const double gain = xs / ss;
+  std::vector<double> sound(judged), rest(judged);
+  for (std::size_t i = 0; i < judged; ++i) {
+    sound[i] = gain * bestTemplate[i];
+    rest[i] = mono[static_cast<std::size_t>(from) + bestLag + i] - sound[i];
+  }
+  for (int hz : {250, 500, 1000, 2000, 4000, 8000}) {
+    const double snr = Db(BandEnergy(sound, hz, rate)) - Db(BandEnergy(rest, hz, rate));
+    if (snr > best.bandSnrDb) {
+      best.bandSnrDb = snr;
+      best.bandHz = hz;
+    }
+  }
+  return best;
+}
+
 bool Checked(const std::string& kind) {
   static const char* kinds[] = {"kill", "clean", "vent", "lights", "discovery", "tap"};
   return std::any_of(std::begin(kinds), std::end(kinds), [&](const char* k) { return kind == k; });
@@ -333,17 +529,38 @@ bool Checked(const std::string& kind) {
 namespace {
 
 struct Totals {
-  int failures = 0, checked = 0, matched = 0, masked = 0, musicChecks = 0, control = 0, controlHits = 0;
-  double worst = 0;
+  int failures = 0, checked = 0, matched = 0, underLouder = 0, musicChecks = 0, control = 0, controlHits = 0;
+  double worst = 0, controlBest = 0;
+  std::vector<double> offsets;
   std::map<std::string, int> perKind;
   std::vector<double> blowOverMusic;
 };
 
+// The effects as built, read once each: Sounds/<id>.wav beside the tracks.
+struct Clips {
+  std::string dir;
+  std::map<std::string, std::vector<float>> loaded;
+  const std::vector<float>* Get(const std::string& id) {
+    auto it = loaded.find(id);
+    if (it == loaded.end()) {
+      Recording clip;
+      std::string error;
+      std::vector<float> samples;
+      if (id.find('/') == std::string::npos && ReadWav(dir + "/" + id + ".wav", clip, error))
+        samples = clip.l;
+      it = loaded.emplace(id, std::move(samples)).first;
+    }
+    return it->second.empty() ? nullptr : &it->second;
+  }
+};
+
 // One session: its rows of the table, its music and its levels.
 void CheckSession(const std::string& name, const Recording& rec, const std::vector<Event>& events,
-                  std::map<std::string, std::vector<float>>& tracks, Totals& total) {
+                  std::map<std::string, std::vector<float>>& tracks, Clips& clips, Totals& total) {
   const Envelopes env = Envelope(rec);
   const Meter meter = Measure(rec);
+  std::vector<float> mono(rec.l.size());
+  for (std::size_t i = 0; i < mono.size(); ++i) mono[i] = rec.l[i] + rec.r[i];
 
   // ---- Every event has its transient ----
   for (const Event& e : events) {
@@ -351,32 +568,30 @@ void CheckSession(const std::string& name, const Recording& rec, const std::vect
     ++total.checked;
     ++total.perKind[e.kind];
     const Onset o = FindOnset(env, e.t);
-    const bool ok = o.riseDb >= kMinRiseDb;
-    // A sound that starts while a louder one is at its loudest (a kill seen as it happens, a tap
-    // right after a blow or a vent) cannot show its own onset in the mix: counted apart, not as
-    // missing.
-    // The same goes for what happens while a stage's end plays its crowd and score sounds.
-    const bool masked = !ok && std::any_of(events.begin(), events.end(), [&](const Event& k) {
-      const double since = e.t - k.t;
-      if (k.kind == "state" && k.what.rfind("Wait", 0) != 0 && (k.what == "GameOver" || k.what == "Complete"))
-        return since >= 0.0 && since < kEndSounds;
-      if (k.kind == "state" && (k.what == "WaitGameOver" || k.what == "WaitComplete"))
-        return since >= 0.0 && since < kEndSounds;
-      const bool louder = k.kind == "kill" || (e.kind == "tap" && k.kind != "tap" && k.kind != "state" &&
-                                               k.kind != "music" && k.kind != "tension");
-      return louder && since > 0.0 && since < (e.kind == "tap" && k.kind != "kill" ? kTapMasking : kMasking);
-    });
+    const std::vector<float>* clip = clips.Get(e.sound);
+    const Located m = clip != nullptr ? Locate(mono, rec.rate, *clip, e.pitch, e.t) : Located{};
+    const bool found = m.correlation >= kMinCorrelation;
+    const bool onTime = found && std::fabs(m.offset) <= kWindow;
+    const bool audible = m.bandSnrDb >= kAudibleBandDb;
+    const bool transient = o.riseDb >= kMinRiseDb;
+    const bool ok = onTime && audible;
     if (ok) {
       ++total.matched;
-      total.worst = std::max(total.worst, std::fabs(o.offset));
-    } else if (masked) {
-      ++total.masked;
+      total.worst = std::max(total.worst, std::fabs(m.offset));
+      total.offsets.push_back(m.offset);
+      if (!transient) ++total.underLouder;
     } else {
       ++total.failures;
     }
-    const char* note = !ok ? (masked ? "  masked" : "  MISSING") : o.shared ? "  (shared)" : "";
-    std::printf("%-6s %-10s %9.3f  %-26s %9.1f %8.1f%s\n", name.c_str(), e.kind.c_str(), e.t, e.what.c_str(),
-                o.offset * 1000.0, o.riseDb, note);
+    const char* note = clip == nullptr ? "  NO CLIP"
+                       : !found        ? "  MISSING"
+                       : !onTime       ? "  LATE"
+                       : !audible      ? "  INAUDIBLE"
+                       : !transient    ? "  (under a louder sound)"
+                                       : "";
+    std::printf("%-6s %-9s %8.3f  %-16s %-15s %7.1f %5.2f %6.1f %5d %6.1f%s\n", name.c_str(), e.kind.c_str(),
+                e.t, e.sound.c_str(), e.kind == "tap" ? e.what.c_str() : "", m.offset * 1000.0, m.correlation,
+                m.bandSnrDb, m.bandHz, o.riseDb, note);
     if (e.kind == "kill") {
       // The music just before the blow (3 s short-term), against the loudest 400 ms of the blow.
       const long before = static_cast<long>((e.t - 0.05) * 10.0);
@@ -447,6 +662,23 @@ void CheckSession(const std::string& name, const Recording& rec, const std::vect
                 expected.c_str(), stage, menu, ok ? "" : "  WRONG");
   }
 
+  // How long the main screen waits for its track: from the state change to the track heard.
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (events[i].kind != "music" || events[i].what != "menu") continue;
+    double since = -1;
+    for (std::size_t k = i; k-- > 0;)
+      if (events[k].kind == "state") {
+        since = events[k].t;
+        break;
+      }
+    for (double t = events[i].t; since >= 0 && t + 0.1 < rec.Seconds(); t += 0.01) {
+      if (MeanDb(env.all, static_cast<long>(t / kHop), static_cast<long>((t + 0.1) / kHop)) > -45.0) {
+        std::printf("%-6s the menu track is heard %.2f s after the main screen's state\n", name.c_str(), t - since);
+        break;
+      }
+    }
+  }
+
   // ---- Levels ----
   long clipped = 0;
   float peak = 0;
@@ -466,14 +698,24 @@ void CheckSession(const std::string& name, const Recording& rec, const std::vect
     std::printf("FAIL: the %s session clips\n", name.c_str());
     ++total.failures;
   }
-  // How often a moment with nothing logged looks like a transient (footsteps, the music's own
-  // beats): what a match above is worth.
-  for (double t = 2.0; t + 1.0 < rec.Seconds(); t += 0.737) {
-    const bool near =
-        std::any_of(events.begin(), events.end(), [&](const Event& e) { return std::fabs(e.t - t) < 1.5; });
-    if (near) continue;
+  // What a match is worth: each event's sound searched for 1.1 s later, where it was not played.
+  for (const Event& e : events) {
+    if (!Checked(e.kind)) continue;
+    const double t = e.t + 1.1;
+    if (t + kTemplate + kSearch > rec.Seconds()) continue;
+    const bool played = std::any_of(events.begin(), events.end(), [&](const Event& k) {
+      return k.sound == e.sound && std::fabs(k.t - t) < kSearch + kTemplate;
+    });
+    const std::vector<float>* clip = clips.Get(e.sound);
+    if (played || clip == nullptr) continue;
     ++total.control;
-    if (FindOnset(env, t).riseDb >= kMinRiseDb) ++total.controlHits;
+    const Located m = Locate(mono, rec.rate, *clip, e.pitch, t);
+    total.controlBest = std::max(total.controlBest, m.correlation);
+    if (m.correlation >= kMinCorrelation) {
+      ++total.controlHits;
+      std::printf("%-6s control   %8.3f  %-16s found where it was not played (match %.2f)\n", name.c_str(), t,
+                  e.sound.c_str(), m.correlation);
+    }
   }
 }
 
@@ -494,8 +736,12 @@ int main(int argc, char** argv) {
     }
   }
   Totals total;
-  std::printf("%-6s %-10s %9s  %-26s %9s %8s\n", "run", "event", "at s", "sound / button", "onset ms",
-              "rise dB");
+  Clips clips;
+  clips.dir = std::string(argv[1]) + "/../Sounds";
+  std::printf("%-6s %-9s %8s  %-16s %-15s %7s %5s %6s %5s %6s\n", "run", "event", "at s", "sound", "button",
+              "onset", "match", "band", "at Hz", "rise");
+  std::printf("%-6s %-9s %8s  %-16s %-15s %7s %5s %6s %5s %6s\n", "", "", "", "", "", "ms", "", "dB", "",
+              "dB");
   for (int a = 2; a + 1 < argc; a += 2) {
     Recording rec;
     std::string error;
@@ -507,12 +753,17 @@ int main(int argc, char** argv) {
       ++total.failures;
       continue;
     }
-    CheckSession(name, rec, ReadLog(argv[a + 1]), tracks, total);
+    CheckSession(name, rec, ReadLog(argv[a + 1]), tracks, clips, total);
   }
+  std::vector<double> offsets = total.offsets;
+  std::sort(offsets.begin(), offsets.end());
+  const double medianOffset = offsets.empty() ? 0.0 : offsets[offsets.size() / 2];
   std::printf(
-      "events: %d checked, %d with a transient within %.0f ms, worst offset %.1f ms, %d masked by a louder "
-      "sound (",
-      total.checked, total.matched, kWindow * 1000.0, total.worst * 1000.0, total.masked);
+      "events: %d checked, %d found audible within %.0f ms (%d of them under a louder sound, heard in a "
+      "band), "
+      "offsets median %+.1f ms, worst %.1f ms (",
+      total.checked, total.matched, kWindow * 1000.0, total.underLouder, medianOffset * 1000.0,
+      total.worst * 1000.0);
   for (const auto& [kind, n] : total.perKind) std::printf(" %s %d", kind.c_str(), n);
   std::printf(" )\n");
   if (total.checked == 0) {
@@ -535,8 +786,9 @@ int main(int argc, char** argv) {
     }
   }
   if (total.control > 0)
-    std::printf("control: %d of %d moments with nothing logged show a transient (%.0f%%)\n",
-                total.controlHits, total.control, 100.0 * total.controlHits / total.control);
+    std::printf(
+        "control: %d of %d searches where the sound was not played found it (best match there %.2f)\n",
+        total.controlHits, total.control, total.controlBest);
   std::printf(total.failures == 0 ? "sound sessions ok\n" : "FAIL: %d problems\n", total.failures);
   return total.failures == 0 ? 0 : 1;
 }

@@ -29,6 +29,8 @@ constexpr float kMinWalkSpeed = 0.4f;   // slower than this is standing
 constexpr float kPitchSpread = 0.05f;   // ± speed of gameplay sounds
 constexpr float kVolumeSpread = 0.15f;  // up to this much quieter
 constexpr const char* kSteps[] = {"sfx_step_01", "sfx_step_02", "sfx_step_03", "sfx_step_04"};
+constexpr std::string_view kResultSounds[] = {"sfx_crowd_", "sfx_score_"};
+constexpr float kResultFade = 0.25f;
 
 glm::vec3 PositionOf(const Component* c) {
   return c != nullptr ? c->transform()->position() : glm::vec3(0.0f);
@@ -81,8 +83,9 @@ float GameSounds::Vary(float spread) {
   return (u * 2.0f - 1.0f) * spread;
 }
 
-void GameSounds::LogEvent(const char* event, const char* id) {
-  if (event[0] != '\0') Log::Infof("[Sound] {} {:.3f} {}", event, SoundManager::AudioClock(), id);
+void GameSounds::LogEvent(const char* event, const char* id, float pitch) {
+  if (event[0] != '\0')
+    Log::Infof("[Sound] {} {:.3f} {} {:.5f}", event, SoundManager::AudioClock(), id, pitch);
 }
 
 void GameSounds::PlayAt(const char* id, const glm::vec3& where, const char* event) {
@@ -91,12 +94,12 @@ void GameSounds::PlayAt(const char* id, const glm::vec3& where, const char* even
   options.pos = where;
   options.pitch = 1.0f + Vary(kPitchSpread);
   options.volume = 1.0f - 0.5f * kVolumeSpread + Vary(0.5f * kVolumeSpread);
-  LogEvent(event, id);
+  LogEvent(event, id, options.pitch);
   SoundManager::Play(id, options);
 }
 
 void GameSounds::PlayHere(const char* id, const char* event, float volume) {
-  LogEvent(event, id);
+  LogEvent(event, id, 1.0f);
   SoundManager::PlayOptions options;
   options.volume = volume;
   SoundManager::Play(id, options);
@@ -178,10 +181,13 @@ void GameSounds::Update() {
   if (static_cast<int>(state) != lastState_) {
     lastState_ = static_cast<int>(state);
     Log::Infof("[Sound] state {:.3f} {}", SoundManager::AudioClock(), GameStateName(state));
+    // The result screen's crowd and score do not follow the player back to the main screen.
+    if (state == GameState::Idle) SoundManager::FadeOutPlaying(kResultSounds, kResultFade);
   }
   if (lights != nullptr && lights->lightsOff() != lightsWereOff_) {
     lightsWereOff_ = lights->lightsOff();
-    PlayHere(lightsWereOff_ ? "sfx_lights_off" : "sfx_lights_on", "lights");
+    // Only what happens in play is heard: the lights coming back as the stage is put away are not.
+    if (state == GameState::Play) PlayHere(lightsWereOff_ ? "sfx_lights_off" : "sfx_lights_on", "lights");
   }
   UpdateFootsteps(dt);
   UpdateTension(dt);

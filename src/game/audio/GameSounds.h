@@ -6,8 +6,8 @@
 // little in pitch and volume so repeats do not sound mechanical.
 //
 // The moments a player acts on (kills, clean-ups, vents, lights, discoveries) are logged as
-// "[Sound] <event> <seconds> <sound>", the seconds on the sound device's clock, so a recording of
-// a session can be checked against them.
+// "[Sound] <event> <seconds> <sound> <pitch>", the seconds on the sound device's clock, so a
+// recording of a session can be searched for each sound where and as it was played.
 #pragma once
 
 #include "engine/object/Component.h"
@@ -58,7 +58,7 @@ class GameSounds : public Component {
   void PlayAt(const char* id, const glm::vec3& where, const char* event = "");
   // A sound at the listener (stings and the lights, heard wherever the camera is).
   void PlayHere(const char* id, const char* event = "", float volume = 1.0f);
-  void LogEvent(const char* event, const char* id);
+  void LogEvent(const char* event, const char* id, float pitch);
   float Vary(float spread);
   void UpdateFootsteps(float dt);
   void UpdateTension(float dt);
