@@ -145,7 +145,7 @@ void BM_CrewScaling(benchmark::State& state, const char* id) {
     state.counters["crowd_raw_us"] = RawCrowdMicros(*nav->rawCrowd(), 1200);
   }
   if (physics != nullptr && physics->rawWorld() != nullptr) {
-    state.counters["bodies"] = static_cast<double>(physics->bodyCount());
+    state.counters["bodies"] = static_cast<double>(physics->simulatedBodyCount());
     state.counters["b2_raw_us"] = RawBox2dMicros(*physics->rawWorld(), 1000);
   }
   world.reset();

@@ -20,6 +20,7 @@
 #include "game/gameplay/CrewTemplates.h"
 #include "game/gameplay/EnemiesManager.h"
 #include "game/gameplay/EnemyController.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/ScheduleList.h"
 #include "game/gameplay/SchedulePoint.h"
 #include "support/CountingAllocator.h"
@@ -44,7 +45,7 @@ struct CrewStage {
     ground->size = {40, 0.1f, 40};
     for (int i = 0; i < 4; ++i) {  // four wall stubs splitting the floor into rooms
       GameObject* w = scene.CreateGameObject("Wall", &floor->transform());
-      w->layer = PhysicsLayers::Wall;
+      w->layer = GameLayers::Wall;
       const float s = i % 2 == 0 ? 1.0f : -1.0f;
       w->transform().localPosition = i < 2 ? glm::vec3(10 * s, 0, 0) : glm::vec3(0, 0, 10 * s);
       const glm::vec3 size = i < 2 ? glm::vec3(0.5f, 3, 12) : glm::vec3(12, 3, 0.5f);

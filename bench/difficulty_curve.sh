@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The difficulty curve as a person meets it: the "human" bot plays every stage over N seeds
-# (headless, each run in its own data folder, as many at a time as the machine has cores) and the
+# (headless, each run in its own data folder, JOBS at a time: the machine's cores by default) and the
 # table shows per stage the win rate, the mean time of a win and how often the bot reached for
 # the vent, the lights and the map. Not a test: the figures are for reading.
 #
 #   bench/difficulty_curve.sh [LURK] [SEEDS] [STAGES...]
 #   bench/difficulty_curve.sh build/release/lurk 20            # every stage, 20 seeds each
 #   bench/difficulty_curve.sh build/dev/lurk 10 Stage_1 Stage_2
+#   JOBS=4 bench/difficulty_curve.sh build/dev/lurk 10          # on a shared machine
 #
 # The item buttons need the network path (a rewarded video answers at once): the runs are --online.
 set -u
@@ -37,12 +38,13 @@ run() {
   rm -f "$dir/out" "$dir/lurk.log"
 }
 
+max_jobs=${JOBS:-$(nproc)}
 jobs=0
 for s in "${stages[@]}"; do
   for seed in $(seq 1 "$seeds"); do
     run "$s" "$seed" &
     jobs=$((jobs + 1))
-    if [ "$jobs" -ge "$(nproc)" ]; then
+    if [ "$jobs" -ge "$max_jobs" ]; then
       wait -n
       jobs=$((jobs - 1))
     fi

@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/StageLoader.h"
 
 namespace {
@@ -37,7 +38,7 @@ void ThousandRays(benchmark::State& state) {
     rays.push_back(
         {{random.Range(-9.0f, 9.0f), 0.0f, random.Range(-4.5f, 4.5f)}, {std::cos(a), 1.0f, std::sin(a)}});
   }
-  const std::uint32_t mask = physics.layers().GetMask({"Wall", "Die"});
+  const std::uint32_t mask = GameLayers::Mask({GameLayers::Wall, GameLayers::Die});
   int hits = 0;
   for (auto _ : state) {
     hits = 0;

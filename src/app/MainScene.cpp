@@ -29,6 +29,7 @@
 #include "game/gameplay/EffectManager.h"
 #include "game/gameplay/EnemiesManager.h"
 #include "game/gameplay/GameCoreManager.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/ImpostorTemplate.h"
 #include "game/gameplay/InputManager.h"
 #include "game/gameplay/LightManager.h"
@@ -76,6 +77,7 @@ void BuildMainScene(World& world) {
   Scene& scene = world.scene();
   // Stages walk on these: bodies, triggers and rays; navigation meshes and the crew's crowd.
   if (world.GetService<PhysicsWorld>() == nullptr) PhysicsWorld::Install(world);
+  GameLayers::Name(world);
   if (world.GetService<NavMeshWorld>() == nullptr) NavMeshWorld::Install(world);
   GameObject* flow = scene.CreateGameObject("GameStateManager");
   flow->AddComponent<GameStateManager>();

@@ -28,6 +28,7 @@
 #include "game/data/StagesAsset.h"
 #include "game/gameplay/EnemiesManager.h"
 #include "game/gameplay/EnemyController.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/InteractRadaEnemy.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/look/KillButton.h"
@@ -131,7 +132,7 @@ TEST(KillButtonReach, NineteenFirstTapsInTwentyLandOnAWalkingCrewMember) {
       const glm::vec3 to = e->transform()->position() - me;
       const float d = glm::length(glm::vec2(to.x, to.z));
       RaycastHit hit;
-      if (d < 0.1f || physics->Raycast(me, to, d, 1u << PhysicsLayers::Wall, hit)) continue;
+      if (d < 0.1f || physics->Raycast(me, to, d, GameLayers::Mask({GameLayers::Wall}), hit)) continue;
       if (d < best) {
         best = d;
         victim = e;

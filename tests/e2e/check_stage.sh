@@ -64,5 +64,17 @@ if ! "$lurk" --check-stage "$scratch/hidden.json" >/dev/null 2>"$scratch/hidden.
   fail=1
 fi
 
+# Vent networks: each network needs at least two vents; two networks of two pass.
+vents() { printf '"portals": [%s]' "$1"; }
+two_networks=$(vents '{ "portIndex": 0, "position": [-4, 0, -4] }, { "portIndex": 1, "position": [4, 0, -4], "network": 1 }, { "portIndex": 2, "position": [-4, 0, 4] }, { "portIndex": 3, "position": [4, 0, 4], "network": 1 }')
+printf '%s' "{ $head, $floor, \"spawnPoints\": [[-4, 0, 0], [4, 0, 0]], $far_route, \"walls\": [{ \"center\": [0, 0, 0], \"size\": [0.5, 3, 10] }], $two_networks }" >"$scratch/networks.json"
+if ! out=$("$lurk" --check-stage "$scratch/networks.json" 2>"$scratch/networks.err") || [[ "$out" != *" 4 portals,"* ]]; then
+  echo "FAIL: a stage with two vent networks was refused: $out $(cat "$scratch/networks.err")"
+  fail=1
+fi
+lone=$(vents '{ "portIndex": 0, "position": [-4, 0, -4] }, { "portIndex": 1, "position": [4, 0, -4], "network": 2 }, { "portIndex": 2, "position": [-4, 0, 4] }')
+expect_failure lone_vent "{ $head, $floor, \"spawnPoints\": [[-4, 0, 0], [4, 0, 0]], $far_route, \"walls\": [{ \"center\": [0, 0, 0], \"size\": [0.5, 3, 10] }], $lone }" \
+  'portals[1] is the only vent of network 2; a network needs at least two vents'
+
 "$lurk" --check-stage "$scratch/does-not-exist.json" >/dev/null 2>&1 && { echo "FAIL: a missing file passed"; fail=1; }
 exit $fail

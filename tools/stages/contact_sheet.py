@@ -4,7 +4,7 @@
 Plays each stage headlessly for a few seconds (the impostor standing at its start), keeps the last
 frame of each and lays them out in a grid with the stage's number, in one PNG.
 
-Usage: tools/stages/contact_sheet.py LURK [OUT.png] [--frames N]
+Usage: [JOBS=4] tools/stages/contact_sheet.py LURK [OUT.png] [--frames N]
   (default OUT: build/screens/stages-contact-sheet.png)
 """
 import concurrent.futures
@@ -103,7 +103,7 @@ def main():
     W, H = cols * tw + (cols + 1) * GAP, rows_n * th + (rows_n + 1) * GAP
     sheet = [bytearray(b"\x18\x18\x20" * W) for _ in range(H)]
     with tempfile.TemporaryDirectory() as folder:
-        with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
+        with concurrent.futures.ThreadPoolExecutor(int(os.environ.get("JOBS", 0)) or os.cpu_count() or 2) as pool:
             paths = list(pool.map(lambda s: shot(lurk, s, folder, frames), stages))
         for n, path in enumerate(paths):
             x0, y0 = GAP + (n % cols) * (tw + GAP), GAP + (n // cols) * (th + GAP)

@@ -299,8 +299,18 @@ def stage(n, cols, rows, cells, doors, crew, player_cell, homes, length, tmin, t
         st.obstacles.append({"center": st.at(c, fx, fz), "size": [bw, WALL_H, bd]})
     make_routes(st, rng, crew, homes, length, tmin, tmax, tune)
     st.spawns.insert(0, st.place_player(player_cell, *player_at))
-    for i, (c, fx, fz) in enumerate(portals):
-        st.portals.append({"portIndex": i, "position": st.clear(st.at(c, fx, fz)), "radius": 0.6})
+    # A vent is (cell, fx, fz) or (cell, fx, fz, network); a stage of one network writes none, as
+    # files did before networks.
+    networks = {v[3] if len(v) > 3 else 0 for v in portals}
+    for i, v in enumerate(portals):
+        c, fx, fz = v[:3]
+        entry = {"portIndex": i, "position": st.clear(st.at(c, fx, fz)), "radius": 0.6}
+        if len(networks) > 1:
+            entry["network"] = v[3] if len(v) > 3 else 0
+        st.portals.append(entry)
+    for n in networks:
+        if sum(1 for v in portals if (v[3] if len(v) > 3 else 0) == n) < 2:
+            raise SystemExit("%s: vent network %d has a single vent" % (st.id, n))
     return st
 
 
@@ -375,15 +385,15 @@ def layouts():
               [A, B, D, E, B, A], 7, 3, 8, "greenhouse",
               props=[(A, 0.4, 0.4, "Plant"), (B, -0.4, 0.4, "Plant"), (D, 0.4, -0.4, "Plant"), (E, 0, 0, "Plant"),
                      (C, -0.4, -0.4, "Plant")],
-              portals=[(C, 0.7, 0.7), (D, -0.7, 0.7)]),
+              portals=[(C, 0.7, 0.7), (D, -0.7, 0.7), (A, -0.7, -0.7, 1), (E, 0.7, 0.7, 1)]),
         # 17: four labs; the lights are the way through
         stage(17, (2, 15), (2, 14), [A, B, D, E], [(A, B), (B, E), (D, E), (A, D)], 7, E, [A, B, D, A, B, D, A],
               7, 3, 8, "labs", props=[(A, 0.3, 0.3, "Table"), (B, -0.3, 0.3, "Console"), (D, 0.3, -0.3, "Console")]),
-        # 18: five rooms of a bridge with vents at both ends
+        # 18: five rooms of a bridge, two vent networks: the far corners, and across the middle
         stage(18, (3, 13), (2, 13), [A, B, C, E, F], [(A, B), (B, C), (B, E), (E, F), (C, F)], 7, A,
               [B, C, E, F, B, C, E], 7, 3, 8, "bridge",
               props=[(B, 0, 0.5, "Console"), (E, 0, -0.5, "Console"), (F, 0.4, 0.4, "Console")],
-              portals=[(A, -0.7, -0.7), (C, 0.7, -0.7), (F, 0.7, 0.7), (E, -0.7, 0.7)]),
+              portals=[(A, -0.7, -0.7), (C, 0.7, -0.7, 1), (F, 0.7, 0.7), (E, -0.7, 0.7, 1)]),
         # ---- tier 4: master ----
         # 19: four rooms with long routes through all of them
         stage(19, (2, 14), (2, 14), [A, B, D, E], [(A, B), (A, D), (B, E), (D, E)], 6, A, [A, B, D, E, B, D],
@@ -402,7 +412,7 @@ def layouts():
               [A, C, D, F, E, A, C, D], 8, 3, 8, "cargo",
               props=[(A, 0.4, 0.4, "Crate"), (C, -0.4, 0.4, "Crate"), (D, 0.4, -0.4, "Crate"),
                      (F, -0.4, -0.4, "Crate"), (E, 0, 0, "Crate")],
-              portals=[(A, -0.7, -0.7), (F, 0.7, 0.7), (C, 0.7, -0.7)]),
+              portals=[(A, -0.7, -0.7), (F, 0.7, 0.7), (C, 0.7, -0.7, 1), (D, -0.7, 0.7, 1)]),
         # 23: six labs round a corridor
         stage(23, [13, 6, 13], (2, 13), [A, B, C, D, E, F], [(A, B), (B, C), (D, E), (E, F), (B, E)], 8, A,
               [A, C, D, F, A, C, D, F], 8, 3, 8, "labs", opens=[],
@@ -413,7 +423,7 @@ def layouts():
         stage(24, (3, 13), (2, 14), [A, B, C, D, E, F], [(A, B), (B, C), (A, D), (D, E), (E, F), (C, F), (B, E)], 9,
               A, [B, C, D, E, F, B, C, E, F], 8, 3, 8, "bridge",
               props=[(B, 0, 0.5, "Console"), (C, 0.4, 0, "Console"), (E, 0, -0.5, "Console"), (F, -0.4, 0, "Console")],
-              portals=[(A, -0.7, -0.7), (C, 0.7, -0.7), (F, 0.7, 0.7)]),
+              portals=[(A, -0.7, -0.7), (C, 0.7, -0.7, 1), (F, 0.7, 0.7), (D, -0.7, 0.7, 1)]),
         # ---- tier 5: finale ----
         # 25: five rooms of a canteen, eight crew
         stage(25, (3, 14), (2, 14), [A, B, C, D, E], [(A, B), (B, C), (A, D), (D, E), (B, E)], 8, D,
@@ -424,7 +434,7 @@ def layouts():
         stage(26, (3, 13), (2, 13), [A, B, C, D, E, F], [(A, B), (B, C), (A, D), (D, E), (E, F), (C, F)], 9, A,
               [B, C, D, E, F, B, C, E, F], 8, 3, 8, "engine",
               props=[(B, 0, 0.5, "Pipe"), (C, 0.4, 0.4, "Console"), (E, 0, -0.5, "Pipe"), (F, -0.4, 0.4, "Console")],
-              portals=[(A, -0.7, -0.7), (C, 0.7, -0.7), (F, 0.7, 0.7), (D, -0.7, 0.7)]),
+              portals=[(A, -0.7, -0.7), (C, 0.7, -0.7, 1), (F, 0.7, 0.7), (D, -0.7, 0.7, 1)]),
         # 27: a greenhouse ring of six with an L, ten crew
         stage(27, (3, 13), (2, 13), [A, B, C, D, E, F], [(A, B), (B, C), (A, D), (E, F), (C, F), (B, E)], 10, A,
               [B, C, D, E, F, B, C, D, E, F], 8, 3, 8, "greenhouse", opens=[(D, E)],
@@ -436,21 +446,21 @@ def layouts():
               10, H, [A, B, C, D, E, F, A, C, D, F], 8, 3, 8, "cargo",
               props=[(A, 0.4, 0.4, "Crate"), (B, 0, 0.5, "Crate"), (C, -0.4, 0.4, "Crate"), (E, 0.4, -0.4, "Crate"),
                      (F, -0.4, -0.4, "Crate")],
-              portals=[(A, -0.7, -0.7), (C, 0.7, -0.7), (H, 0.7, 0.7)]),
+              portals=[(A, -0.7, -0.7), (C, 0.7, -0.7), (H, 0.7, 0.7), (D, -0.7, 0.7, 1), (F, 0.7, -0.7, 1)]),
         # 29: seven labs, eleven crew
         stage(29, (3, 13), (3, 12), [A, B, C, D, E, F, G], [(A, B), (B, C), (A, D), (D, E), (E, F), (C, F), (D, G)],
               11, G, [A, C, D, F, B, E, A, C, D, F, G], 8, 4, 8, "labs",
               blocks=[(B, 0.1, 0.45, 0.5, 5.5), (E, 0.45, 0.1, 6.0, 0.5), (D, -0.1, -0.45, 0.5, 5.5)],
               props=[(A, 0.4, 0.4, "Console"), (B, 0, 0.5, "Table"), (C, -0.4, 0.4, "Console"),
                      (E, 0.4, -0.4, "Table"), (F, -0.4, -0.4, "Console")],
-              portals=[(A, -0.7, -0.7), (C, 0.7, -0.7), (G, -0.7, 0.7), (F, 0.7, 0.7)]),
+              portals=[(A, -0.7, -0.7), (C, 0.7, -0.7, 1), (G, -0.7, 0.7, 1), (F, 0.7, 0.7)]),
         # 30: the last stage: seven stations of the bridge, twelve crew
         stage(30, (3, 13), (3, 12), [A, B, C, D, E, F, H],
               [(A, B), (B, C), (A, D), (D, E), (E, F), (C, F), (B, E), (E, H)], 12, H,
               [A, B, C, D, E, F, A, B, C, D, E, F], 8, 3, 8, "bridge",
               props=[(A, 0.4, 0.4, "Console"), (B, 0, 0.5, "Console"), (C, -0.4, 0.4, "Console"),
                      (D, 0.4, -0.4, "Console"), (E, 0.4, 0.4, "Console"), (F, -0.4, -0.4, "Console")],
-              portals=[(A, -0.7, -0.7), (C, 0.7, -0.7), (F, 0.7, 0.7), (H, -0.7, 0.7)]),
+              portals=[(A, -0.7, -0.7), (C, 0.7, -0.7, 1), (F, 0.7, 0.7), (H, -0.7, 0.7, 1)]),
     ]
 
 
@@ -479,7 +489,7 @@ def bench_stage():
     return st
 
 
-# The stage catalogue's line for each stage, in play order (the stage information panel shows it).
+# The stage catalogue's line for each layout, by layout number (the stage information panel shows it).
 DESCRIPTIONS = [
     "Walk and strike: one member at a time turns away",
     "A wall that blocks sight",
@@ -498,7 +508,7 @@ DESCRIPTIONS = [
     "An engine room round a corner",
     "Plants everywhere, vents at the edges",
     "Four labs: the lights are the way",
-    "A bridge with vents at both ends",
+    "A bridge with two vent networks",
     "Long routes through every room",
     "Five engine rooms, many eyes",
     "A long greenhouse: the lights matter",
@@ -506,7 +516,7 @@ DESCRIPTIONS = [
     "Six labs round a corridor",
     "Six stations, nine crew",
     "The finale begins: a busy canteen",
-    "Six engine rooms, four vents",
+    "Six engine rooms, two vent networks",
     "Ten crew in the greenhouse",
     "Seven holds, ten crew",
     "Seven labs, eleven crew",
@@ -537,7 +547,7 @@ def main():
             json.dump(st.json(), f, indent=1)
             f.write("\n")
         print(st.id, st.theme, len(st.routes), "crew", len(st.cells), "cells", len(st.props), "props",
-              len(st.portals), "vents")
+              len(st.portals), "vents", len({p.get("network", 0) for p in st.portals}), "networks")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "engine/app/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace lurk {
 
@@ -14,6 +15,11 @@ bool IsLive(const World* w) { return std::find(gLive.begin(), gLive.end(), w) !=
 }  // namespace
 
 World* World::Current() { return gCurrent; }
+
+std::size_t World::NextLocalSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 
 World::World(WorldOptions options)
     : options_(options),
@@ -40,6 +46,12 @@ World::~World() {
   systems_.clear();
   services_.clear();
   while (!owned_.empty()) owned_.pop_back();  // last registered first
+  // From the last slot down; a state made while another is destroyed goes too.
+  while (!locals_.empty()) {
+    std::shared_ptr<void> state = std::move(locals_.back());
+    locals_.pop_back();
+    state.reset();
+  }
   std::erase(gLive, this);
   // Back to the world that was current before, if it still exists; otherwise the newest one left.
   if (before != this && IsLive(before)) {

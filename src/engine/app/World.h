@@ -11,6 +11,7 @@
 //   6. routines waiting for the end of the frame, EndOfFrame systems, deferred destruction
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -96,6 +97,18 @@ class World {
     return raw;
   }
 
+  // State the world keeps for one type, made (value-initialised) on first use and destroyed with
+  // the world after the scene and the owned services, so a component's OnDestroy still reaches it.
+  // Each type gets a slot number once per process; a lookup is an index, not a hash.
+  template <typename T>
+  T& Local() {
+    const std::size_t slot = LocalSlot<T>();
+    if (slot >= locals_.size()) locals_.resize(slot + 1);
+    std::shared_ptr<void>& state = locals_[slot];
+    if (!state) state = std::make_shared<T>();
+    return *static_cast<T*>(state.get());
+  }
+
   // Application notifications reach every active component.
   void SendApplicationPause(bool paused);
   void SendApplicationQuit();
@@ -110,6 +123,12 @@ class World {
     System fn;
   };
   void RunSystems(FramePhase phase);
+  static std::size_t NextLocalSlot();
+  template <typename T>
+  static std::size_t LocalSlot() {
+    static const std::size_t slot = NextLocalSlot();
+    return slot;
+  }
 
   WorldOptions options_;
   Time time_;
@@ -121,7 +140,8 @@ class World {
   MainThreadDispatcher dispatcher_;
   TweenManager tweens_;
   RoutineScheduler routines_;
-  std::vector<std::shared_ptr<void>> owned_;  // destroyed after the scene (declared before it)
+  std::vector<std::shared_ptr<void>> owned_;   // destroyed after the scene (declared before it)
+  std::vector<std::shared_ptr<void>> locals_;  // by LocalSlot; destroyed after the owned services
   std::unordered_map<std::type_index, void*> services_;
   std::vector<SystemEntry> systems_;
   int nextSystemId_ = 1;

@@ -15,6 +15,7 @@
 #include "engine/object/Ref.h"
 
 class b2Fixture;
+class b2Shape;
 
 namespace lurk {
 
@@ -53,6 +54,10 @@ class Collider : public Component {
   PhysicsWorld* physics_ = nullptr;  // set while registered
   PhysicsBody* body_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
+  // The shapes of a collider whose body holds only triggers and no Rigidbody: such a body stays
+  // out of Box2D and the trigger pass tests these itself (owned; freed with the fixtures).
+  std::vector<b2Shape*> loose_;
+  int partsBegin_ = 0, partsEnd_ = 0;  // this step's shapes in the trigger pass's list
   ColliderShape builtShape_{};
   glm::vec3 builtScale_{1.0f};
   bool builtTrigger_ = false;

@@ -4,12 +4,6 @@ namespace lurk {
 
 PhysicsLayers::PhysicsLayers() {
   names_[Default] = "Default";
-  names_[Player] = "Player";
-  names_[Enemy] = "Enemy";
-  names_[Die] = "Die";
-  names_[DieHidden] = "DieHidden";
-  names_[Wall] = "Wall";
-  names_[Portal] = "Portal";
   masks_.fill(0xFFFF);
 }
 
@@ -36,6 +30,15 @@ int PhysicsLayers::Define(std::string_view name) {
     }
   }
   return -1;
+}
+
+bool PhysicsLayers::Name(int layer, std::string_view name) {
+  if (!Valid(layer) || name.empty()) return false;
+  std::string& slot = names_[static_cast<std::size_t>(layer)];
+  if (slot == name) return true;
+  if (!slot.empty() || NameToLayer(name) >= 0) return false;
+  slot = std::string(name);
+  return true;
 }
 
 std::uint32_t PhysicsLayers::GetMask(std::initializer_list<std::string_view> names) const {

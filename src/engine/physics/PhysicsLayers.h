@@ -15,14 +15,8 @@ class PhysicsLayers {
  public:
   static constexpr int kCount = 16;
 
-  // Layers every stage and character template relies on, always at these numbers.
+  // The one layer the engine names; a game names its own layers at start-up.
   static constexpr int Default = 0;
-  static constexpr int Player = 1;
-  static constexpr int Enemy = 2;
-  static constexpr int Die = 3;
-  static constexpr int DieHidden = 4;
-  static constexpr int Wall = 5;
-  static constexpr int Portal = 6;
 
   PhysicsLayers();
 
@@ -31,6 +25,8 @@ class PhysicsLayers {
   const std::string& LayerToName(int layer) const;
   // Names a free layer (or returns the one that already has the name); -1 when all 16 are named.
   int Define(std::string_view name);
+  // Names the given layer; false when it already has another name or the name is taken.
+  bool Name(int layer, std::string_view name);
 
   // Bit mask of the named layers; unknown names add nothing.
   std::uint32_t GetMask(std::initializer_list<std::string_view> names) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <box2d/box2d.h>
 #include <glm/gtc/quaternion.hpp>
@@ -37,19 +38,27 @@ b2BodyType TypeFor(const Rigidbody* rb) {
   return b2_staticBody;
 }
 
-class FixtureQuery : public b2QueryCallback {
- public:
-  explicit FixtureQuery(std::vector<b2Fixture*>& out) : out_(out) {}
-  bool ReportFixture(b2Fixture* fixture) override {
-    out_.push_back(fixture);
-    return true;
-  }
+bool IsStatic(const PhysicsBody& b) { return b.body == nullptr || b.body->GetType() == b2_staticBody; }
 
- private:
-  std::vector<b2Fixture*>& out_;
-};
+// A body of triggers alone with no Rigidbody needs nothing from Box2D.
+bool WantsBox2d(const PhysicsBody& b) {
+  if (b.rigidbody != nullptr) return true;
+  return std::any_of(b.colliders.begin(), b.colliders.end(), [](const Collider* c) { return !c->isTrigger; });
+}
+
+BoxGrid::Box GridBox(const b2AABB& a) {
+  return {a.lowerBound.x, a.lowerBound.y, a.upperBound.x, a.upperBound.y};
+}
 
 }  // namespace
+
+// One shape of a collider as the trigger pass tests it this step.
+struct PhysicsWorld::Part {
+  Collider* owner;
+  const b2Shape* shape;
+  b2AABB box;
+  b2Transform xf;
+};
 
 // Contacts are only recorded during the Box2D step; they are delivered after it.
 class PhysicsWorld::ContactListener : public b2ContactListener {
@@ -101,7 +110,9 @@ PhysicsWorld::PhysicsWorld(World& world)
   b2_->SetAllowSleeping(false);
   pending_.reserve(64);
   delivering_.reserve(64);
-  query_.reserve(32);
+  parts_.reserve(64);
+  candidates_.reserve(32);
+  found_.reserve(32);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -110,6 +121,8 @@ PhysicsWorld::~PhysicsWorld() {
     c->physics_ = nullptr;
     c->body_ = nullptr;
     c->fixtures_.clear();
+    for (b2Shape* shape : c->loose_) delete shape;
+    c->loose_.clear();
     c->inside_.clear();
   }
   for (auto& b : bodies_) {
@@ -137,27 +150,43 @@ PhysicsBody& PhysicsWorld::BodyFor(GameObject& object) {
   entry->x = p.x;
   entry->z = p.z;
   entry->angle = PlaneAngle(t.rotation());
-  b2BodyDef def;
-  def.type = b2_staticBody;
-  def.position.Set(entry->x, entry->z);
-  def.angle = entry->angle;
-  def.fixedRotation = true;
-  def.allowSleep = false;
-  entry->body = b2_->CreateBody(&def);
   PhysicsBody* raw = entry.get();
   bodies_.push_back(std::move(entry));
   bodyOf_[&object] = raw;
   return *raw;
 }
 
+void PhysicsWorld::SettleKind(PhysicsBody& body) {
+  const bool wants = WantsBox2d(body);
+  if (wants == (body.body != nullptr)) return;
+  for (Collider* c : body.colliders) DestroyFixtures(*c);
+  if (wants) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position.Set(body.x, body.z);
+    def.angle = body.angle;
+    def.fixedRotation = true;
+    def.allowSleep = false;
+    body.body = b2_->CreateBody(&def);
+    ApplyBodyType(body);
+  } else {
+    b2_->DestroyBody(body.body);
+    body.body = nullptr;
+  }
+  for (Collider* c : body.colliders) {
+    if (c->physics_ == this) BuildFixtures(*c);
+  }
+}
+
 void PhysicsWorld::ReleaseIfEmpty(PhysicsBody& body) {
   if (!body.colliders.empty() || body.rigidbody != nullptr) return;
-  b2_->DestroyBody(body.body);
+  if (body.body != nullptr) b2_->DestroyBody(body.body);
   bodyOf_.erase(body.object);
   std::erase_if(bodies_, [&body](const std::unique_ptr<PhysicsBody>& b) { return b.get() == &body; });
 }
 
 void PhysicsWorld::ApplyBodyType(PhysicsBody& body) {
+  if (body.body == nullptr) return;
   const b2BodyType type = TypeFor(body.rigidbody);
   if (body.body->GetType() == type) return;
   body.body->SetType(type);
@@ -177,7 +206,8 @@ void PhysicsWorld::Register(Collider& c) {
   c.attached_ = MovedBy(c);
   body.colliders.push_back(&c);
   colliders_.push_back(&c);
-  BuildFixtures(c);
+  SettleKind(body);  // builds every collider of the body when its kind changes
+  if (c.fixtures_.empty() && c.loose_.empty()) BuildFixtures(c);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -200,6 +230,7 @@ void PhysicsWorld::Unregister(Collider& c) {
   c.body_ = nullptr;
   if (body != nullptr) {
     std::erase(body->colliders, &c);
+    SettleKind(*body);
     ReleaseIfEmpty(*body);
   }
 }
@@ -215,6 +246,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
   rb.physics_ = this;
   rb.body_ = &body;
   body.rigidbody = &rb;
+  SettleKind(body);
   ApplyBodyType(body);
   RefreshAttached();
 }
@@ -240,6 +272,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
   if (body == nullptr) return;
   body->rigidbody = nullptr;
   ApplyBodyType(*body);
+  SettleKind(*body);
   ReleaseIfEmpty(*body);
   RefreshAttached();
 }
@@ -275,18 +308,28 @@ void PhysicsWorld::BuildFixtures(Collider& c) {
   const b2Vec2 offset(shape.center.x * scale.x, shape.center.z * scale.z);
   constexpr float kMin = 0.005f;
 
+  // Box2D keeps a copy of the shape in its fixture; a body of triggers alone keeps its own.
+  b2Body* b2body = c.body_->body;
   auto addCircle = [&](b2Vec2 at, float radius) {
-    b2CircleShape circle;
-    circle.m_p = at;
-    circle.m_radius = std::max(kMin, radius);
-    def.shape = &circle;
-    c.fixtures_.push_back(c.body_->body->CreateFixture(&def));
+    auto circle = std::make_unique<b2CircleShape>();
+    circle->m_p = at;
+    circle->m_radius = std::max(kMin, radius);
+    if (b2body == nullptr) {
+      c.loose_.push_back(circle.release());
+      return;
+    }
+    def.shape = circle.get();
+    c.fixtures_.push_back(b2body->CreateFixture(&def));
   };
   auto addBox = [&](b2Vec2 at, float hx, float hz) {
-    b2PolygonShape box;
-    box.SetAsBox(std::max(kMin, hx), std::max(kMin, hz), at, 0.0f);
-    def.shape = &box;
-    c.fixtures_.push_back(c.body_->body->CreateFixture(&def));
+    auto box = std::make_unique<b2PolygonShape>();
+    box->SetAsBox(std::max(kMin, hx), std::max(kMin, hz), at, 0.0f);
+    if (b2body == nullptr) {
+      c.loose_.push_back(box.release());
+      return;
+    }
+    def.shape = box.get();
+    c.fixtures_.push_back(b2body->CreateFixture(&def));
   };
 
   switch (shape.kind) {
@@ -316,10 +359,12 @@ void PhysicsWorld::BuildFixtures(Collider& c) {
 }
 
 void PhysicsWorld::DestroyFixtures(Collider& c) {
-  if (c.body_ != nullptr) {
+  if (c.body_ != nullptr && c.body_->body != nullptr) {
     for (b2Fixture* f : c.fixtures_) c.body_->body->DestroyFixture(f);
   }
   c.fixtures_.clear();
+  for (b2Shape* shape : c.loose_) delete shape;
+  c.loose_.clear();
 }
 
 void PhysicsWorld::ApplyFilter(Collider& c) {
@@ -360,7 +405,7 @@ void PhysicsWorld::SyncBeforeStep() {
       b.x = p.x;
       b.z = p.z;
       b.angle = angle;
-      b.body->SetTransform(b2Vec2(p.x, p.z), angle);
+      if (b.body != nullptr) b.body->SetTransform(b2Vec2(p.x, p.z), angle);
     }
   }
   const Transform* lastScaleParent = nullptr;
@@ -375,7 +420,10 @@ void PhysicsWorld::SyncBeforeStep() {
       }
       scale = parentScale * t.localScale;
     }
-    if (c->Shape() != c->builtShape_ || scale != c->builtScale_ || c->isTrigger != c->builtTrigger_) {
+    if (c->isTrigger != c->builtTrigger_) {
+      SettleKind(*c->body_);  // a trigger turned solid needs Box2D, and the other way round
+      BuildFixtures(*c);
+    } else if (c->Shape() != c->builtShape_ || scale != c->builtScale_) {
       BuildFixtures(*c);
     } else if (PhysicsLayers::Clamp(c->gameObject()->layer) != c->builtLayer_ ||
                c->builtFilterRevision_ != layers_.revision()) {
@@ -387,7 +435,7 @@ void PhysicsWorld::SyncBeforeStep() {
 void PhysicsWorld::WriteBackAfterStep() {
   for (auto& entry : bodies_) {
     PhysicsBody& b = *entry;
-    if (b.body->GetType() != b2_dynamicBody) continue;
+    if (b.body == nullptr || b.body->GetType() != b2_dynamicBody) continue;
     const b2Vec2 p = b.body->GetPosition();
     if (std::abs(p.x - b.x) < 1e-7f && std::abs(p.y - b.z) < 1e-7f) continue;
     Transform& t = b.object->transform();
@@ -398,51 +446,98 @@ void PhysicsWorld::WriteBackAfterStep() {
   }
 }
 
-void PhysicsWorld::UpdateTriggers() {
-  FixtureQuery query(query_);
+void PhysicsWorld::CollectParts() {
+  parts_.clear();
   for (auto& list : byLayer_) list.clear();
   for (Collider* c : colliders_) {
-    if (!c->fixtures_.empty()) byLayer_[static_cast<std::size_t>(c->builtLayer_)].push_back(c);
+    c->partsBegin_ = static_cast<int>(parts_.size());
+    if (const b2Body* b = c->body_->body; b != nullptr) {
+      for (b2Fixture* f : c->fixtures_)
+        parts_.push_back({c, f->GetShape(), f->GetAABB(0), b->GetTransform()});
+    } else if (!c->loose_.empty()) {
+      // Placed as Box2D places a body moved by SetTransform, so the tests below come out the same.
+      const PhysicsBody& body = *c->body_;
+      const b2Transform xf(b2Vec2(body.x, body.z), b2Rot(body.angle));
+      for (const b2Shape* shape : c->loose_) {
+        Part part{c, shape, {}, xf};
+        shape->ComputeAABB(&part.box, xf, 0);
+        parts_.push_back(part);
+      }
+    }
+    c->partsEnd_ = static_cast<int>(parts_.size());
+    if (c->partsEnd_ > c->partsBegin_) byLayer_[static_cast<std::size_t>(c->builtLayer_)].push_back(c);
   }
-  constexpr std::size_t kDirect = 16;  // up to this many candidates a plain loop beats the tree
+}
+
+// The colliders of `layers`, layer by layer in the order of colliders_, so a grid query lists them
+// in the same order as a plain loop over byLayer_ would.
+void PhysicsWorld::BuildGrid(std::uint16_t layers) {
+  grid_.Clear();
+  gridColliders_.clear();
+  for (int l = 0; l < PhysicsLayers::kCount; ++l) {
+    if ((layers & (1u << l)) == 0) continue;
+    for (Collider* o : byLayer_[static_cast<std::size_t>(l)]) {
+      b2AABB box = parts_[static_cast<std::size_t>(o->partsBegin_)].box;
+      for (int k = o->partsBegin_ + 1; k < o->partsEnd_; ++k)
+        box.Combine(parts_[static_cast<std::size_t>(k)].box);
+      grid_.Add(GridBox(box));
+      gridColliders_.push_back(o);
+    }
+  }
+  grid_.Build();
+  gridLayers_ = layers;
+}
+
+void PhysicsWorld::UpdateTriggers() {
+  CollectParts();
+  // Every layer some trigger meets goes into the grid, built once this step if any trigger needs it.
+  std::uint16_t metByTriggers = 0;
+  for (Collider* t : colliders_) {
+    if (t->builtTrigger_) metByTriggers |= layers_.MaskOf(t->builtLayer_);
+  }
+  gridLayers_ = 0;
+  constexpr std::size_t kDirect = 16;  // up to this many candidates a plain loop beats the grid
   for (Collider* t : colliders_) {
     if (!t->builtTrigger_) continue;
     t->now_.clear();
-    const b2Body* tb = t->body_->body;
+    const PhysicsBody& tBody = *t->body_;
     const Rigidbody* tAttached = t->attached_.Get();
     const std::uint16_t meets = layers_.MaskOf(t->builtLayer_);
-    std::size_t candidates = 0;
+    std::size_t count = 0;
     for (int l = 0; l < PhysicsLayers::kCount; ++l) {
-      if ((meets & (1u << l)) != 0) candidates += byLayer_[static_cast<std::size_t>(l)].size();
+      if ((meets & (1u << l)) != 0) count += byLayer_[static_cast<std::size_t>(l)].size();
     }
     // Nothing on the layers it meets: nothing can be inside (those that were still leave below).
-    for (std::size_t k = 0; candidates > 0 && k < t->fixtures_.size(); ++k) {
-      b2Fixture* f = t->fixtures_[k];
-      query_.clear();
-      if (candidates <= kDirect) {
-        const b2AABB& box = f->GetAABB(0);
+    for (int k = t->partsBegin_; count > 0 && k < t->partsEnd_; ++k) {
+      const Part& f = parts_[static_cast<std::size_t>(k)];
+      candidates_.clear();
+      auto consider = [&](const Collider* o) {
+        for (int g = o->partsBegin_; g < o->partsEnd_; ++g) {
+          if (b2TestOverlap(f.box, parts_[static_cast<std::size_t>(g)].box)) candidates_.push_back(g);
+        }
+      };
+      if (count <= kDirect) {
         for (int l = 0; l < PhysicsLayers::kCount; ++l) {
           if ((meets & (1u << l)) == 0) continue;
-          for (Collider* o : byLayer_[static_cast<std::size_t>(l)]) {
-            for (b2Fixture* g : o->fixtures_) {
-              if (b2TestOverlap(box, g->GetAABB(0))) query_.push_back(g);
-            }
-          }
+          for (const Collider* o : byLayer_[static_cast<std::size_t>(l)]) consider(o);
         }
       } else {
-        b2_->QueryAABB(&query, f->GetAABB(0));
+        if (gridLayers_ == 0) BuildGrid(metByTriggers);
+        grid_.Query(GridBox(f.box), found_);
+        for (int id : found_) {
+          const Collider* o = gridColliders_[static_cast<std::size_t>(id)];
+          if ((meets & (1u << o->builtLayer_)) != 0) consider(o);
+        }
       }
-      for (b2Fixture* g : query_) {
-        Collider* o = ColliderOf(g);
-        if (o == nullptr || o == t || o->body_ == nullptr || o->body_ == t->body_) continue;
-        const b2Body* ob = o->body_->body;
-        if (tb->GetType() == b2_staticBody && ob->GetType() == b2_staticBody) continue;
+      for (int g : candidates_) {
+        const Part& other = parts_[static_cast<std::size_t>(g)];
+        Collider* o = other.owner;
+        if (o == t || o->body_ == nullptr || o->body_ == t->body_) continue;
+        if (IsStatic(tBody) && IsStatic(*o->body_)) continue;
         if (tAttached != nullptr && o->attached_.Get() == tAttached) continue;  // parts of one body
         if (!layers_.Meet(t->builtLayer_, o->builtLayer_)) continue;
         if (std::find(t->now_.begin(), t->now_.end(), o) != t->now_.end()) continue;
-        if (b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, tb->GetTransform(), ob->GetTransform())) {
-          t->now_.push_back(o);
-        }
+        if (b2TestOverlap(f.shape, 0, other.shape, 0, f.xf, other.xf)) t->now_.push_back(o);
       }
     }
     for (Collider* o : t->now_) {
@@ -518,6 +613,8 @@ void PhysicsWorld::Deliver() {
   delivering_.clear();
 }
 
+std::size_t PhysicsWorld::simulatedBodyCount() const { return static_cast<std::size_t>(b2_->GetBodyCount()); }
+
 void PhysicsWorld::Step(float dt) {
   // Exits of colliders that left since the last step were queued then, so they are delivered first.
   SyncBeforeStep();
@@ -560,6 +657,26 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   cast.mask = layerMask;
   cast.triggers = hitTriggers;
   b2_->RayCast(&cast, p1, p2);
+  if (hitTriggers) {
+    // Triggers kept out of Box2D: the nearest of their shapes, if nearer than what Box2D met.
+    b2RayCastInput input{p1, p2, cast.fraction};
+    for (const auto& entry : bodies_) {
+      if (entry->body != nullptr) continue;
+      const b2Transform xf(b2Vec2(entry->x, entry->z), b2Rot(entry->angle));
+      for (Collider* c : entry->colliders) {
+        if ((layerMask & (1u << c->builtLayer_)) == 0) continue;
+        for (const b2Shape* shape : c->loose_) {
+          b2RayCastOutput out;
+          if (shape->RayCast(&out, input, xf, 0) && out.fraction < input.maxFraction) {
+            input.maxFraction = out.fraction;
+            cast.best = c;
+            cast.normal = out.normal;
+            cast.fraction = out.fraction;
+          }
+        }
+      }
+    }
+  }
   if (cast.best == nullptr) return false;
   hit.collider = cast.best;
   hit.gameObject = cast.best->gameObject();

@@ -18,6 +18,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/object/Ref.h"
+#include "engine/physics/BoxGrid.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -32,10 +33,13 @@ class GameObject;
 class Collider;
 class Rigidbody;
 
-// One Box2D body per scene object that has colliders or a Rigidbody.
+// One body per scene object that has colliders or a Rigidbody. A body of triggers alone with no
+// Rigidbody (a character's sight and reach, a vent) has no Box2D body: nothing collides with a
+// trigger, so Box2D would only move it and pair it every step; the trigger pass tests its shapes
+// itself. Every other body is a Box2D body.
 struct PhysicsBody {
   GameObject* object = nullptr;
-  b2Body* body = nullptr;
+  b2Body* body = nullptr;  // null for a body of triggers alone
   Rigidbody* rigidbody = nullptr;
   std::vector<Collider*> colliders;
   float x = 0.0f, z = 0.0f, angle = 0.0f;  // pose last given to or taken from the body
@@ -63,6 +67,8 @@ class PhysicsWorld {
                std::uint32_t layerMask, RaycastHit& hit, bool hitTriggers = false) const;
 
   std::size_t bodyCount() const { return bodies_.size(); }
+  // How many of them Box2D simulates (the rest hold triggers alone).
+  std::size_t simulatedBodyCount() const;
   // The library's world itself, for measurements against the raw library (bench/).
   const b2World* rawWorld() const { return b2_.get(); }
   std::size_t colliderCount() const { return colliders_.size(); }
@@ -92,6 +98,8 @@ class PhysicsWorld {
   void Unregister(Rigidbody& rb);
 
   PhysicsBody& BodyFor(GameObject& object);
+  // Gives the body a Box2D body or takes it away as what it holds asks (see PhysicsBody).
+  void SettleKind(PhysicsBody& body);
   void ReleaseIfEmpty(PhysicsBody& body);
   void ApplyBodyType(PhysicsBody& body);
   void RefreshAttached();  // which Rigidbody moves each collider, after one came or went
@@ -101,6 +109,8 @@ class PhysicsWorld {
   void ApplyFilter(Collider& c);
   void SyncBeforeStep();
   void WriteBackAfterStep();
+  void CollectParts();
+  void BuildGrid(std::uint16_t layers);
   void UpdateTriggers();
   void Deliver();
   static void Send(GameObject& object, EventKind kind, Collider& other);
@@ -115,10 +125,17 @@ class PhysicsWorld {
   std::vector<Collider*> colliders_;
   std::vector<Event> pending_;     // exits and contacts waiting for the next delivery
   std::vector<Event> delivering_;  // scratch for this delivery
-  std::vector<b2Fixture*> query_;  // scratch for trigger queries
-  // Scratch for trigger queries: the colliders with fixtures, by layer, refilled every step. A
-  // trigger whose layers hold only a few colliders tests those directly instead of the tree.
+  // Scratch for the trigger pass, refilled every step: every collider's shapes with their boxes
+  // and transforms; the colliders with shapes, by layer; and, when a trigger meets more colliders
+  // than a plain loop handles well, a grid over the colliders of the layers triggers meet.
+  struct Part;
+  std::vector<Part> parts_;
   std::array<std::vector<Collider*>, 16> byLayer_;
+  BoxGrid grid_;
+  std::vector<Collider*> gridColliders_;  // by grid id
+  std::uint16_t gridLayers_ = 0;          // the layers in the grid this step (0: not built)
+  std::vector<int> found_;                // grid query results
+  std::vector<int> candidates_;           // parts that may overlap the trigger's part
 };
 
 }  // namespace lurk

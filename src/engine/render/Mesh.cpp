@@ -28,7 +28,7 @@ void Mesh::Append(const Mesh& other, const glm::mat4& transform, const glm::vec4
 void Mesh::Append(const Mesh& other, const glm::mat4& transform, const glm::vec4& color, std::uint32_t bone) {
   const auto base = static_cast<std::uint32_t>(vertices.size());
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
-  vertices.reserve(vertices.size() + other.vertices.size());
+  // (No exact reserve here: merging hundreds of pieces into one mesh must grow geometrically.)
   for (const MeshVertex& v : other.vertices) {
     MeshVertex out = v;
     out.position = glm::vec3(transform * glm::vec4(v.position, 1.0f));
@@ -37,7 +37,6 @@ void Mesh::Append(const Mesh& other, const glm::mat4& transform, const glm::vec4
     out.bone = bone;
     vertices.push_back(out);
   }
-  indices.reserve(indices.size() + other.indices.size());
   for (std::uint32_t i : other.indices) indices.push_back(base + i);
   MarkChanged();
 }

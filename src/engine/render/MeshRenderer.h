@@ -1,7 +1,10 @@
 // Draws a mesh with a material at its object's transform; optionally casts a soft blob shadow on
 // the ground (characters, props). With a bone palette (matrices in the object's own space, owned
 // by whoever animates them) each vertex is moved by the matrix of its bone first: the parts of a
-// character move apart in one draw call.
+// character move apart in one draw call. A mesh merged from parts that fade on their own (a stage's
+// walls, drawn in one call) names each vertex's part in the same index and reads the parts'
+// opacities from `partAlpha`: the opaque parts draw with the other opaque meshes, the faded ones
+// after every see-through mesh, each showing only its nearest surface (no stacked layers).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -24,6 +27,9 @@ class MeshRenderer : public Component {
   static constexpr int kMaxBones = 12;
   const glm::mat4* bones = nullptr;
   int boneCount = 0;
+  static constexpr int kMaxParts = 256;
+  const float* partAlpha = nullptr;  // opacity per part (vertex bone index), owned by whoever fades them
+  int partCount = 0;
 
   void Awake() override;
   void OnDestroy() override;

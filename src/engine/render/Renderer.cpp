@@ -42,13 +42,28 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform int uSkinned;
 uniform mat4 uBones[12];
+// A merged mesh's parts: 1 draws the opaque ones, 2 the faded ones, 0 the whole mesh as it is.
+uniform int uPartMode;
+uniform vec4 uPartAlpha[64];
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out float vAlpha;
+invariant gl_Position;  // the faded parts' depth and colour passes must meet exactly
 void main() {
   vec4 local = vec4(aPos, 1.0);
   vec3 normal = aNormal;
+  vAlpha = 1.0;
+  if (uPartMode != 0) {
+    int part = int(aBone + 0.5);
+    float alpha = uPartAlpha[part / 4][part % 4];
+    if ((alpha < 0.999) != (uPartMode == 2)) {
+      gl_Position = vec4(0.0, 0.0, 2.0, 1.0);  // not this pass's part: past the far plane, never drawn
+      return;
+    }
+    vAlpha = alpha;
+  }
   if (uSkinned == 1) {
     mat4 bone = uBones[int(aBone + 0.5)];
     local = bone * local;
@@ -69,6 +84,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in float vAlpha;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTex;
@@ -83,6 +99,7 @@ uniform vec4 uLightSpot[16];   // direction the spot points, cos of the outer co
 out vec4 fragColor;
 void main() {
   vec4 base = uColor * vColor * texture(uTex, vUv);
+  base.a *= vAlpha;
   if (uUnlit == 1) {
     fragColor = vec4(base.rgb + uEmission, base.a);
     return;
@@ -239,10 +256,10 @@ bool Renderer::Init() {
   uiProgram_ = Link(kUiVertex, kUiFragment);
   if (litProgram_ == 0 || uiProgram_ == 0) return false;
   auto loc = [this](const char* n) { return glGetUniformLocation(litProgram_, n); };
-  lit_ = {loc("uModel"),      loc("uViewProj"),  loc("uNormalMat"),  loc("uColor"),
-          loc("uEmission"),   loc("uTex"),       loc("uUnlit"),      loc("uAmbient"),
-          loc("uDirDir"),     loc("uDirColor"),  loc("uLightCount"), loc("uLightPos"),
-          loc("uLightColor"), loc("uLightSpot"), loc("uSkinned"),    loc("uBones")};
+  lit_ = {loc("uModel"),      loc("uViewProj"), loc("uNormalMat"),  loc("uColor"),     loc("uEmission"),
+          loc("uTex"),        loc("uUnlit"),    loc("uAmbient"),    loc("uDirDir"),    loc("uDirColor"),
+          loc("uLightCount"), loc("uLightPos"), loc("uLightColor"), loc("uLightSpot"), loc("uSkinned"),
+          loc("uBones"),      loc("uPartMode"), loc("uPartAlpha")};
   ui_ = {glGetUniformLocation(uiProgram_, "uMvp"), glGetUniformLocation(uiProgram_, "uTex")};
   GLint units[UIBatch::kTextureUnits];
   for (int i = 0; i < UIBatch::kTextureUnits; ++i) units[i] = i;
@@ -251,6 +268,7 @@ bool Renderer::Init() {
   glUseProgram(0);
   // Room for a busy frame of interface; grows (once) only past it.
   batch_.Reserve(16384, 24576, 256);
+  fadedParts_.reserve(16);
   glGenVertexArrays(1, &uiVao_);
   glGenBuffers(1, &uiVbo_);
   glGenBuffers(1, &uiIbo_);
@@ -553,7 +571,9 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
   glUniform1i(lit_.tex, 0);
   glActiveTexture(GL_TEXTURE0);
 
-  auto draw = [&](const MeshRenderer& r) {
+  // Which parts of a merged mesh a draw shows (the shader's uPartMode).
+  constexpr int kWhole = 0, kOpaqueParts = 1, kFadedParts = 2;
+  auto draw = [&](const MeshRenderer& r, int partPass) {
     const Mesh& mesh = *r.mesh;
     if (mesh.indices.empty()) return;
     const Material& mat = *r.material;
@@ -567,6 +587,14 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
     const int bones = r.bones != nullptr ? std::min(r.boneCount, MeshRenderer::kMaxBones) : 0;
     glUniform1i(lit_.skinned, bones > 0 ? 1 : 0);
     if (bones > 0) glUniformMatrix4fv(lit_.bones, bones, GL_FALSE, glm::value_ptr(r.bones[0]));
+    glUniform1i(lit_.partMode, partPass);
+    if (partPass != kWhole) {
+      const int parts = std::min(r.partCount, MeshRenderer::kMaxParts);
+      glm::vec4 alpha[MeshRenderer::kMaxParts / 4];
+      for (int i = 0; i < parts; ++i) alpha[i / 4][i % 4] = r.partAlpha[i];
+      for (int i = parts; i % 4 != 0; ++i) alpha[i / 4][i % 4] = 1.0f;
+      glUniform4fv(lit_.partAlpha, (parts + 3) / 4, glm::value_ptr(alpha[0]));
+    }
     glBindTexture(GL_TEXTURE_2D, TextureFor(mat.texture.get()));
     GpuMesh& g = MeshFor(mesh);
     glBindVertexArray(g.vao);
@@ -580,9 +608,21 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
            (camera.cullingMask & (1u << (static_cast<unsigned>(r->gameObject()->layer) & 31u))) != 0;
   };
 
-  // Opaque meshes.
+  // Opaque meshes; of a merged mesh, its opaque parts (the faded ones are kept for last).
+  auto hasParts = [](const MeshRenderer& r) {
+    return r.partAlpha != nullptr && r.partCount > 0 && r.bones == nullptr;
+  };
+  fadedParts_.clear();
   for (const MeshRenderer* r : scene.renderers) {
-    if (visible(r) && !r->material->transparent) draw(*r);
+    if (!visible(r) || r->material->transparent) continue;
+    if (!hasParts(*r)) {
+      draw(*r, kWhole);
+      continue;
+    }
+    draw(*r, kOpaqueParts);
+    const int parts = std::min(r->partCount, MeshRenderer::kMaxParts);
+    if (std::any_of(r->partAlpha, r->partAlpha + parts, [](float a) { return a < 0.999f; }))
+      fadedParts_.push_back(r);
   }
   glBindVertexArray(0);
 
@@ -638,7 +678,7 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glUseProgram(litProgram_);
-    for (const auto& [dist, r] : sortScratch_) draw(*static_cast<const MeshRenderer*>(r));
+    for (const auto& [dist, r] : sortScratch_) draw(*static_cast<const MeshRenderer*>(r), kWhole);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
   }
@@ -655,6 +695,27 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
       }
       DrawBatch(viewProj, true);
     }
+  }
+
+  // Faded parts over everything behind them (floors, sight on the floor, figures, their HUDs): their
+  // depth first, then their colour only where each one's nearest surface is, so a wall's far side,
+  // top and trims never stack into stripes of different strength.
+  if (!fadedParts_.empty()) {
+    glUseProgram(litProgram_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (const MeshRenderer* r : fadedParts_) draw(*r, kFadedParts);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const MeshRenderer* r : fadedParts_) draw(*r, kFadedParts);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
   }
 }
 

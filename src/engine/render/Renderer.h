@@ -22,6 +22,7 @@ namespace lurk {
 
 class Camera;
 class Mesh;
+class MeshRenderer;
 class World;
 
 class Renderer {
@@ -94,12 +95,13 @@ class Renderer {
   UIBatch batch_;       // the interface (or effect) triangles of the pass being drawn
   std::vector<Camera*> cameraOrder_;
   std::vector<std::pair<float, const void*>> sortScratch_;
+  std::vector<const MeshRenderer*> fadedParts_;  // merged meshes with parts faded this camera
   std::vector<std::string> pendingShots_;
   RenderStats stats_;
   // Uniform locations of the lit program.
   struct {
     int model, viewProj, normalMat, color, emission, tex, unlit, ambient, dirDir, dirColor, lightCount,
-        lightPos, lightColor, lightSpot, skinned, bones;
+        lightPos, lightColor, lightSpot, skinned, bones, partMode, partAlpha;
   } lit_{};
   struct {
     int mvp, tex;

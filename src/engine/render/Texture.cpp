@@ -22,8 +22,35 @@ Texture::Texture(int width, int height)
   rgba_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
 }
 
+Texture::Texture(int width, int height, Deferred)
+    : width_(std::max(1, width)), height_(std::max(1, height)), id_(gNextTextureId.fetch_add(1)) {}
+
+std::shared_ptr<Texture> Texture::Painted(int width, int height, Painter paint) {
+  std::shared_ptr<Texture> texture(new Texture(width, height, Deferred{}));
+  texture->painter_ = std::move(paint);
+  texture->stale_ = texture->painter_ != nullptr;
+  if (!texture->stale_)
+    texture->rgba_.assign(static_cast<std::size_t>(texture->width_) * texture->height_ * 4, 0);
+  return texture;
+}
+
+void Texture::Repaint() {
+  if (!painter_) return;
+  stale_ = true;
+  ++version_;
+}
+
+void Texture::Paint() const {
+  // Cleared first: the painter reads and writes the pixels through this same texture.
+  stale_ = false;
+  auto& self = const_cast<Texture&>(*this);
+  rgba_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+  self.painter_(self);
+}
+
 void Texture::SetPixel(int x, int y, std::uint32_t rgba) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (stale_) Paint();
   std::uint8_t* p =
       &rgba_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) *
              4];
@@ -35,6 +62,7 @@ void Texture::SetPixel(int x, int y, std::uint32_t rgba) {
 
 std::uint32_t Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  if (stale_) Paint();
   const std::uint8_t* p =
       &rgba_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) *
              4];

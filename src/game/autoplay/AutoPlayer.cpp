@@ -18,6 +18,7 @@
 #include "game/gameplay/EnemiesManager.h"
 #include "game/gameplay/EnemyController.h"
 #include "game/gameplay/GameCoreManager.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/HUDCharacter.h"
 #include "game/gameplay/InputManager.h"
 #include "game/gameplay/LightManager.h"
@@ -246,7 +247,7 @@ bool AutoPlayer::PlanPath(const glm::vec3& from, const glm::vec3& to) {
 bool AutoPlayer::Watched(const glm::vec3& point, const EnemyController* victim) const {
   if (enemies == nullptr) return false;
   PhysicsWorld* physics = world().GetService<PhysicsWorld>();
-  const std::uint32_t walls = 1u << PhysicsLayers::Wall;
+  const std::uint32_t walls = 1u << GameLayers::Wall;
   for (const EnemyController* e : enemies->enemies) {
     if (e == nullptr || e == victim || e->isDead || !e->gameObject()->activeInHierarchy()) continue;
     const glm::vec3 eye = e->transform()->position() + glm::vec3(0.0f, 1.0f, 0.0f);
@@ -414,7 +415,7 @@ Button* AutoPlayer::MapCloseButton() const {
 
 bool AutoPlayer::HumanWatched(const glm::vec3& point, std::size_t victim) const {
   PhysicsWorld* physics = world().GetService<PhysicsWorld>();
-  const std::uint32_t walls = 1u << PhysicsLayers::Wall;
+  const std::uint32_t walls = 1u << GameLayers::Wall;
   const double now = Now();
   // In the dark (the screen shows it) the crew see half as far.
   const GameCoreManager* core = GameCoreManager::instance;

@@ -1,6 +1,7 @@
 #include "game/core/EventDispatcher.h"
 
 #include <memory>
+#include <vector>
 
 namespace lurk {
 
@@ -24,7 +25,7 @@ EventDispatcher::~EventDispatcher() {
   if (g_instance == this) g_instance = nullptr;
 }
 
-EventDispatcher::Map* EventDispatcher::MapFor(DispatcherType eventType) {
+EventDispatcher::Group* EventDispatcher::GroupFor(DispatcherType eventType) {
   switch (eventType) {
     case DispatcherType::Early: return &_earlyListeners;
     case DispatcherType::Normal: return &_normalListeners;
@@ -33,15 +34,31 @@ EventDispatcher::Map* EventDispatcher::MapFor(DispatcherType eventType) {
   return nullptr;
 }
 
-const EventDispatcher::Map* EventDispatcher::MapFor(DispatcherType eventType) const {
-  return const_cast<EventDispatcher*>(this)->MapFor(eventType);
+const EventDispatcher::Group* EventDispatcher::GroupFor(DispatcherType eventType) const {
+  return const_cast<EventDispatcher*>(this)->GroupFor(eventType);
 }
 
 void EventDispatcher::RegisterListener(EventID eventID, const EventCallback& callback,
                                        DispatcherType eventType) {
-  Map* map = MapFor(eventType);
-  if (map == nullptr) return;
-  (*map)[static_cast<std::int32_t>(eventID)].Add(callback);
+  Group* group = GroupFor(eventType);
+  if (group == nullptr) return;
+  group->plain[static_cast<std::int32_t>(eventID)].Add(callback);
+}
+
+void EventDispatcher::RegisterListenerFor(EventID eventID, const void* address, const EventCallback& callback,
+                                          DispatcherType eventType) {
+  Group* group = GroupFor(eventType);
+  if (group == nullptr) return;
+  const auto id = static_cast<std::int32_t>(eventID);
+  auto [it, added] = group->addressed.try_emplace(Address{id, address});
+  if (added) ++group->addressedEntries[id];
+  it->second.Add(callback);
+}
+
+void EventDispatcher::Call(const List::Snapshot& snapshot, const Payload& param) {
+  for (const EventCallback& callback : *snapshot) {
+    if (callback.IsAlive()) callback(param);
+  }
 }
 
 void EventDispatcher::PostTo(Map& map, std::int32_t key, const Payload& param) {
@@ -53,48 +70,92 @@ void EventDispatcher::PostTo(Map& map, std::int32_t key, const Payload& param) {
     map.erase(it);
     return;
   }
-  for (const EventCallback& callback : *snapshot) {
-    if (callback.IsAlive()) callback(param);
+  Call(snapshot, param);
+}
+
+void EventDispatcher::PostToAddress(Group& group, const Address& key, const Payload& param) {
+  auto it = group.addressed.find(key);
+  if (it == group.addressed.end()) return;
+  const auto snapshot = it->second.Take();
+  if (!snapshot || snapshot->empty()) {
+    group.addressed.erase(it);
+    if (--group.addressedEntries[key.id] <= 0) group.addressedEntries.erase(key.id);
+    return;
   }
+  Call(snapshot, param);
+}
+
+// An unaddressed post of an id that also has addressed listeners: every one of them hears it
+// (their lists taken before any of them runs).
+void EventDispatcher::PostToEveryAddress(Group& group, std::int32_t key, const Payload& param) {
+  const auto count = group.addressedEntries.find(key);
+  if (count == group.addressedEntries.end()) return;
+  std::vector<List::Snapshot> snapshots;
+  snapshots.reserve(static_cast<std::size_t>(count->second));
+  for (auto& [address, list] : group.addressed) {
+    if (address.id != key) continue;
+    if (auto snapshot = list.Take(); snapshot && !snapshot->empty()) snapshots.push_back(std::move(snapshot));
+  }
+  for (const auto& snapshot : snapshots) Call(snapshot, param);
 }
 
 void EventDispatcher::PostEvent(EventID eventID, const Payload& param) {
   const auto key = static_cast<std::int32_t>(eventID);
-  PostTo(_earlyListeners, key, param);
-  PostTo(_normalListeners, key, param);
-  PostTo(_lateListeners, key, param);
+  for (Group* group : {&_earlyListeners, &_normalListeners, &_lateListeners}) {
+    PostTo(group->plain, key, param);
+    PostToEveryAddress(*group, key, param);
+  }
+}
+
+void EventDispatcher::PostEventTo(EventID eventID, const void* address, const Payload& param) {
+  const Address key{static_cast<std::int32_t>(eventID), address};
+  for (Group* group : {&_earlyListeners, &_normalListeners, &_lateListeners}) {
+    PostTo(group->plain, key.id, param);
+    PostToAddress(*group, key, param);
+  }
 }
 
 void EventDispatcher::RemoveListener(EventID eventID, const EventCallback& callback) {
   const auto key = static_cast<std::int32_t>(eventID);
-  for (Map* map : {&_earlyListeners, &_normalListeners, &_lateListeners}) {
-    auto it = map->find(key);
-    if (it != map->end()) it->second.Remove(callback);
+  for (Group* group : {&_earlyListeners, &_normalListeners, &_lateListeners}) {
+    auto it = group->plain.find(key);
+    if (it != group->plain.end()) it->second.Remove(callback);
+  }
+}
+
+void EventDispatcher::RemoveListenerFor(EventID eventID, const void* address, const EventCallback& callback) {
+  const Address key{static_cast<std::int32_t>(eventID), address};
+  for (Group* group : {&_earlyListeners, &_normalListeners, &_lateListeners}) {
+    auto it = group->addressed.find(key);
+    if (it != group->addressed.end()) it->second.Remove(callback);
   }
 }
 
 void EventDispatcher::RemoveAllListenersOf(const void* target) {
-  for (Map* map : {&_earlyListeners, &_normalListeners, &_lateListeners}) {
-    for (auto& [id, list] : *map) list.RemoveAllOf(target);
+  for (Group* group : {&_earlyListeners, &_normalListeners, &_lateListeners}) {
+    for (auto& [id, list] : group->plain) list.RemoveAllOf(target);
+    for (auto& [address, list] : group->addressed) list.RemoveAllOf(target);
   }
 }
 
 void EventDispatcher::ClearAllListener() {
-  _earlyListeners.clear();
-  _normalListeners.clear();
-  _lateListeners.clear();
+  for (Group* group : {&_earlyListeners, &_normalListeners, &_lateListeners}) {
+    group->plain.clear();
+    group->addressed.clear();
+    group->addressedEntries.clear();
+  }
 }
 
 bool EventDispatcher::HasEntry(EventID eventID, DispatcherType eventType) const {
-  const Map* map = MapFor(eventType);
-  return map != nullptr && map->contains(static_cast<std::int32_t>(eventID));
+  const Group* group = GroupFor(eventType);
+  return group != nullptr && group->plain.contains(static_cast<std::int32_t>(eventID));
 }
 
 std::size_t EventDispatcher::ListenerCount(EventID eventID, DispatcherType eventType) const {
-  const Map* map = MapFor(eventType);
-  if (map == nullptr) return 0;
-  auto it = map->find(static_cast<std::int32_t>(eventID));
-  return it == map->end() ? 0 : it->second.Count();
+  const Group* group = GroupFor(eventType);
+  if (group == nullptr) return 0;
+  auto it = group->plain.find(static_cast<std::int32_t>(eventID));
+  return it == group->plain.end() ? 0 : it->second.Count();
 }
 
 void RegisterListener(const Component* /*component*/, EventID eventID, const EventCallback& callback,
@@ -112,6 +173,21 @@ void PostEvent(const Component* /*component*/, EventID eventID) {
 
 void RemoveListener(const Component* /*component*/, EventID eventID, const EventCallback& callback) {
   if (EventDispatcher* bus = EventDispatcher::TryInstance()) bus->RemoveListener(eventID, callback);
+}
+
+void RegisterListenerFor(const Component* /*component*/, EventID eventID, const void* address,
+                         const EventCallback& callback, DispatcherType eventType) {
+  EventDispatcher::Instance().RegisterListenerFor(eventID, address, callback, eventType);
+}
+
+void PostEventTo(const Component* /*component*/, EventID eventID, const void* address, const Payload& param) {
+  EventDispatcher::Instance().PostEventTo(eventID, address, param);
+}
+
+void RemoveListenerFor(const Component* /*component*/, EventID eventID, const void* address,
+                       const EventCallback& callback) {
+  if (EventDispatcher* bus = EventDispatcher::TryInstance())
+    bus->RemoveListenerFor(eventID, address, callback);
 }
 
 }  // namespace lurk

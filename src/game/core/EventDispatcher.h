@@ -3,7 +3,9 @@
 // within a group they run in the order they registered. Created on first use, kept for the run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 
 #include "game/core/CallbackList.h"
@@ -33,6 +35,16 @@ class EventDispatcher {
   void PostEvent(EventID eventID, const Payload& param = {});
   // Removes the last registered occurrence of the callback (same object and method) in every group.
   void RemoveListener(EventID eventID, const EventCallback& callback);
+  // Addressed delivery, for events about one sender among many (each crew member's task progress,
+  // every frame): a listener registered for (id, address) hears the posts addressed there and the
+  // id's unaddressed posts; plain listeners of the id hear every post, addressed or not. So a post
+  // reaches the one listener it concerns instead of every listener filtering it out. In each group
+  // the plain listeners run first, then the addressed ones.
+  void RegisterListenerFor(EventID eventID, const void* address, const EventCallback& callback,
+                           DispatcherType eventType = DispatcherType::Normal);
+  void PostEventTo(EventID eventID, const void* address, const Payload& param = {});
+  void RemoveListenerFor(EventID eventID, const void* address, const EventCallback& callback);
+
   // Removes every registration bound to `target`, in every group and id (an owner being destroyed).
   void RemoveAllListenersOf(const void* target);
   void ClearAllListener();
@@ -48,14 +60,36 @@ class EventDispatcher {
   EventDispatcher& operator=(const EventDispatcher&) = delete;
 
  private:
-  using Map = std::unordered_map<std::int32_t, CallbackList<void(const Payload&)>>;
-  Map* MapFor(DispatcherType eventType);
-  const Map* MapFor(DispatcherType eventType) const;
+  using List = CallbackList<void(const Payload&)>;
+  using Map = std::unordered_map<std::int32_t, List>;
+  struct Address {
+    std::int32_t id;
+    const void* address;
+    bool operator==(const Address&) const = default;
+  };
+  struct AddressHash {
+    std::size_t operator()(const Address& a) const {
+      return std::hash<const void*>()(a.address) ^ (static_cast<std::size_t>(a.id) * 0x9E3779B97F4A7C15ull);
+    }
+  };
+  using AddressedMap = std::unordered_map<Address, List, AddressHash>;
+  // One group: plain listeners by id, addressed ones by (id, address), and how many addressed
+  // entries each id has (an unaddressed post looks through them only when there are some).
+  struct Group {
+    Map plain;
+    AddressedMap addressed;
+    std::unordered_map<std::int32_t, int> addressedEntries;
+  };
+  Group* GroupFor(DispatcherType eventType);
+  const Group* GroupFor(DispatcherType eventType) const;
+  static void Call(const List::Snapshot& snapshot, const Payload& param);
   static void PostTo(Map& map, std::int32_t key, const Payload& param);
+  static void PostToAddress(Group& group, const Address& key, const Payload& param);
+  static void PostToEveryAddress(Group& group, std::int32_t key, const Payload& param);
 
-  Map _earlyListeners;
-  Map _normalListeners;
-  Map _lateListeners;
+  Group _earlyListeners;
+  Group _normalListeners;
+  Group _lateListeners;
 };
 
 // Shorthands called from a component; the component itself is not used, they go to the one bus.
@@ -65,5 +99,11 @@ void PostEvent(const Component* component, EventID eventID, const Payload& param
 void PostEvent(const Component* component, EventID eventID);
 // Removes the listener if the bus exists (it is never created just to remove something).
 void RemoveListener(const Component* component, EventID eventID, const EventCallback& callback);
+// The addressed forms of the three above.
+void RegisterListenerFor(const Component* component, EventID eventID, const void* address,
+                         const EventCallback& callback, DispatcherType eventType = DispatcherType::Normal);
+void PostEventTo(const Component* component, EventID eventID, const void* address, const Payload& param);
+void RemoveListenerFor(const Component* component, EventID eventID, const void* address,
+                       const EventCallback& callback);
 
 }  // namespace lurk

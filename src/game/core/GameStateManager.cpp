@@ -4,11 +4,6 @@
 
 namespace lurk {
 
-bool GameStateManager::isBusy = false;
-GameStateManager* GameStateManager::instance = nullptr;
-GameStateManager::StateChangedList GameStateManager::OnStateChanged;
-Payload GameStateManager::stateChangedData;
-
 GameState GameStateManager::CurrentState() {
   return instance != nullptr ? instance->current : GameState::None;
 }
@@ -18,7 +13,7 @@ GameState GameStateManager::LastState() {
 }
 
 void GameStateManager::SetCurrentState(GameState value) {
-  GameStateManager* self = instance;
+  GameStateManager* const self = instance;
   if (self == nullptr) return;
   self->lastState = self->current;
   if (value == self->current) return;

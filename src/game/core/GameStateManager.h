@@ -1,7 +1,8 @@
 // Holds the one global game-flow state and tells every listener about each change. Nothing switches
 // screens or starts a stage directly: a component requests a state through one of the static
 // operations below and every component that cares reacts in its own change handler. Lives on one
-// object of the main scene; the static operations reach it through `instance`.
+// object of the main scene; the static operations reach it through `instance`. The state lives in
+// the world, so each world starts with no listeners and no state.
 #pragma once
 
 #include "engine/object/Component.h"
@@ -9,6 +10,7 @@
 #include "game/core/GameState.h"
 #include "game/core/Payload.h"
 #include "game/core/StateDelegate.h"
+#include "game/core/WorldState.h"
 
 namespace lurk {
 
@@ -16,14 +18,21 @@ class GameStateManager : public Component {
  public:
   using StateChangedList = CallbackList<void(GameState, GameState, const Payload&)>;
 
+  // What the state machine keeps for its world; reached through the class-level names below.
+  struct State {
+    bool isBusy = false;
+    GameStateManager* instance = nullptr;
+    StateChangedList OnStateChanged;
+    Payload stateChangedData;
+  };
   // True while the application is in the background or an advertisement is on screen.
-  static bool isBusy;
+  static constexpr WorldField<State, &State::isBusy> isBusy{};
   // The live state machine; null until one is created (reads then give None, writes are ignored).
-  static GameStateManager* instance;
+  static constexpr WorldField<State, &State::instance> instance{};
   // Listeners of state changes, called in the order they were added.
-  static StateChangedList OnStateChanged;
+  static constexpr WorldField<State, &State::OnStateChanged> OnStateChanged{};
   // Payload of the most recent request; stays until the next request overwrites it.
-  static Payload stateChangedData;
+  static constexpr WorldField<State, &State::stateChangedData> stateChangedData{};
 
   GameState lastState = GameState::None;
   GameState current = GameState::None;

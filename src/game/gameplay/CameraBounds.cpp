@@ -56,16 +56,16 @@ void CameraBounds::FitStage(const GameObject& root) {
 glm::vec3 CameraBounds::Clamp(glm::vec3 wanted, glm::vec2 screen) const {
   if (!valid_ || camera == nullptr || screen.x <= 0 || screen.y <= 0) return wanted;
   // What the view shows of the ground, as offsets from the rig (they do not change as the rig
-  // slides): its sides at the impostor's height on the screen, its near edge at the bottom and its
-  // far edge below the top strip of the interface.
+  // slides): its sides at the impostor's height on the screen (the right one where the item
+  // buttons begin), its near edge at the bottom and its far edge below the top strip.
   const glm::vec3 rig = transform()->position();
+  const float column = screen.x * kItemColumn;
   glm::vec3 left, right, bottom, top, bottomLeft, bottomRight;
   if (!OnGround(*camera, {0, screen.y * kSideRow}, screen, left) ||
-      !OnGround(*camera, {screen.x, screen.y * kSideRow}, screen, right) ||
+      !OnGround(*camera, {column, screen.y * kSideRow}, screen, right) ||
       !OnGround(*camera, {screen.x * 0.5f, 0}, screen, bottom) ||
       !OnGround(*camera, {screen.x * 0.5f, screen.y * kViewTop}, screen, top) ||
-      !OnGround(*camera, {0, 0}, screen, bottomLeft) ||
-      !OnGround(*camera, {screen.x, 0}, screen, bottomRight))
+      !OnGround(*camera, {0, 0}, screen, bottomLeft) || !OnGround(*camera, {column, 0}, screen, bottomRight))
     return wanted;
   glm::vec3 out = wanted;
   // Narrower than the view: centred. Shallower than the view: the near edge stays at the bottom of
@@ -76,7 +76,7 @@ glm::vec3 CameraBounds::Clamp(glm::vec3 wanted, glm::vec2 screen) const {
   const float lowZ = min_.y - kOutsideStrip - (bottom.z - rig.z);
   const float highZ = max_.y + kOutsideStrip - (top.z - rig.z);
   out.z = lowZ <= highZ ? std::clamp(wanted.z, lowZ, highZ) : lowZ;
-  // Whatever the stage, the impostor (where the rig wanted to be) stays on screen: the screen's
+  // Whatever the stage, the impostor (where the rig wanted to be) stays in the view: the view's
   // sides are straight lines on the ground, through their bottom and middle points.
   const float rz = wanted.z - out.z;
   auto sideAt = [&](const glm::vec3& low, const glm::vec3& mid) {

@@ -1,9 +1,11 @@
 // Keeps the follow camera over the stage: after the rig has followed the impostor, the rig is
 // moved back so that the view's sides (at the impostor's row) and its near and far edges (the far
 // one below the top strip of the interface) stay within the stage's floors plus a narrow strip of
-// the outside. A stage narrower than the view is centred; one shallower than the view keeps its
-// near edge at the bottom of the screen, the rest of the outside showing under the top strip. Only while a
-// stage is being played: the main screen and the shop keep their own framing.
+// the outside. The view's right side is the left edge of the item buttons' column: what lies under
+// the buttons is not the view, and the impostor is kept left of them (never under VENT at the east
+// wall). A stage narrower than the view is centred in it; one shallower than the view keeps its near
+// edge at the bottom of the screen, the rest of the outside showing under the top strip. Only while
+// a stage is being played: the main screen and the shop keep their own framing.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -21,7 +23,8 @@ class CameraBounds : public Component {
   static constexpr float kOutsideStrip = 1.0f;    // metres of the outside the view may show
   static constexpr float kViewTop = 0.8f;         // fraction of the screen height below the top HUD
   static constexpr float kSideRow = 0.45f;        // the screen row the impostor stands about on
-  static constexpr float kImpostorMargin = 0.6f;  // the impostor keeps this far inside the screen's sides
+  static constexpr float kItemColumn = 0.74f;     // fraction of the screen width where the item buttons begin
+  static constexpr float kImpostorMargin = 0.6f;  // the impostor keeps this far inside the view's sides
 
   Camera* camera = nullptr;  // the follow camera under the rig
 

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/gameplay/EnemyController.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/InteractRadaEnemy.h"
 
 namespace lurk {
@@ -86,7 +87,7 @@ glm::vec2 SightShape::DrawnRim(int i) const {
 
 std::uint32_t CrewSight::BlockMask(std::uint32_t enviMask) {
   const std::uint32_t crew =
-      (1u << PhysicsLayers::Enemy) | (1u << PhysicsLayers::Die) | (1u << PhysicsLayers::DieHidden);
+      (1u << GameLayers::Enemy) | (1u << GameLayers::Die) | (1u << GameLayers::DieHidden);
   return enviMask & ~crew;
 }
 

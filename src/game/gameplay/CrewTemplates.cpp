@@ -24,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/gameplay/CharacterAnimators.h"
 #include "game/gameplay/EnemyController.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/HUDCharacter.h"
 #include "game/gameplay/InteractRadaEnemy.h"
 #include "game/gameplay/InteractRadaPlayer.h"
@@ -143,24 +144,22 @@ void CrewTemplates::ConfigureLayers(World& world) {
   PhysicsWorld* physics = world.GetService<PhysicsWorld>();
   if (physics == nullptr) return;
   PhysicsLayers& layers = physics->layers();
+  GameLayers::Name(layers);  // before the crew's own layers take the next free numbers
   const int sight = layers.Define(SIGHT_LAYER);
   const int reach = layers.Define(REACH_LAYER);
   auto meet = [&layers](int a, int b, bool on) {
     if (a >= 0 && b >= 0 && layers.Meet(a, b) != on) layers.SetMeet(a, b, on);
   };
   for (int l = 0; l < PhysicsLayers::kCount; ++l) {
-    meet(sight, l, l == PhysicsLayers::Die);
-    meet(reach, l, l == PhysicsLayers::Player);
+    meet(sight, l, l == GameLayers::Die);
+    meet(reach, l, l == GameLayers::Player);
   }
-  meet(PhysicsLayers::Die, PhysicsLayers::Player, false);
-  meet(PhysicsLayers::DieHidden, PhysicsLayers::Player, false);
+  meet(GameLayers::Die, GameLayers::Player, false);
+  meet(GameLayers::DieHidden, GameLayers::Player, false);
 }
 
-std::uint32_t CrewTemplates::SightMask(World& world) {
-  if (PhysicsWorld* physics = world.GetService<PhysicsWorld>()) {
-    return physics->layers().GetMask({"Wall", EnemyController::DIE_LAYER});
-  }
-  return (1u << PhysicsLayers::Wall) | (1u << PhysicsLayers::Die);
+std::uint32_t CrewTemplates::SightMask(World&) {
+  return GameLayers::Mask({GameLayers::Wall, GameLayers::Die});
 }
 
 GameObject* CrewTemplates::Build(Scene& scene, Transform* parent, const CrewLook& look) {
@@ -175,7 +174,7 @@ GameObject* CrewTemplates::Build(Scene& scene, Transform* parent, const CrewLook
   GameObject* root = scene.CreateGameObject(look.name, parent);
   root->SetActive(false);  // everything is in place before anything wakes
   root->tag = EnemyController::ENEMY_TAG;
-  root->layer = PhysicsLayers::Enemy;
+  root->layer = GameLayers::Enemy;
   auto* body = root->AddComponent<Rigidbody>();
   body->bodyType = RigidbodyType::Kinematic;
   auto* capsule = root->AddComponent<CapsuleCollider>();

@@ -11,6 +11,7 @@
 #include "game/core/MessageEnemyScanDie.h"
 #include "game/gameplay/DieFiniteState.h"
 #include "game/gameplay/EnemyStandingFiniteState.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/ScareFiniteState.h"
 #include "game/gameplay/SchedulePoint.h"
 #include "game/gameplay/WaitingFiniteState.h"
@@ -30,9 +31,9 @@ int LayerNumber(World& world, std::string_view name) {
     const int layer = physics->layers().NameToLayer(name);
     if (layer >= 0) return layer;
   }
-  if (name == EnemyController::DIE_LAYER) return PhysicsLayers::Die;
-  if (name == EnemyController::DIE_HIDDEN_LAYER) return PhysicsLayers::DieHidden;
-  return PhysicsLayers::Enemy;
+  if (name == EnemyController::DIE_LAYER) return GameLayers::Die;
+  if (name == EnemyController::DIE_HIDDEN_LAYER) return GameLayers::DieHidden;
+  return GameLayers::Enemy;
 }
 }  // namespace
 

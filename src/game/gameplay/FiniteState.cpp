@@ -19,8 +19,9 @@ FiniteState::FiniteState(Character* character, FiniteStateMachine* finiteStateMa
 void FiniteState::Enter() { PostEnter(); }
 void FiniteState::Exit() { PostExit(); }
 
-void FiniteState::PostEnter() { PostEvent(character, EventID::OnFSMStateEnter, Payload(this)); }
-void FiniteState::PostExit() { PostEvent(character, EventID::OnFSMStateExit, Payload(this)); }
+// Addressed to the character: its own HUD hears it without every other HUD looking at it.
+void FiniteState::PostEnter() { PostEventTo(character, EventID::OnFSMStateEnter, character, Payload(this)); }
+void FiniteState::PostExit() { PostEventTo(character, EventID::OnFSMStateExit, character, Payload(this)); }
 
 void FiniteState::Done() {
   if (OnDone) OnDone();

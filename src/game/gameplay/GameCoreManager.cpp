@@ -297,7 +297,8 @@ void GameCoreManager::OnEnemyDieHandle(const Payload& /*data*/) {
 void GameCoreManager::OnTeleportHandle(const Payload& data) {
   const MessageTeleport* message = data.Get<MessageTeleport>();
   if (message == nullptr || currentStageConfig == nullptr || player == nullptr) return;
-  InteractPortal* next = currentStageConfig->GetNextPortal(message->index + 1);
+  // Several networks may share a stage: a vent leads along its own network only.
+  InteractPortal* next = currentStageConfig->GetNextPortalInNetwork(message->index);
   if (next != nullptr) player->TeleportTo(next->transform()->position());
 }
 

@@ -23,10 +23,13 @@ struct Handler {
   EventID id;
   void (HUDCharacter::*method)(const Payload&);
 };
-constexpr Handler kHandlers[] = {
+// A character's state events are addressed to it: a HUD listens for its own member's only.
+constexpr Handler kOwnStateHandlers[] = {
     {EventID::OnFSMStateEnter, &HUDCharacter::OnFSMStateEnterHandle},
     {EventID::OnFSMStateExit, &HUDCharacter::OnFSMStateExitHandle},
     {EventID::OnFSMStateUpdate, &HUDCharacter::OnFSMStateUpdateHandle},
+};
+constexpr Handler kHandlers[] = {
     {EventID::OnEnemyDie, &HUDCharacter::OnEnemyDieHandle},
     {EventID::OnUILightOffClick, &HUDCharacter::OnUILightOffClickHandle},
     {EventID::OnPlayerInSide, &HUDCharacter::OnPlayerInSideHandle},
@@ -60,12 +63,17 @@ void HUDCharacter::Start() {
 }
 
 void HUDCharacter::OnEnable() {
+  listeningTo_ = character;
+  for (const Handler& h : kOwnStateHandlers)
+    RegisterListenerFor(this, h.id, listeningTo_, EventCallback(this, h.method));
   for (const Handler& h : kHandlers) RegisterListener(this, h.id, EventCallback(this, h.method));
   SetGfx(false);
   SetButton(false);
 }
 
 void HUDCharacter::OnDisable() {
+  for (const Handler& h : kOwnStateHandlers)
+    RemoveListenerFor(this, h.id, listeningTo_, EventCallback(this, h.method));
   for (const Handler& h : kHandlers) RemoveListener(this, h.id, EventCallback(this, h.method));
 }
 

@@ -64,6 +64,8 @@ class HUDCharacter : public Component {
   void SetGfx(bool on);
   void SetButton(bool on);
   void RefreshCanvas();
+
+  const Character* listeningTo_ = nullptr;  // whose state events this HUD registered for
 };
 
 }  // namespace lurk

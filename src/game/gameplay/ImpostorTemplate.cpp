@@ -10,6 +10,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ProceduralMesh.h"
 #include "game/gameplay/CharacterAnimators.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/look/FigureModel.h"
 #include "game/look/FigureParts.h"
@@ -52,7 +53,7 @@ PlayerController* ImpostorTemplate::Build(Scene& scene, Transform* parent) {
   GameObject* root = scene.CreateGameObject("Player", parent);
   root->SetActive(false);
   root->tag = "Player";
-  root->layer = PhysicsLayers::Player;
+  root->layer = GameLayers::Player;
   auto* body = root->AddComponent<Rigidbody>();
   body->bodyType = RigidbodyType::Dynamic;
   auto* capsule = root->AddComponent<CapsuleCollider>();

@@ -9,13 +9,13 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameStateManager.h"
 #include "game/gameplay/Character.h"
+#include "game/gameplay/GameLayers.h"
 
 namespace lurk {
 
 void InteractRadaPlayer::Awake() {
   inside_.reserve(4);  // the impostor, and room to spare: the first meeting in play allocates nothing
-  if (const PhysicsWorld* physics = world().GetService<PhysicsWorld>())
-    wallMask_ = physics->layers().GetMask({"Wall"});
+  if (world().GetService<PhysicsWorld>() != nullptr) wallMask_ = GameLayers::Mask({GameLayers::Wall});
   GameStateManager::OnStateChanged.Add(GameStateManager::StateChangedList::Callback(
       this, &InteractRadaPlayer::GameStateManager_OnStateChanged));
 }

@@ -13,6 +13,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/WeaponData.h"
 #include "game/data/WeaponsAsset.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/TeleportingInFiniteState.h"
 #include "game/gameplay/TeleportingOutFiniteState.h"
 
@@ -234,7 +235,8 @@ glm::vec3 PlayerController::DashEnd(const glm::vec3& from, const glm::vec3& to) 
   if (physics == nullptr || length < 1e-5f) return to;
   d /= length;
   RaycastHit wall;
-  if (!physics->Raycast(from, d, length + kDashWallGap, physics->layers().GetMask({"Wall"}), wall)) return to;
+  if (!physics->Raycast(from, d, length + kDashWallGap, GameLayers::Mask({GameLayers::Wall}), wall))
+    return to;
   const float reach = std::max(0.0f, std::min(length, wall.distance - kDashWallGap));
   return glm::vec3(from.x + d.x * reach, to.y, from.z + d.z * reach);
 }

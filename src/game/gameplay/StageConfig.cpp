@@ -49,4 +49,21 @@ InteractPortal* StageConfig::GetNextPortal(std::int32_t index) const {
   return portals[static_cast<std::size_t>(at)];
 }
 
+InteractPortal* StageConfig::GetNextPortalInNetwork(std::int32_t index) const {
+  const std::size_t n = portals.size();
+  std::size_t from = n;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (portals[i] != nullptr && portals[i]->portIndex == index) {
+      from = i;
+      break;
+    }
+  }
+  if (from == n) return nullptr;
+  for (std::size_t k = 1; k <= n; ++k) {
+    InteractPortal* next = portals[(from + k) % n];
+    if (next != nullptr && next->network == portals[from]->network) return next;
+  }
+  return nullptr;
+}
+
 }  // namespace lurk

@@ -34,6 +34,9 @@ class StageConfig : public Component {
 
   // The vent at `index` modulo the number of vents (so the chain wraps); none without vents.
   InteractPortal* GetNextPortal(std::int32_t index) const;
+  // Where walking into vent number `index` leads: the next vent of its own network in the stage's
+  // order, the last one back to the first; none when no vent has that number.
+  InteractPortal* GetNextPortalInNetwork(std::int32_t index) const;
 
  private:
   bool initDone_ = false;

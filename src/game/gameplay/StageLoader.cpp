@@ -24,6 +24,7 @@
 #include "engine/platform/BoundedRead.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/SaveNodeJson.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/InteractPortal.h"
 #include "game/gameplay/ScheduleList.h"
 #include "game/gameplay/SchedulePoint.h"
@@ -184,6 +185,7 @@ struct Route {
 };
 struct Portal {
   std::int32_t portIndex;
+  std::int32_t network;
   glm::vec3 position;
   float radius;
 };
@@ -351,6 +353,9 @@ Template Read(const SaveNode& doc) {
       p.radius = 0.6f;
       if (const SaveNode* r = Opt(items[i], "radius"))
         p.radius = Number(*r, Join(path, "radius"), 0.05f, 10.0f);
+      p.network = 0;
+      if (const SaveNode* n = Opt(items[i], "network"))
+        p.network = Integer(*n, Join(path, "network"), 0, InteractPortal::kMaxNetwork);
       t.portals.push_back(p);
     }
   }
@@ -379,7 +384,7 @@ GameObject* Child(Scene& scene, GameObject* parent, std::string name, glm::vec3 
 void AddBlock(Scene& scene, GameObject* geometry, const std::string& name, const Box& b) {
   // The box stands on its centre's height: center.y is its base.
   GameObject* o = Child(scene, geometry, name, b.center + glm::vec3(0.0f, b.size.y * 0.5f, 0.0f), b.rotation);
-  o->layer = PhysicsLayers::Wall;
+  o->layer = GameLayers::Wall;
   NavMeshSource* s = o->AddComponent<NavMeshSource>();
   s->kind = NavMeshSourceKind::Obstacle;
   s->size = b.size;
@@ -443,11 +448,13 @@ GameObject* Build(Scene& scene, const Template& t) {
   GameObject* portals = Child(scene, root, "Portals");
   for (const Portal& p : t.portals) {
     GameObject* o = Child(scene, portals, fmt::format("Portal_{}", p.portIndex), p.position);
-    o->layer = PhysicsLayers::Portal;
+    o->layer = GameLayers::Portal;
     SphereCollider* trigger = o->AddComponent<SphereCollider>();
     trigger->isTrigger = true;
     trigger->radius = p.radius;
-    o->AddComponent<InteractPortal>()->portIndex = p.portIndex;
+    InteractPortal* portal = o->AddComponent<InteractPortal>();
+    portal->portIndex = p.portIndex;
+    portal->network = p.network;
   }
 
   GameObject* lights = Child(scene, root, "Lights");
@@ -461,9 +468,9 @@ void ConfigurePortalLayer(World& world) {
   PhysicsWorld* physics = world.GetService<PhysicsWorld>();
   if (physics == nullptr) return;
   for (int l = 0; l < PhysicsLayers::kCount; ++l) {
-    const bool meet = l == PhysicsLayers::Player;
-    if (physics->layers().Meet(PhysicsLayers::Portal, l) != meet)
-      physics->layers().SetMeet(PhysicsLayers::Portal, l, meet);
+    const bool meet = l == GameLayers::Player;
+    if (physics->layers().Meet(GameLayers::Portal, l) != meet)
+      physics->layers().SetMeet(GameLayers::Portal, l, meet);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/gameplay/CrewTemplates.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/InteractPortal.h"
 #include "game/gameplay/ScheduleList.h"
 #include "game/gameplay/StageConfig.h"
@@ -36,10 +37,23 @@ std::string CheckStart(const PhysicsWorld& physics, const std::vector<Transform*
     }
     if (distance > CrewTemplates::kSightRadius) continue;
     RaycastHit hit;
-    if (!physics.Raycast(crew, d / distance, distance, 1u << PhysicsLayers::Wall, hit)) {
+    if (!physics.Raycast(crew, d / distance, distance, 1u << GameLayers::Wall, hit)) {
       return fmt::format(
           "spawnPoints[0] is in sight of the crew start spawnPoints[{}] ({:.1f} m, nothing between)", i,
           distance);
+    }
+  }
+  return {};
+}
+
+// A vent alone in its network would lead back to itself.
+std::string CheckVentNetworks(const std::vector<InteractPortal*>& portals) {
+  for (const InteractPortal* p : portals) {
+    int members = 0;
+    for (const InteractPortal* q : portals) members += q->network == p->network ? 1 : 0;
+    if (members < 2) {
+      return fmt::format("portals[{}] is the only vent of network {}; a network needs at least two vents",
+                         p->portIndex, p->network);
     }
   }
   return {};
@@ -60,7 +74,7 @@ StageCheckResult CheckStageFile(const std::string& path) {
   WorldOptions options;
   options.headless = true;
   World world(options);
-  PhysicsWorld::Install(world);
+  GameLayers::Name(PhysicsWorld::Install(world).layers());
   NavMeshWorld& nav = NavMeshWorld::Install(world);
 
   const StageLoadResult loaded = StageLoader::LoadFile(world.scene(), path);
@@ -101,6 +115,11 @@ StageCheckResult CheckStageFile(const std::string& path) {
       }
       ++points;
     }
+  }
+  const std::string vents = CheckVentNetworks(config->portals);
+  if (!vents.empty()) {
+    result.error = vents;
+    return result;
   }
   if (const PhysicsWorld* physics = world.GetService<PhysicsWorld>()) {
     const std::string start = CheckStart(*physics, spawns);

@@ -33,8 +33,8 @@ void TimerFiniteState::UpdateTimer() {
     Done();
     return;
   }
-  PostEvent(character, EventID::OnFSMStateUpdate,
-            Payload(MessageFSMUpdate(this, process(), elapsedTime, totalTime)));
+  PostEventTo(character, EventID::OnFSMStateUpdate, character,
+              Payload(MessageFSMUpdate(this, process(), elapsedTime, totalTime)));
   elapsedTime += DeltaTime();
 }
 

@@ -45,16 +45,17 @@ void Rod(Mesh& m, glm::vec3 a, glm::vec3 b, float r, glm::vec4 c, std::uint32_t 
   }
 }
 
-// The body's outline, bottom to top: a wide soft hem, a round belly, narrowing shoulders.
+// The body's outline, bottom to top: a bell that flares into a lip at the hem, with straight
+// sloping sides up to narrow shoulders; the wide head sits on it with no neck between.
 const std::vector<glm::vec2>& LowerProfile() {
-  static const std::vector<glm::vec2> p = {{0.0f, 0.19f},      {0.2f, 0.195f},  {0.262f, 0.225f},
-                                           {0.282f, 0.27f},    {0.285f, 0.33f}, {0.278f, 0.40f},
-                                           {0.265f, S::kWaist}};
+  static const std::vector<glm::vec2> p = {{0.0f, 0.13f},    {0.25f, 0.13f},     {0.305f, 0.145f},
+                                           {0.315f, 0.175f}, {0.29f, 0.215f},    {0.272f, 0.29f},
+                                           {0.258f, 0.38f},  {0.245f, S::kWaist}};
   return p;
 }
 const std::vector<glm::vec2>& UpperProfile() {
-  static const std::vector<glm::vec2> p = {{0.262f, S::kWaist}, {0.24f, 0.53f}, {0.21f, 0.6f},
-                                           {0.16f, 0.655f},     {0.08f, 0.69f}, {0.0f, 0.7f}};
+  static const std::vector<glm::vec2> p = {{0.245f, S::kWaist}, {0.232f, 0.54f}, {0.214f, 0.61f},
+                                           {0.19f, 0.655f},     {0.12f, 0.69f},  {0.0f, 0.7f}};
   return p;
 }
 
@@ -86,11 +87,30 @@ void Glove(Mesh& m, float side, glm::vec4 c, std::uint32_t bone) {
            bone);
 }
 
+// A flat fin growing from `root` towards the figure's `side` (+1 its left), swept back by `back`
+// degrees and raised by `up`; flat across its height so the camera above sees its whole spread.
+void Fin(Mesh& m, glm::vec3 root, float side, float length, float width, float back, float up, glm::vec4 c,
+         std::uint32_t bone) {
+  glm::mat4 t = glm::translate(I, root);
+  t = glm::rotate(t, glm::radians(side * back), {0, 1, 0});
+  t = glm::rotate(t, glm::radians(side * up), {0, 0, 1});
+  t = glm::rotate(t, glm::radians(-side * 90.0f), {0, 0, 1});
+  t = glm::translate(glm::scale(t, {0.35f, 1.0f, 1.0f}), {0, length * 0.5f, 0});
+  m.Append(*ProceduralMesh::Cone(width, length, 8), t, c, bone);
+}
+
 void BodyInto(Mesh& m, glm::vec4 c) {
   m.Append(*ProceduralMesh::Lathe(LowerProfile(), 12), I, c, kBoneHips);
   m.Append(*ProceduralMesh::Lathe(UpperProfile(), 12), I, c, kBoneChest);
-  m.Append(*ProceduralMesh::Sphere(S::kHeadRadius, 14, 8), At({0, S::kHeadCentreY, 0}, {1.1f, 0.94f, 1.0f}),
-           c, kBoneHead);
+  // A wide, low head, broader than the shoulders, with a fin on each side: from above the figure
+  // reads as a wide head with wings, not as two balls stacked.
+  m.Append(*ProceduralMesh::Sphere(1.0f, 14, 8), At({0, S::kHeadCentreY, 0}, S::HeadRadii()), c, kBoneHead);
+  for (float side : {-1.0f, 1.0f}) {
+    Fin(m, {side * 0.2f, S::kHeadCentreY + 0.02f, -0.04f}, side, 0.24f, 0.1f, 30.0f, 22.0f, c, kBoneHead);
+  }
+  // A stubby tail at the back of the hem: the back reads as the back.
+  m.Append(*ProceduralMesh::Cone(0.075f, 0.2f, 8), Between({0, 0.24f, -0.2f}, {0, 0.3f, -0.4f}), c,
+           kBoneHips);
   Arm(m, 1.0f, c, kBoneArmL);
   Arm(m, -1.0f, c, kBoneArmR);
   Boot(m, S::kFootX, c, kBoneFootL);
@@ -100,25 +120,35 @@ void BodyInto(Mesh& m, glm::vec4 c) {
 void FaceInto(Mesh& m, glm::vec4 lure) {
   const glm::vec4 white(0.97f, 0.97f, 0.95f, 1.0f), pupil(0.06f, 0.06f, 0.09f, 1.0f);
   const glm::vec4 boot(0.16f, 0.16f, 0.2f, 1.0f), glove(0.96f, 0.96f, 0.94f, 1.0f);
-  for (float x : {-0.09f, 0.09f}) {
-    m.Append(*ProceduralMesh::Sphere(0.074f, 8, 5), At({x, 0.885f, 0.155f}, {1.0f, 1.25f, 0.62f}), white,
+  // Two big eyes bulging from the top of the head, where the camera above still sees them.
+  for (float x : {-0.1f, 0.1f}) {
+    m.Append(*ProceduralMesh::Sphere(0.085f, 8, 6), At({x, S::kEyeY, 0.16f}, {1.0f, 1.1f, 0.8f}), white,
              kBoneHead);
-    m.Append(*ProceduralMesh::Sphere(0.04f, 6, 4), At({x * 0.95f, 0.88f, 0.194f}, {1.0f, 1.2f, 0.6f}), pupil,
+    m.Append(*ProceduralMesh::Sphere(0.042f, 6, 4),
+             At({x * 0.96f, S::kEyeY + 0.005f, 0.218f}, {1.0f, 1.2f, 0.6f}), pupil, kBoneHead);
+  }
+  // A wide dark mouth with two small fangs: a lurker, not a toy.
+  m.Append(*ProceduralMesh::Sphere(1.0f, 10, 5), At({0, 0.775f, 0.2f}, {0.1f, 0.026f, 0.04f}), pupil,
+           kBoneHead);
+  for (float x : {-0.045f, 0.045f}) {
+    m.Append(*ProceduralMesh::Cone(0.016f, 0.04f, 5), Turned({x, 0.765f, 0.224f}, 180.0f, {1, 0, 0}), white,
              kBoneHead);
   }
   Boot(m, S::kFootX, boot, kBoneFootL);
   Boot(m, -S::kFootX, boot, kBoneFootR);
   Glove(m, 1.0f, glove, kBoneArmL);
   Glove(m, -1.0f, glove, kBoneArmR);
-  // The lure: a stalk from the brow bending forward, a glowing bulb at its end.
+  // The lure: a stalk rising from the crown and arching forward, a glowing bulb hanging at its end
+  // in front of the face, so the way a figure faces shows from any side.
   const glm::vec4 stalk(0.2f, 0.2f, 0.24f, 1.0f);
-  Rod(m, {0, 1.0f, 0.1f}, {0, 1.1f, 0.15f}, 0.018f, stalk, kBoneHead, false);
-  Rod(m, {0, 1.1f, 0.15f}, {0, 1.11f, 0.24f}, 0.018f, stalk, kBoneHead, false);
-  m.Append(*ProceduralMesh::Sphere(0.055f, 6, 4), At({0, 1.105f, 0.275f}), lure, kBoneHead);
+  const float crown = S::kHeadCentreY + S::HeadRadii().y;
+  Rod(m, {0, crown - 0.02f, 0.02f}, {0, crown + 0.13f, 0.08f}, 0.02f, stalk, kBoneHead, false);
+  Rod(m, {0, crown + 0.13f, 0.08f}, {0, crown + 0.12f, 0.26f}, 0.02f, stalk, kBoneHead, false);
+  m.Append(*ProceduralMesh::Sphere(0.08f, 8, 5), At({0, crown + 0.08f, 0.3f}), lure, kBoneHead);
   // The faces a blade leaves, folded away until the halves part.
   const glm::vec4 cut(0.62f, 0.06f, 0.1f, 1.0f);
-  m.Append(*ProceduralMesh::Cylinder(0.255f, 0.01f, 8), At({0, S::kWaist - 0.006f, 0}), cut, kBoneCutLower);
-  m.Append(*ProceduralMesh::Cylinder(0.255f, 0.01f, 8), At({0, S::kWaist + 0.006f, 0}), cut, kBoneCutUpper);
+  m.Append(*ProceduralMesh::Cylinder(0.232f, 0.01f, 8), At({0, S::kWaist - 0.006f, 0}), cut, kBoneCutLower);
+  m.Append(*ProceduralMesh::Cylinder(0.232f, 0.01f, 8), At({0, S::kWaist + 0.006f, 0}), cut, kBoneCutUpper);
 }
 
 MeshPtr Named(const char* name) {
@@ -164,7 +194,7 @@ MeshPtr FigureParts::Outfit(const std::string& id, glm::vec4& colour) {
     m->Append(*ProceduralMesh::Box({0.09f, 0.07f, 0.03f}), At({0, 0.42f, 0.28f}), buckle, kBoneHips);
   } else if (id == "suit_overall") {
     const glm::vec4 denim(0.2f, 0.36f, 0.72f, 1);
-    lower(0.012f, 0.225f, S::kWaist, denim);
+    lower(0.03f, 0.215f, S::kWaist, denim);
     for (float x : {-0.13f, 0.13f}) {
       m->Append(*ProceduralMesh::Box({0.06f, 0.2f, 0.04f}), Turned({x, 0.56f, 0.23f}, -16.0f, {1, 0, 0}),
                 denim, kBoneChest);
@@ -173,9 +203,9 @@ MeshPtr FigureParts::Outfit(const std::string& id, glm::vec4& colour) {
     }
   } else if (id == "suit_labcoat") {
     const glm::vec4 coat(0.95f, 0.96f, 0.98f, 1);
-    lower(0.014f, 0.195f, S::kWaist, coat);
-    upper(0.014f, S::kWaist, 0.61f, coat);
-    m->Append(*ProceduralMesh::Box({0.07f, 0.05f, 0.02f}), At({0.12f, 0.56f, 0.245f}), {0.3f, 0.5f, 0.9f, 1},
+    lower(0.03f, 0.175f, S::kWaist, coat);
+    upper(0.03f, S::kWaist, 0.61f, coat);
+    m->Append(*ProceduralMesh::Box({0.07f, 0.05f, 0.02f}), At({0.12f, 0.56f, 0.262f}), {0.3f, 0.5f, 0.9f, 1},
               kBoneChest);
   } else if (id == "suit_cloak") {
     const glm::vec4 cloak(0.42f, 0.1f, 0.16f, 1);
@@ -184,8 +214,8 @@ MeshPtr FigureParts::Outfit(const std::string& id, glm::vec4& colour) {
     m->Append(*ProceduralMesh::Cylinder(0.2f, 0.05f, 20), At({0, 0.69f, 0}), cloak, kBoneChest);
   } else if (id == "suit_ninja") {
     const glm::vec4 black(0.08f, 0.08f, 0.1f, 1);
-    m->Append(*ProceduralMesh::Cylinder(S::kHeadRadius * 1.12f, 0.09f, 22),
-              At({0, 0.8f, 0}, {1.0f, 1.0f, 0.98f}), black, kBoneHead);
+    m->Append(*ProceduralMesh::Cylinder(0.262f, 0.1f, 22), At({0, 0.79f, 0}, {1.0f, 1.0f, 0.95f}), black,
+              kBoneHead);
     m->Append(*ProceduralMesh::Cylinder(0.286f, 0.07f, 22), At({0, 0.4f, 0}), {0.75f, 0.1f, 0.12f, 1},
               kBoneHips);
   } else if (id == "suit_royal") {
@@ -207,77 +237,81 @@ MeshPtr FigureParts::Hat(const std::string& id, glm::vec4& colour) {
   MeshPtr m = Named("Hat");
   const float top = S::kHeadCentreY + S::kHeadRadius * 0.94f;  // the crown
   const glm::vec3 crown(0, top, -0.02f);
+  // Made for a rounder head: widened about the crown to sit on the broad one.
+  const glm::mat4 fit =
+      glm::translate(I, {0, top, 0}) * glm::scale(I, {1.15f, 1.0f, 1.12f}) * glm::translate(I, {0, -top, 0});
+  auto add = [&](const MeshPtr& shape, const glm::mat4& t, glm::vec4 c) {
+    m->Append(*shape, fit * t, c, kBoneHead);
+  };
   if (id == "beanie") {
     const glm::vec4 red(0.85f, 0.3f, 0.25f, 1);
-    m->Append(*ProceduralMesh::Sphere(0.215f, 18, 10),
-              At(crown + glm::vec3(0, -0.06f, 0), {1.1f, 0.7f, 1.05f}), red, kBoneHead);
-    m->Append(*ProceduralMesh::Sphere(0.05f, 10, 6), At(crown + glm::vec3(0, 0.09f, 0)),
-              {0.95f, 0.95f, 0.9f, 1}, kBoneHead);
+    add(ProceduralMesh::Sphere(0.215f, 18, 10), At(crown + glm::vec3(0, -0.06f, 0), {1.1f, 0.7f, 1.05f}),
+        red);
+    add(ProceduralMesh::Sphere(0.05f, 10, 6), At(crown + glm::vec3(0, 0.09f, 0)), {0.95f, 0.95f, 0.9f, 1});
   } else if (id == "bow") {
+    // A big bow on one side of the crown, beside the lure's stalk.
     const glm::vec4 pink(0.95f, 0.4f, 0.65f, 1);
+    const glm::vec3 at = crown + glm::vec3(0.13f, 0.04f, 0.08f);
     for (float s : {-1.0f, 1.0f}) {
-      m->Append(*ProceduralMesh::Cone(0.08f, 0.14f, 10),
-                Turned(crown + glm::vec3(s * 0.09f, -0.01f, 0.02f), -s * 90.0f, {0, 0, 1}), pink, kBoneHead);
+      add(ProceduralMesh::Cone(0.11f, 0.16f, 10),
+          Turned(at + glm::vec3(s * 0.09f, 0, 0), s * 90.0f, {0, 0, 1}), pink);
     }
-    m->Append(*ProceduralMesh::Sphere(0.04f, 8, 6), At(crown + glm::vec3(0, -0.01f, 0.02f)), pink, kBoneHead);
+    add(ProceduralMesh::Sphere(0.045f, 8, 6), At(at), pink);
   } else if (id == "cap") {
     const glm::vec4 blue(0.2f, 0.45f, 0.9f, 1);
-    m->Append(*ProceduralMesh::Sphere(0.22f, 18, 10),
-              At(crown + glm::vec3(0, -0.07f, 0), {1.08f, 0.62f, 1.05f}), blue, kBoneHead);
-    m->Append(*ProceduralMesh::Cylinder(0.13f, 0.02f, 16),
-              At(crown + glm::vec3(0, -0.06f, 0.2f), {1.2f, 1, 0.9f}), blue, kBoneHead);
+    add(ProceduralMesh::Sphere(0.22f, 18, 10), At(crown + glm::vec3(0, -0.07f, 0), {1.08f, 0.62f, 1.05f}),
+        blue);
+    add(ProceduralMesh::Cylinder(0.13f, 0.02f, 16), At(crown + glm::vec3(0, -0.06f, 0.2f), {1.2f, 1, 0.9f}),
+        blue);
   } else if (id == "cowboy") {
     const glm::vec4 brown(0.55f, 0.35f, 0.18f, 1);
-    m->Append(*ProceduralMesh::Cylinder(0.32f, 0.025f, 22), At(crown + glm::vec3(0, -0.03f, 0)), brown,
-              kBoneHead);
-    m->Append(*ProceduralMesh::Cylinder(0.15f, 0.16f, 16), At(crown + glm::vec3(0, 0.05f, 0)), brown,
-              kBoneHead);
+    add(ProceduralMesh::Cylinder(0.32f, 0.025f, 22), At(crown + glm::vec3(0, -0.03f, 0)), brown);
+    add(ProceduralMesh::Cylinder(0.15f, 0.16f, 16), At(crown + glm::vec3(0, 0.05f, 0)), brown);
   } else if (id == "crown") {
     const glm::vec4 gold(1.0f, 0.82f, 0.15f, 1);
-    m->Append(*ProceduralMesh::Cylinder(0.13f, 0.08f, 16), At(crown + glm::vec3(0, 0.02f, 0)), gold,
-              kBoneHead);
+    add(ProceduralMesh::Cylinder(0.13f, 0.08f, 16), At(crown + glm::vec3(0, 0.02f, 0)), gold);
     for (int i = 0; i < 5; ++i) {
       const float a = 2.0f * kPi * static_cast<float>(i) / 5.0f;
-      m->Append(*ProceduralMesh::Cone(0.035f, 0.09f, 6),
-                At(crown + glm::vec3(0.12f * std::sin(a), 0.1f, 0.12f * std::cos(a))), gold, kBoneHead);
+      add(ProceduralMesh::Cone(0.035f, 0.09f, 6),
+          At(crown + glm::vec3(0.12f * std::sin(a), 0.1f, 0.12f * std::cos(a))), gold);
     }
   } else if (id == "flower") {
     const glm::vec4 petal(1.0f, 0.9f, 0.3f, 1);
-    const glm::vec3 at = crown + glm::vec3(0.12f, -0.02f, 0.04f);
-    for (int i = 0; i < 5; ++i) {
-      const float a = 2.0f * kPi * static_cast<float>(i) / 5.0f;
-      m->Append(*ProceduralMesh::Sphere(0.04f, 8, 6),
-                At(at + glm::vec3(0.05f * std::sin(a), 0.02f, 0.05f * std::cos(a))), petal, kBoneHead);
+    // A big daisy tucked at the side of the crown, facing forward.
+    const glm::vec3 at = crown + glm::vec3(0.13f, 0.01f, 0.12f);
+    for (int i = 0; i < 6; ++i) {
+      const float a = 2.0f * kPi * static_cast<float>(i) / 6.0f;
+      add(ProceduralMesh::Sphere(0.05f, 8, 6),
+          At(at + glm::vec3(0.075f * std::sin(a), 0.075f * std::cos(a), 0)), petal);
     }
-    m->Append(*ProceduralMesh::Sphere(0.035f, 8, 6), At(at + glm::vec3(0, 0.04f, 0)), {0.9f, 0.45f, 0.1f, 1},
-              kBoneHead);
+    add(ProceduralMesh::Sphere(0.045f, 8, 6), At(at + glm::vec3(0, 0, 0.02f)), {0.9f, 0.45f, 0.1f, 1});
   } else if (id == "goggles") {
+    // The strap round the head at the eyes, a lens over each big eye.
     const glm::vec4 strap(0.2f, 0.2f, 0.22f, 1), lens(0.3f, 0.9f, 0.6f, 1);
-    m->Append(*ProceduralMesh::Cylinder(S::kHeadRadius * 1.12f, 0.045f, 22),
-              At({0, 1.0f, 0}, {1.0f, 1.0f, 0.96f}), strap, kBoneHead);
-    for (float x : {-0.08f, 0.08f}) {
-      m->Append(*ProceduralMesh::Cylinder(0.05f, 0.05f, 12), Turned({x, 1.0f, 0.19f}, 90.0f, {1, 0, 0}), lens,
-                kBoneHead);
+    m->Append(*ProceduralMesh::Cylinder(0.235f, 0.045f, 22), At({0, S::kEyeY, 0}, {1.0f, 1.0f, 0.94f}), strap,
+              kBoneHead);
+    for (float x : {-0.1f, 0.1f}) {
+      m->Append(*ProceduralMesh::Cylinder(0.065f, 0.05f, 12), Turned({x, S::kEyeY, 0.225f}, 90.0f, {1, 0, 0}),
+                lens, kBoneHead);
     }
   } else if (id == "hardhat") {
     const glm::vec4 yellow(1.0f, 0.8f, 0.1f, 1);
-    m->Append(*ProceduralMesh::Sphere(0.225f, 18, 10),
-              At(crown + glm::vec3(0, -0.06f, 0), {1.08f, 0.72f, 1.08f}), yellow, kBoneHead);
-    m->Append(*ProceduralMesh::Cylinder(0.27f, 0.02f, 22), At(crown + glm::vec3(0, -0.075f, 0.02f)), yellow,
-              kBoneHead);
+    add(ProceduralMesh::Sphere(0.225f, 18, 10), At(crown + glm::vec3(0, -0.04f, 0), {1.08f, 0.72f, 1.08f}),
+        yellow);
+    add(ProceduralMesh::Cylinder(0.27f, 0.02f, 22), At(crown + glm::vec3(0, -0.055f, 0.02f)), yellow);
   } else if (id == "headband") {
-    m->Append(*ProceduralMesh::Cylinder(S::kHeadRadius * 1.13f, 0.05f, 22),
-              At({0, 0.99f, 0}, {1.0f, 1.0f, 0.97f}), {0.9f, 0.15f, 0.15f, 1}, kBoneHead);
-    m->Append(*ProceduralMesh::Box({0.03f, 0.14f, 0.02f}), Turned({0.05f, 0.93f, -0.23f}, 20.0f, {0, 0, 1}),
-              {0.9f, 0.15f, 0.15f, 1}, kBoneHead);
+    const glm::vec4 red(0.9f, 0.15f, 0.15f, 1);
+    m->Append(*ProceduralMesh::Cylinder(0.265f, 0.065f, 22),
+              At({0, S::kHeadCentreY + 0.025f, 0}, {1.0f, 1.0f, 0.94f}), red, kBoneHead);
+    m->Append(*ProceduralMesh::Box({0.03f, 0.14f, 0.02f}), Turned({0.06f, 0.82f, -0.25f}, 20.0f, {0, 0, 1}),
+              red, kBoneHead);
   } else if (id == "wizard") {
     const glm::vec4 purple(0.35f, 0.2f, 0.75f, 1);
-    m->Append(*ProceduralMesh::Cylinder(0.27f, 0.02f, 22), At(crown + glm::vec3(0, -0.04f, 0)), purple,
-              kBoneHead);
-    m->Append(*ProceduralMesh::Cone(0.16f, 0.4f, 16),
-              Turned(crown + glm::vec3(0, 0.16f, -0.03f), -10.0f, {1, 0, 0}), purple, kBoneHead);
+    add(ProceduralMesh::Cylinder(0.27f, 0.02f, 22), At(crown + glm::vec3(0, -0.04f, 0)), purple);
+    add(ProceduralMesh::Cone(0.16f, 0.4f, 16), Turned(crown + glm::vec3(0, 0.16f, -0.03f), -10.0f, {1, 0, 0}),
+        purple);
   } else {
-    m->Append(*ProceduralMesh::Sphere(0.1f, 12, 6), At(crown), {0.6f, 0.6f, 0.6f, 1}, kBoneHead);
+    add(ProceduralMesh::Sphere(0.1f, 12, 6), At(crown), {0.6f, 0.6f, 0.6f, 1});
   }
   return m;
 }
@@ -292,21 +326,45 @@ MeshPtr FigureParts::Weapon(const std::string& id, glm::vec4& colour) {
     m->Append(*shape, hand * t, c, kBoneHand);
   };
   if (id == "hands") {
-    add(ProceduralMesh::Sphere(0.06f, 10, 6), I, {0.95f, 0.95f, 0.95f, 1});
+    // A balled mitten with its thumb over the front and a cuff.
+    const glm::vec4 mitten(0.96f, 0.96f, 0.94f, 1), cuff(0.78f, 0.78f, 0.8f, 1);
+    add(ProceduralMesh::Sphere(0.07f, 10, 6), At({0, 0, 0.01f}, {0.95f, 0.9f, 1.1f}), mitten);
+    add(ProceduralMesh::Sphere(0.03f, 8, 5), At({0.05f, 0.015f, 0.05f}, {1.0f, 0.8f, 1.3f}), mitten);
+    add(ProceduralMesh::Cylinder(0.055f, 0.04f, 10), Turned({0, 0, -0.07f}, 90.0f, {1, 0, 0}), cuff);
   } else if (id == "knife") {
-    add(ProceduralMesh::Box({0.045f, 0.045f, 0.11f}), I, grip);
-    add(ProceduralMesh::Box({0.02f, 0.06f, 0.22f}), glm::translate(I, {0, 0.005f, 0.16f}), steel);
+    // A wrapped handle, a small guard and a broad blade that narrows to its point.
+    add(ProceduralMesh::Cylinder(0.024f, 0.11f, 8), Turned({0, 0, 0}, 90.0f, {1, 0, 0}), grip);
+    add(ProceduralMesh::Box({0.03f, 0.085f, 0.02f}), glm::translate(I, {0, 0.005f, 0.06f}), dark);
+    add(ProceduralMesh::Box({0.016f, 0.062f, 0.15f}), glm::translate(I, {0, 0.008f, 0.145f}), steel);
+    add(ProceduralMesh::Cone(0.031f, 0.09f, 4),
+        Turned({0, 0.008f, 0.265f}, 90.0f, {1, 0, 0}, {0.26f, 1.0f, 1.0f}), steel);
   } else if (id == "katana") {
-    add(ProceduralMesh::Box({0.04f, 0.04f, 0.18f}), I, grip);
-    add(ProceduralMesh::Box({0.11f, 0.02f, 0.03f}), glm::translate(I, {0, 0, 0.1f}), {0.85f, 0.7f, 0.2f, 1});
-    add(ProceduralMesh::Box({0.018f, 0.05f, 0.7f}), glm::translate(I, {0, 0, 0.46f}), steel);
+    // A long dark grip, a round gold guard, a long blade with an angled point.
+    add(ProceduralMesh::Cylinder(0.022f, 0.2f, 8), Turned({0, 0, 0.01f}, 90.0f, {1, 0, 0}), dark);
+    add(ProceduralMesh::Cylinder(0.055f, 0.02f, 12), Turned({0, 0, 0.115f}, 90.0f, {1, 0, 0}),
+        {0.9f, 0.72f, 0.2f, 1});
+    add(ProceduralMesh::Box({0.016f, 0.06f, 0.62f}), glm::translate(I, {0, 0, 0.435f}), steel);
+    add(ProceduralMesh::Cone(0.03f, 0.12f, 4), Turned({0, 0, 0.805f}, 90.0f, {1, 0, 0}, {0.27f, 1.0f, 1.0f}),
+        steel);
   } else if (id == "pistol") {
-    add(ProceduralMesh::Box({0.05f, 0.12f, 0.06f}), glm::translate(I, {0, -0.03f, 0}), dark);
-    add(ProceduralMesh::Box({0.055f, 0.065f, 0.22f}), glm::translate(I, {0, 0.04f, 0.07f}), dark);
+    // A slide over the barrel, a grip leaning back, a trigger guard and a bright sight.
+    add(ProceduralMesh::Box({0.05f, 0.13f, 0.065f}), Turned({0, -0.04f, -0.01f}, -14.0f, {1, 0, 0}), grip);
+    add(ProceduralMesh::Box({0.058f, 0.07f, 0.24f}), glm::translate(I, {0, 0.045f, 0.075f}), dark);
+    add(ProceduralMesh::Box({0.02f, 0.045f, 0.07f}), glm::translate(I, {0, -0.015f, 0.065f}), dark);
+    add(ProceduralMesh::Cylinder(0.02f, 0.03f, 8), Turned({0, 0.045f, 0.2f}, 90.0f, {1, 0, 0}),
+        {0.08f, 0.08f, 0.1f, 1});
+    add(ProceduralMesh::Box({0.015f, 0.02f, 0.02f}), glm::translate(I, {0, 0.088f, 0.17f}),
+        {0.95f, 0.5f, 0.15f, 1});
   } else if (id == "bazooka") {
-    add(ProceduralMesh::Cylinder(0.075f, 0.75f, 14), Turned({0, 0.12f, 0.08f}, 90.0f, {1, 0, 0}),
-        {0.3f, 0.42f, 0.22f, 1});
+    // An olive tube with a flared back, a dark mouth, a warning band, a sight and a grip.
+    const glm::vec4 olive(0.3f, 0.42f, 0.22f, 1);
+    add(ProceduralMesh::Cylinder(0.075f, 0.75f, 14), Turned({0, 0.12f, 0.08f}, 90.0f, {1, 0, 0}), olive);
     add(ProceduralMesh::Cylinder(0.095f, 0.07f, 14), Turned({0, 0.12f, 0.45f}, 90.0f, {1, 0, 0}), dark);
+    add(ProceduralMesh::Cone(0.1f, 0.12f, 14), Turned({0, 0.12f, -0.3f}, -90.0f, {1, 0, 0}), dark);
+    add(ProceduralMesh::Cylinder(0.079f, 0.05f, 14), Turned({0, 0.12f, 0.3f}, 90.0f, {1, 0, 0}),
+        {0.95f, 0.75f, 0.15f, 1});
+    add(ProceduralMesh::Box({0.03f, 0.06f, 0.1f}), glm::translate(I, {0, 0.215f, 0.12f}), dark);
+    add(ProceduralMesh::Box({0.04f, 0.1f, 0.05f}), glm::translate(I, {0, 0.03f, 0.02f}), dark);
   } else {
     add(ProceduralMesh::Box({0.07f, 0.07f, 0.18f}), I, steel);
   }

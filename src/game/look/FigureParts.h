@@ -1,6 +1,7 @@
-// Lurk's figure, made in code: a round head with two big eyes and a lure on a stalk over its brow,
-// a gumdrop body in two halves, mitten arms and stubby boots, about 1.1 m tall, standing on y = 0
-// and facing +z. Every part follows one bone of the rig (FigureRig), so the whole figure is one
+// Lurk's figure, made in code: a wide low head with a fin on each side, two big eyes bulging from
+// its top, a fanged mouth and a lure on a stalk arching over its brow; a bell-shaped body in two
+// halves with a stubby tail; mitten arms and stubby boots; about 1.1 m tall, standing on y = 0 and
+// facing +z. Every part follows one bone of the rig (FigureRig), so the whole figure is one
 // skinned mesh per material and its parts still move apart. Outfits, hats and weapons are named
 // parts skinned to the same bones.
 #pragma once
@@ -36,9 +37,11 @@ struct FigureShape {
   static constexpr float kShoulderX = 0.25f;
   static constexpr float kShoulderY = 0.62f;
   static constexpr float kFootX = 0.13f;
-  static constexpr float kHeadCentreY = 0.86f;
-  static constexpr float kHeadRadius = 0.2f;
+  static constexpr float kHeadCentreY = 0.85f;
+  static constexpr float kHeadRadius = 0.215f;  // its height; the head is wider than it is tall
+  static constexpr float kEyeY = 0.95f;
   static constexpr float kBodyRadius = 0.325f;  // the widest part of the body
+  static glm::vec3 HeadRadii() { return {0.255f, kHeadRadius, 0.235f}; }
   static glm::vec3 HandR() { return {-0.31f, 0.37f, 0.02f}; }
   static glm::vec3 ShoulderL() { return {kShoulderX, kShoulderY, 0.0f}; }
   static glm::vec3 ShoulderR() { return {-kShoulderX, kShoulderY, 0.0f}; }

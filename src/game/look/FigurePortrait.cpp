@@ -52,6 +52,39 @@ std::uint32_t Rgba(glm::vec3 c) {
   return (b(c.r) << 24) | (b(c.g) << 16) | (b(c.b) << 8) | 0xFFu;
 }
 
+float Shade(glm::vec3 normal, glm::vec3 light) {
+  const float len = glm::length(normal);
+  const glm::vec3 n = len > 1e-6f ? normal / len : glm::vec3(0, 0, 1);
+  return 0.45f + 0.65f * std::max(0.0f, glm::dot(n, light)) + 0.12f * std::max(0.0f, n.z);
+}
+
+// A dark line round the figure, `width` pixels wide, drawn in the transparent pixels that touch it:
+// the figure stands out on any card and reads as a drawn character.
+void Outline(Texture& picture, int width) {
+  const int w = picture.width(), h = picture.height();
+  std::vector<std::uint8_t>& px = picture.pixels();
+  const auto alpha = [&](int x, int y) -> int {
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+    return px[static_cast<std::size_t>(y * w + x) * 4 + 3];
+  };
+  for (int pass = 0; pass < width; ++pass) {
+    const int solid = 255 - pass;  // pixels set by this pass are one below it, so they do not spread
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if (alpha(x, y) != 0) continue;
+        if (alpha(x - 1, y) >= solid || alpha(x + 1, y) >= solid || alpha(x, y - 1) >= solid ||
+            alpha(x, y + 1) >= solid) {
+          std::uint8_t* p = &px[static_cast<std::size_t>(y * w + x) * 4];
+          p[0] = 18;
+          p[1] = 14;
+          p[2] = 26;
+          p[3] = static_cast<std::uint8_t>(solid - 1);
+        }
+      }
+    }
+  }
+}
+
 struct Raster {
   Texture& out;
   std::vector<float>& depth;
@@ -75,10 +108,11 @@ struct Raster {
       const glm::vec3 pa = Project(a.position), pb = Project(b.position), pc = Project(c.position);
       const float area = (pb.x - pa.x) * (pc.y - pa.y) - (pb.y - pa.y) * (pc.x - pa.x);
       if (std::fabs(area) < 1e-6f) continue;
-      const glm::vec3 n = glm::normalize(turn * (a.normal + b.normal + c.normal));
-      const float lit = 0.45f + 0.65f * std::max(0.0f, glm::dot(n, light)) + 0.12f * std::max(0.0f, n.z);
-      const glm::vec3 colour = glm::vec3(Unpack(a.color) * tint) * lit;
-      const std::uint32_t px = Rgba(colour);
+      // Lit at each corner and blended across the face: round parts look round, not cut into facets.
+      const glm::vec4 tone = Unpack(a.color) * tint;
+      const glm::vec3 ca = Shade(turn * a.normal, light) * glm::vec3(tone);
+      const glm::vec3 cb = Shade(turn * b.normal, light) * glm::vec3(Unpack(b.color) * tint);
+      const glm::vec3 cc = Shade(turn * c.normal, light) * glm::vec3(Unpack(c.color) * tint);
       const int x0 = std::max(0, static_cast<int>(std::floor(std::min({pa.x, pb.x, pc.x}))));
       const int x1 = std::min(w - 1, static_cast<int>(std::ceil(std::max({pa.x, pb.x, pc.x}))));
       const int y0 = std::max(0, static_cast<int>(std::floor(std::min({pa.y, pb.y, pc.y}))));
@@ -94,6 +128,7 @@ struct Raster {
           float& d = depth[static_cast<std::size_t>(y * w + x)];
           if (z <= d) continue;
           d = z;
+          const std::uint32_t px = Rgba(ca * w0 + cb * w1 + cc * w2);
           out.SetPixel(x, y, px);
         }
       }
@@ -130,7 +165,51 @@ void FigurePortrait::Draw(Texture& picture, const FigureDress& dress, float yawD
     const Piece& p = PartOf("weapon", dress.weapon);
     if (p.mesh) r.Mesh(*p.mesh, p.colour);
   }
+  Outline(picture, std::max(1, std::min(picture.width(), picture.height()) / 110));
   picture.MarkChanged();
+}
+
+void FigurePortrait::DrawWeapon(Texture& picture, const std::string& weapon) {
+  std::vector<float> depth(
+      static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height()), -1e9f);
+  std::fill(picture.pixels().begin(), picture.pixels().end(), std::uint8_t{0});
+  const Piece& p = PartOf("weapon", weapon);
+  if (p.mesh && !p.mesh->vertices.empty()) {
+    // From the figure's left, tilted towards the viewer, the weapon's forward (+z) pointing up and
+    // to the right across the picture's diagonal, where long blades and tubes have the most room.
+    glm::mat4 view = glm::rotate(glm::mat4(1.0f), glm::radians(weapon == "hands" ? 0.0f : 38.0f), {0, 0, 1});
+    view = glm::rotate(view, glm::radians(24.0f), {1, 0, 0});
+    view = glm::rotate(view, glm::radians(78.0f), {0, 1, 0});
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const MeshVertex& v : p.mesh->vertices) {
+      const glm::vec3 at = glm::vec3(view * glm::vec4(v.position, 1.0f));
+      lo = glm::min(lo, at);
+      hi = glm::max(hi, at);
+    }
+    const glm::vec3 mid = (lo + hi) * 0.5f;
+    const float span = std::max({hi.x - lo.x, hi.y - lo.y, 1e-3f});
+    const float size = static_cast<float>(std::min(picture.width(), picture.height()));
+    // A bare fist is not blown up to fill the whole card.
+    const float scale = std::min(size * 0.9f / span, size * 0.8f / 0.3f);
+    view = glm::translate(glm::mat4(1.0f), -glm::vec3(mid.x, mid.y, 0.0f)) * view;
+    Raster r{picture, depth, view, scale, {picture.width() * 0.5f, picture.height() * 0.5f}};
+    r.Mesh(*p.mesh, p.colour);
+  }
+  Outline(picture, std::max(1, std::min(picture.width(), picture.height()) / 110));
+  picture.MarkChanged();
+}
+
+std::shared_ptr<Sprite> FigurePortrait::WeaponPicture(const std::string& weapon, int size) {
+  static std::map<std::string, std::shared_ptr<Sprite>> kept;
+  const std::string key = weapon + "|" + std::to_string(size);
+  auto it = kept.find(key);
+  if (it != kept.end()) return it->second;
+  auto texture = std::make_shared<Texture>(size, size);
+  texture->name = "WeaponPortrait";
+  DrawWeapon(*texture, weapon);
+  auto sprite = Sprite::FromTexture(std::move(texture), "WeaponPortrait");
+  kept.emplace(key, sprite);
+  return sprite;
 }
 
 std::shared_ptr<Sprite> FigurePortrait::Picture(const FigureDress& dress, int size) {
@@ -142,9 +221,9 @@ std::shared_ptr<Sprite> FigurePortrait::Picture(const FigureDress& dress, int si
                           std::to_string(static_cast<int>(c.b * 255));
   auto it = kept.find(key);
   if (it != kept.end()) return it->second;
-  auto texture = std::make_shared<Texture>(size, size);
+  // Drawn when a screen first shows it: the shop's cards and the offer are built at launch.
+  auto texture = Texture::Painted(size, size, [dress](Texture& picture) { Draw(picture, dress); });
   texture->name = "FigurePortrait";
-  Draw(*texture, dress);
   auto sprite = Sprite::FromTexture(std::move(texture), "FigurePortrait");
   kept.emplace(key, sprite);
   return sprite;

@@ -17,19 +17,24 @@ constexpr float kRedrawSeconds = 1.0f / 20.0f;
 }
 
 void FigureTurntable::Awake() {
-  picture_ = std::make_shared<Texture>(size, size);
+  pose_ = std::make_shared<Pose>();
+  picture_ = Texture::Painted(size, size, [pose = pose_](Texture& picture) {
+    FigurePortrait::Draw(picture, pose->dress, pose->yaw);
+  });
   picture_->name = "Turntable";
   sprite_ = Sprite::FromTexture(picture_, "Turntable");
 }
 
 void FigureTurntable::Redraw() {
+  FigureDress& dress = pose_->dress;
   if (const auto skin = DataManager::CurrentSkin()) {
-    dress_.body = skin->bodyMat;
-    dress_.outfit = skin->outfitId;
-    dress_.hat = skin->hatId;
+    dress.body = skin->bodyMat;
+    dress.outfit = skin->outfitId;
+    dress.hat = skin->hatId;
   }
-  if (const auto weapon = DataManager::CurrentWeapon()) dress_.weapon = weapon->weaponId;
-  FigurePortrait::Draw(*picture_, dress_, yaw_);
+  if (const auto weapon = DataManager::CurrentWeapon()) dress.weapon = weapon->weaponId;
+  pose_->yaw = yaw_;
+  picture_->Repaint();
 }
 
 void FigureTurntable::Update() {

@@ -14,8 +14,10 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralMesh.h"
+#include "game/gameplay/InteractPortal.h"
 #include "game/gameplay/StageConfig.h"
 #include "game/gameplay/StageProps.h"
+#include "game/look/FadingParts.h"
 #include "game/look/WorkMarkDecals.h"
 
 namespace lurk {
@@ -44,7 +46,8 @@ MeshPtr WallMesh(glm::vec3 size, const StagePalette& p) {
   m->name = "Wall";
   Piece(*m, size, glm::vec3(0.0f), p.wall);
   const float h = size.y * 0.5f;
-  Piece(*m, {size.x + 0.08f, 0.16f, size.z + 0.08f}, {0, h - 0.08f, 0}, p.trim);
+  // (Its top stands a hair above the wall's, so the two never fight for the same pixels.)
+  Piece(*m, {size.x + 0.08f, 0.16f, size.z + 0.08f}, {0, h - 0.07f, 0}, p.trim);
   Piece(*m, {size.x + 0.06f, 0.14f, size.z + 0.06f}, {0, -h + 0.07f, 0}, Shade(p.trim, 0.7f));
   return m;
 }
@@ -73,7 +76,7 @@ MeshPtr BlockMesh(glm::vec3 size, const StagePalette& p) {
   auto m = std::make_shared<Mesh>();
   m->name = "Block";
   Piece(*m, size, glm::vec3(0.0f), p.obstacle);
-  Piece(*m, {size.x + 0.04f, 0.1f, size.z + 0.04f}, {0, size.y * 0.5f - 0.05f, 0}, p.trim);
+  Piece(*m, {size.x + 0.04f, 0.1f, size.z + 0.04f}, {0, size.y * 0.5f - 0.04f, 0}, p.trim);
   return m;
 }
 
@@ -133,15 +136,27 @@ MeshPtr PropMesh(PropKind kind, const StagePalette& p) {
 }
 
 // A vent: a rim round a dark grate crossed by bars.
-MeshPtr VentMesh(float r, const StagePalette& p) {
+// The rim tells the vent networks of a stage apart: the first keeps the theme's rim, the others
+// take colours that read on every floor (vents of one colour lead to each other).
+glm::vec4 VentRim(const StagePalette& p, std::int32_t network) {
+  static constexpr glm::vec4 kNetworkRims[] = {{0.98f, 0.6f, 0.16f, 1.0f},
+                                               {0.3f, 0.88f, 0.42f, 1.0f},
+                                               {0.9f, 0.36f, 0.86f, 1.0f},
+                                               {0.28f, 0.84f, 0.96f, 1.0f}};
+  constexpr std::int32_t kCount = static_cast<std::int32_t>(sizeof kNetworkRims / sizeof kNetworkRims[0]);
+  if (network <= 0) return p.ventRim;
+  return kNetworkRims[(network - 1) % kCount];
+}
+
+MeshPtr VentMesh(float r, const StagePalette& p, glm::vec4 rim) {
   auto m = std::make_shared<Mesh>();
   m->name = "Vent";
-  m->Append(*ProceduralMesh::Cylinder(r, 0.05f, 24), At({0, 0.025f, 0}), p.ventRim);
+  m->Append(*ProceduralMesh::Cylinder(r, 0.05f, 24), At({0, 0.025f, 0}), rim);
   m->Append(*ProceduralMesh::Cylinder(r * 0.8f, 0.05f, 24), At({0, 0.035f, 0}), p.vent);
   for (int i = -2; i <= 2; ++i) {
     const float z = static_cast<float>(i) * r * 0.28f;
     const float half = std::sqrt(std::max(0.0f, r * r * 0.64f - z * z));
-    Piece(*m, {2.0f * half, 0.03f, r * 0.09f}, {0, 0.065f, z}, Shade(p.ventRim, 0.8f));
+    Piece(*m, {2.0f * half, 0.03f, r * 0.09f}, {0, 0.065f, z}, Shade(rim, 0.8f));
   }
   return m;
 }
@@ -157,7 +172,29 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 }  // namespace
 
 int StageLook::Dress(GameObject& root, const StagePalette& p) {
+  // Everything that stands still is merged by kind into a few meshes in the root's space (one draw
+  // call each, whatever the stage's size): floors, vents, and the blocks (walls, obstacles and
+  // furniture) as parts of meshes that fade block by block.
   int added = 0;
+  const glm::mat4 toRoot = glm::inverse(root.transform().localToWorldMatrix());
+  GameObject* look = Visual(root, "StageLook", glm::vec3(0.0f));
+  auto floors = std::make_shared<Mesh>();
+  floors->name = "Floors";
+  auto vents = std::make_shared<Mesh>();
+  vents->name = "Vents";
+  std::vector<std::pair<FadingParts*, MeshPtr>> blocks;
+  auto addBlock = [&](GameObject& owner, const Mesh& mesh, const glm::mat4& at) {
+    if (blocks.empty() || static_cast<int>(blocks.back().first->owners.size()) >= MeshRenderer::kMaxParts) {
+      GameObject* go = Visual(*look, "Blocks", glm::vec3(0.0f));
+      auto merged = std::make_shared<Mesh>();
+      merged->name = "Blocks";
+      blocks.emplace_back(go->AddComponent<FadingParts>(), merged);
+    }
+    const int part = blocks.back().first->Add(owner);
+    blocks.back().second->Append(mesh, toRoot * at, glm::vec4(1.0f), static_cast<std::uint32_t>(part));
+    ++added;
+  };
+
   glm::vec3 lo(1e9f), hi(-1e9f);  // the floors' extent
   Transform* geometry = root.transform().Find("Geometry");
   if (geometry != nullptr) {
@@ -168,19 +205,17 @@ int StageLook::Dress(GameObject& root, const StagePalette& p) {
       glm::vec3 size = source->size;
       if (StartsWith(go.name, "Floor_")) {
         size.y = 0.1f;
-        Add(go, FloorMesh(size, p), glm::vec4(1.0f));
+        floors->Append(*FloorMesh(size, p), toRoot * t->localToWorldMatrix());
+        ++added;
         const glm::vec3 at = go.transform().position();
         const float reach = 0.5f * std::max(size.x, size.z) * 1.5f;  // covers any rotation
         lo = glm::min(lo, at - glm::vec3(reach));
         hi = glm::max(hi, at + glm::vec3(reach));
       } else if (StartsWith(go.name, "Wall_")) {
-        Add(go, WallMesh(size, p), glm::vec4(1.0f));
-      } else if (StartsWith(go.name, "Prop_")) {
-        continue;  // drawn below, by its kind
-      } else {
-        Add(go, BlockMesh(size, p), glm::vec4(1.0f))->blobShadow = false;
+        addBlock(go, *WallMesh(size, p), t->localToWorldMatrix());
+      } else if (!StartsWith(go.name, "Prop_")) {  // a prop is drawn below, by its kind
+        addBlock(go, *BlockMesh(size, p), t->localToWorldMatrix());
       }
-      ++added;
     }
   }
   if (hi.x >= lo.x) {
@@ -193,25 +228,38 @@ int StageLook::Dress(GameObject& root, const StagePalette& p) {
     ++added;
   }
   if (Transform* props = root.transform().Find("Props")) {
+    // The i-th prop's block in the geometry is Prop_i: the prop fades with it.
+    const auto noTriangles = std::make_shared<Mesh>();
+    int index = 0;
     for (Transform* t : std::vector<Transform*>(props->children())) {
       const PropShape* shape = FindPropShape(t->gameObject().name);
-      if (shape == nullptr) continue;
-      GameObject* body = Visual(t->gameObject(), "Look", glm::vec3(0.0f));
-      Add(*body, PropMesh(shape->kind, p), glm::vec4(1.0f))->blobShadow = true;
-      ++added;
+      Transform* block = geometry != nullptr ? geometry->Find("Prop_" + std::to_string(index)) : nullptr;
+      ++index;
+      if (shape == nullptr || block == nullptr) continue;
+      addBlock(block->gameObject(), *PropMesh(shape->kind, p), t->localToWorldMatrix());
+      // Its soft shadow on the floor, where it stands (its triangles are in the merged blocks).
+      GameObject* shadow = Visual(t->gameObject(), "Look", glm::vec3(0.0f));
+      Add(*shadow, noTriangles, glm::vec4(1.0f))->blobShadow = true;
     }
   }
+  for (auto& [parts, mesh] : blocks) {
+    MeshRenderer* r = Add(*parts->gameObject(), mesh, glm::vec4(1.0f));
+    parts->Bind(*r);
+  }
+  if (!floors->indices.empty()) Add(*Visual(*look, "Floors", glm::vec3(0.0f)), floors, glm::vec4(1.0f));
   // Work points: quiet decals in the theme's mark colour that come up near the impostor.
   added += WorkMarkDecals::Dress(root, p.workMark);
   if (Transform* portals = root.transform().Find("Portals")) {
     for (Transform* t : std::vector<Transform*>(portals->children())) {
       const SphereCollider* trigger = t->gameObject().GetComponent<SphereCollider>();
       const float r = trigger != nullptr ? std::max(0.3f, trigger->radius * 0.8f) : 0.6f;
-      GameObject* vent = Visual(t->gameObject(), "VentGrate", glm::vec3(0.0f));
-      Add(*vent, VentMesh(r, p), glm::vec4(1.0f));
+      const InteractPortal* portal = t->gameObject().GetComponent<InteractPortal>();
+      vents->Append(*VentMesh(r, p, VentRim(p, portal != nullptr ? portal->network : 0)),
+                    toRoot * t->localToWorldMatrix());
       ++added;
     }
   }
+  if (!vents->indices.empty()) Add(*Visual(*look, "Vents", glm::vec3(0.0f)), vents, glm::vec4(1.0f));
   if (Transform* lights = root.transform().Find("Lights")) {
     for (Transform* t : lights->children()) {
       if (t->gameObject().GetComponent<Light>() != nullptr) continue;

@@ -1,7 +1,9 @@
 // Dresses a loaded stage so a player can see it, in its theme: tiled floors over a deep ground,
 // walls (taller and clearly darker than the floors) banded with the theme's trim, obstacles and
 // furniture of each kind, work points as quiet floor decals (WorkMarkDecals), vents as dark
-// grates with a rim, and a point light at each light slot (off until the lights go out).
+// grates with a rim, and a point light at each light slot (off until the lights go out). What stands
+// still is merged by kind at load time (floors, vents, blocks), so a stage costs a handful of draw
+// calls however large it is; the blocks stay separate parts that fade one by one (FadingParts).
 #pragma once
 
 #include "game/look/StageThemes.h"

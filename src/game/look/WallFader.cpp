@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/GameStateManager.h"
 #include "game/gameplay/StageConfig.h"
+#include "game/look/FadingParts.h"
 
 namespace lurk {
 
@@ -24,6 +25,8 @@ int WallFader::TakeStage(GameObject& root) {
   Clear();
   Transform* geometry = root.transform().Find("Geometry");
   if (geometry == nullptr) return 0;
+  std::vector<FadingParts*> merged;
+  root.GetComponentsInChildren<FadingParts>(merged, true);
   std::vector<MeshRenderer*> renderers;
   for (Transform* t : geometry->children()) {
     GameObject& go = t->gameObject();
@@ -32,6 +35,12 @@ int WallFader::TakeStage(GameObject& root) {
     Block b;
     b.object = &go;
     b.halfSize = glm::abs(box->size) * 0.5f;
+    for (FadingParts* parts : merged) {
+      const int part = parts->PartOf(go);
+      if (part < 0) continue;
+      b.merged = Ref<FadingParts>(parts);
+      b.mergedPart = part;
+    }
     renderers.clear();
     go.GetComponentsInChildren<MeshRenderer>(renderers, true);
     for (MeshRenderer* r : renderers) {
@@ -92,6 +101,7 @@ bool WallFader::SegmentHitsBox(const Block& b, glm::vec3 from, glm::vec3 to) {
 }
 
 void WallFader::Apply(Block& b) {
+  if (FadingParts* merged = b.merged.Get()) merged->alpha[static_cast<std::size_t>(b.mergedPart)] = b.alpha;
   for (Part& part : b.parts) {
     part.material->color.a = part.baseAlpha * b.alpha;
     part.material->transparent = part.material->color.a < 0.999f;

@@ -1,9 +1,10 @@
 // Fades the walls that stand between the camera and the impostor, so the impostor is never hidden:
 // every solid block of the stage's geometry (walls, obstacles, whatever else stands there as a
 // box) is tested each frame against the lines from the camera to the impostor's feet, middle and
-// head; a block in the way eases to see-through, and back once it is clear. Each block's meshes,
-// whatever they look like (plain boxes, themed walls with trims), get materials of their own when
-// the stage is taken, so fading one wall never fades another that shared its look.
+// head; a block in the way eases to see-through, and back once it is clear. A block drawn as a part
+// of the stage's merged meshes (FadingParts) fades its part alone; a block with meshes of its own
+// gets materials of its own when the stage is taken, so fading one wall never fades another that
+// shared its look.
 #pragma once
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/object/Component.h"
+#include "engine/object/Ref.h"
 #include "engine/render/Material.h"
 #include "game/core/GameState.h"
 #include "game/core/Payload.h"
@@ -19,6 +21,7 @@
 namespace lurk {
 
 class Camera;
+class FadingParts;
 class MeshRenderer;
 
 class WallFader : public Component {
@@ -52,6 +55,8 @@ class WallFader : public Component {
     GameObject* object = nullptr;
     glm::vec3 halfSize{0.0f};
     std::vector<Part> parts;
+    Ref<FadingParts> merged;  // or drawn as part `mergedPart` of merged meshes
+    int mergedPart = -1;
     float alpha = 1.0f;
     bool inTheWay = false;
   };

@@ -31,8 +31,9 @@ UIInGame* MakeInGameScreen(GameObject* canvas) {
   touch->AddComponent<TouchPanelEventScript>();
   screen->touchPanel = touch;
 
-  GameObject* nameNode = Node(root, "StageName", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -520}, {960, 110});
-  screen->stageName = Label(nameNode, 76, kWhite);
+  // Under the first game's hint line and over the cheer, so the three never overlap at the start.
+  GameObject* nameNode = Node(root, "StageName", {0.5f, 1.0f}, {0.5f, 1.0f}, {-90, -590}, {780, 90});
+  screen->stageName = Label(nameNode, 64, kWhite);
   nameNode->AddComponent<StageNameBanner>();  // shown once, at the start
 
   screen->pauseButton = RoundButton(root, "PauseButton", {0, 1}, {110, -110}, 150, kGrey, "II", 64);
@@ -53,23 +54,13 @@ UIInGame* MakeInGameScreen(GameObject* canvas) {
   screen->stepButton = step->AddComponent<Button>();
 
   // The items down the right edge, each bought with a video.
-  struct Item {
-    const char* name;
-    const char* text;
-    glm::vec4 color;
-    Button** slot;
-  };
-  const Item items[] = {{"CleanButton", "CLEAN", kBlue, &screen->cleanButton},
-                        {"VentButton", "VENT", kPurple, &screen->ventButton},
-                        {"LightButton", "LIGHTS\nOFF", kOrange, &screen->lightButton},
-                        {"MapButton", "MAP", kGreen, &screen->mapButton}};
   float y = 700;
-  for (const Item& item : items) {
-    Button* b = RoundButton(root, item.name, {1, 0}, {-130, y}, 190, item.color, item.text, 40);
+  for (const InGameItem& item : InGameItems()) {
+    Button* b = RoundButton(root, item.name, {1, 0}, {-130, y}, 190, item.colour, item.label, 40);
     GameObject* badge = Node(b->gameObject(), "Video", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 14}, {110, 46});
     Panel(badge, {0.05f, 0.06f, 0.1f, 0.9f}, 18);
     LabelIn(badge, "AD", 34, kGold);
-    *item.slot = b;
+    screen->*item.slot = b;
     y += 240;  // room for the badge under each button
   }
   // The first game's hints: one line under the stage name, left of the items, over the stage;
@@ -87,11 +78,11 @@ UIInGame* MakeInGameScreen(GameObject* canvas) {
   hints->mapButton = screen->mapButton;
 
   // Hidden until a stage is ready.
-  for (Button* b :
-       {screen->pauseButton, screen->resumeButton, screen->backButton, screen->atkButton, screen->stepButton,
-        screen->cleanButton, screen->ventButton, screen->lightButton, screen->mapButton}) {
+  for (Button* b : {screen->pauseButton, screen->resumeButton, screen->backButton, screen->atkButton,
+                    screen->stepButton}) {
     b->gameObject()->SetActive(false);
   }
+  for (const InGameItem& item : InGameItems()) (screen->*item.slot)->gameObject()->SetActive(false);
   return screen;
 }
 

@@ -47,10 +47,9 @@ void UIInGame::Start() {
   if (backButton != nullptr) backButton->onClick.AddListener([this] { backButtonOnClick(); });
   if (atkButton != nullptr)
     atkButton->onClick.AddListener([this] { PostEvent(this, EventID::OnUIAttackClick); });
-  if (cleanButton != nullptr) cleanButton->onClick.AddListener([this] { OnCleanClick(); });
-  if (ventButton != nullptr) ventButton->onClick.AddListener([this] { OnVentClick(); });
-  if (lightButton != nullptr) lightButton->onClick.AddListener([this] { OnLightClick(); });
-  if (mapButton != nullptr) mapButton->onClick.AddListener([this] { OnMapClick(); });
+  for (const InGameItem& item : InGameItems()) {
+    if (Button* b = this->*item.slot) b->onClick.AddListener([this, &item] { OnItemClick(item); });
+  }
 }
 
 void UIInGame::OnDestroy() {
@@ -71,10 +70,8 @@ void UIInGame::OnStateChanged(GameState current, GameState last, const Payload&)
       if (playButton != nullptr && last != GameState::RebornContinue && last != GameState::Restart) {
         SetOn(playButton, true);
       }
-      for (Button* b : {pauseButton, resumeButton, backButton, atkButton, stepButton, cleanButton, ventButton,
-                        lightButton, mapButton}) {
-        SetOn(b, false);
-      }
+      for (Button* b : {pauseButton, resumeButton, backButton, atkButton, stepButton}) SetOn(b, false);
+      ShowItems(current);
       if (stageName != nullptr) {
         if (auto stage = DataManager::CurrentStage()) stageName->SetText(stage->name);
       }
@@ -86,28 +83,27 @@ void UIInGame::OnStateChanged(GameState current, GameState last, const Payload&)
       SetOn(pauseButton, true);
       SetOn(resumeButton, false);
       SetOn(backButton, false);
-      for (Button* b : {stepButton, cleanButton, ventButton, lightButton, mapButton}) SetOn(b, true);
+      SetOn(stepButton, true);
+      ShowItems(current);
       if (touchPanel != nullptr) touchPanel->SetActive(false);
       break;
     case GameState::Pause:
       SetOn(pauseButton, false);
       SetOn(resumeButton, true);
       SetOn(backButton, true);
-      for (Button* b : {atkButton, stepButton, cleanButton, ventButton, lightButton, mapButton})
-        SetOn(b, false);
+      for (Button* b : {atkButton, stepButton}) SetOn(b, false);
+      ShowItems(current);
       if (touchPanel != nullptr) touchPanel->SetActive(true);
       break;
     case GameState::WaitGameOver:
     case GameState::WaitComplete:
       // The stage is ending: nothing more to strike or use.
-      for (Button* b : {atkButton, stepButton, cleanButton, ventButton, lightButton, mapButton})
-        SetOn(b, false);
+      for (Button* b : {atkButton, stepButton}) SetOn(b, false);
+      ShowItems(current);
       break;
     case GameState::GameOver:
-      for (Button* b : {resumeButton, pauseButton, backButton, atkButton, stepButton, cleanButton, ventButton,
-                        lightButton, mapButton}) {
-        SetOn(b, false);
-      }
+      for (Button* b : {resumeButton, pauseButton, backButton, atkButton, stepButton}) SetOn(b, false);
+      ShowItems(current);
       break;
     default: break;
   }
@@ -140,35 +136,22 @@ void UIInGame::UseItem(Button* button, const std::string& itemId, std::function<
   AdsManager::ShowVideoReward(answer, placement, itemId);
 }
 
-void UIInGame::OnCleanClick() {
-  if (enemiesDieCount <= 0) {
-    UIToast::ShowNotice("Nobody died here!!!");
+void UIInGame::ShowItems(GameState current) {
+  for (const InGameItem& item : InGameItems())
+    SetOn(this->*item.slot, (item.shownIn & StateMask(current)) != 0);
+}
+
+void UIInGame::OnItemClick(const InGameItem& item) {
+  if (item.usable != nullptr && !item.usable(*this)) {
+    UIToast::ShowNotice(item.refusal);
     return;
   }
-  UseItem(cleanButton, "CleanBtnClick", [this] {
-    PostEvent(this, EventID::OnUICleanClick);
-    UIToast::ShowLoading("Clean up dead bodies!!!", 3.0f);
-  });
-}
-
-void UIInGame::OnVentClick() {
-  UseItem(ventButton, "VentBtnClick", [this] {
-    PostEvent(this, EventID::OnUIVentClick);
-    UIToast::ShowLoading("Let's hunt!!!", 3.0f);
-  });
-}
-
-void UIInGame::OnLightClick() {
-  UseItem(lightButton, "LightBtnClick", [this] {
-    PostEvent(this, EventID::OnUILightOffClick);
-    UIToast::ShowLoading("Shhhhhhhhhhh!!!", 3.0f);
+  UseItem(this->*item.slot, item.analytics, [this, &item] {
+    PostEvent(this, item.event);
+    if (item.toast != nullptr) UIToast::ShowLoading(item.toast, 3.0f);
     // Once per play period: the button comes back at the next Play.
-    SetOn(lightButton, false);
+    if (item.oncePerPlay) SetOn(this->*item.slot, false);
   });
-}
-
-void UIInGame::OnMapClick() {
-  UseItem(mapButton, "MapBtnClick", [this] { PostEvent(this, EventID::OnUIMapClick); });
 }
 
 // The debug endings fill the stage figures the result screen and statistics read, as a real

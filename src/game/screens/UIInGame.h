@@ -1,7 +1,7 @@
 // The overlay shown while a stage is played: pause, resume, back and play controls, a screen-level
-// attack button and the four item buttons of the impostor (clean the bodies, vent, lights off,
-// map). Each item costs a rewarded video; on success the screen posts the item's event and the
-// stage carries it out. The controls follow the game state.
+// attack button and the item buttons of the impostor (one row each in InGameItems: clean the
+// bodies, vent, lights off, map). Each item costs a rewarded video; on success the screen posts
+// the item's event and the stage carries it out. The controls follow the game state.
 #pragma once
 
 #include <functional>
@@ -12,6 +12,7 @@
 #include "game/core/EventID.h"
 #include "game/core/GameState.h"
 #include "game/core/Payload.h"
+#include "game/screens/InGameItems.h"
 #include "game/ui/UIAnimation.h"
 
 namespace lurk {
@@ -42,10 +43,8 @@ class UIInGame : public Component {
   void Hide();
 
   void backButtonOnClick();
-  void OnCleanClick();
-  void OnVentClick();
-  void OnLightClick();
-  void OnMapClick();
+  // A press on an item button: its precondition, then the video, then its event.
+  void OnItemClick(const InGameItem& item);
 
   // Debug buttons.
   void Ins_BtnGameOver();
@@ -64,6 +63,8 @@ class UIInGame : public Component {
   void OnEnemyScanDieHandle(const Payload& data);
   // The shared item flow: network check, rewarded video named after the button, then `apply`.
   void UseItem(Button* button, const std::string& itemId, std::function<void()> apply);
+  // Each item button on in the states its row names, off in the others.
+  void ShowItems(GameState current);
 };
 
 }  // namespace lurk

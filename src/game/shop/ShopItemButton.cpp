@@ -76,10 +76,11 @@ void ShopItemButton<Asset>::Paint(const Item& data) {
   } else {
     if (imgMain != nullptr)
       imgMain->color =
-          data->isUnlocked ? glm::vec4(0.36f, 0.42f, 0.55f, 1.0f) : glm::vec4(0.24f, 0.27f, 0.35f, 1.0f);
-    const auto shown = static_cast<std::size_t>(data->attackData.attackType);
-    for (std::size_t i = 0; i < attackPictures.size(); ++i)
-      if (attackPictures[i] != nullptr) attackPictures[i]->SetActive(i == shown);
+          data->isUnlocked ? glm::vec4(0.5f, 0.56f, 0.68f, 1.0f) : glm::vec4(0.34f, 0.38f, 0.48f, 1.0f);
+    if (imgWeapon != nullptr) {
+      imgWeapon->sprite = FigurePortrait::WeaponPicture(data->weaponId, 192);
+      imgWeapon->color = glm::vec4(1.0f);
+    }
   }
 }
 

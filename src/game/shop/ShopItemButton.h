@@ -28,9 +28,8 @@ class ShopItemButton : public Component {
   Image* imgMain = nullptr;  // the item picture; a button on it previews the item
   Button* btnPreview = nullptr;
   Text* txtName = nullptr;
-  // Weapons: one drawing per attack type (Normal … Bazooka); the item's own is shown.
-  std::vector<GameObject*> attackPictures;
-  Button* btnGold = nullptr;  // buy button, showing the price
+  Image* imgWeapon = nullptr;  // weapons: the weapon itself, over the plate
+  Button* btnGold = nullptr;   // buy button, showing the price
   Text* txtGold = nullptr;
   Button* btnEquipe = nullptr;
   Button* btnEquiped = nullptr;  // marker of the equipped item

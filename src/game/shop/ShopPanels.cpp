@@ -64,46 +64,6 @@ Button* LabelButton(GameObject* parent, const char* name, glm::vec2 anchor, glm:
   return button;
 }
 
-// A flat piece of a weapon drawing, centred at `pos` in the picture.
-void Piece(GameObject* parent, const char* name, glm::vec2 pos, glm::vec2 size, glm::vec4 color, int radius) {
-  Rounded(Node(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size), color, radius)->raycastTarget = false;
-}
-
-// One drawing per attack type, in AttackType order, all hidden: fist, knife, katana, pistol,
-// bazooka, pointing right.
-std::vector<GameObject*> WeaponPictures(GameObject* picture) {
-  constexpr glm::vec4 steel{0.86f, 0.9f, 0.95f, 1.0f};
-  constexpr glm::vec4 grip{0.45f, 0.28f, 0.16f, 1.0f};
-  constexpr glm::vec4 dark{0.16f, 0.17f, 0.2f, 1.0f};
-  constexpr glm::vec4 olive{0.38f, 0.48f, 0.26f, 1.0f};
-  constexpr glm::vec4 skin{0.96f, 0.93f, 0.9f, 1.0f};
-  std::vector<GameObject*> out;
-  auto group = [&](const char* name) {
-    GameObject* go = Fill(picture, name);
-    go->SetActive(false);
-    out.push_back(go);
-    return go;
-  };
-  GameObject* fist = group("Normal");
-  Piece(fist, "Fist", {0, 0}, {110, 100}, skin, 40);
-  Piece(fist, "Thumb", {-20, -40}, {70, 36}, skin, 16);
-  GameObject* knife = group("Knife");
-  Piece(knife, "Blade", {25, 0}, {100, 34}, steel, 16);
-  Piece(knife, "Handle", {-55, 0}, {64, 30}, grip, 12);
-  GameObject* katana = group("Katana");
-  Piece(katana, "Blade", {22, 0}, {140, 20}, steel, 10);
-  Piece(katana, "Guard", {-52, 0}, {14, 56}, kGold, 6);
-  Piece(katana, "Handle", {-78, 0}, {40, 24}, dark, 10);
-  GameObject* pistol = group("Pistol");
-  Piece(pistol, "Barrel", {10, 18}, {120, 40}, dark, 12);
-  Piece(pistol, "Grip", {-30, -22}, {40, 70}, grip, 12);
-  GameObject* bazooka = group("Bazooka");
-  Piece(bazooka, "Tube", {0, 10}, {170, 48}, olive, 20);
-  Piece(bazooka, "Mouth", {80, 10}, {22, 62}, dark, 8);
-  Piece(bazooka, "Grip", {-10, -30}, {30, 44}, dark, 10);
-  return out;
-}
-
 // One item card: the picture (a figure for skins, a weapon plate for weapons), the name and the
 // price, equip and equipped controls stacked at the bottom (only one shows at a time).
 template <typename Btn>
@@ -126,7 +86,9 @@ GameObject* BuildCard(Scene& scene, Transform* holder, bool figure) {
   } else {
     card->imgMain = Rounded(Fill(picture, "Plate"), kWhite, 40);
     card->imgMain->raycastTarget = false;
-    card->attackPictures = WeaponPictures(picture);
+    // The weapon's own mesh on the plate, drawn when the card is filled.
+    card->imgWeapon = Fill(picture, "Weapon")->AddComponent<Image>();
+    card->imgWeapon->raycastTarget = false;
   }
   GameObject* name = Node(root, "Name", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 150}, {260, 60});
   card->txtName = Label(name, 44);

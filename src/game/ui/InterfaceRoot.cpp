@@ -115,7 +115,7 @@ void BuildPopup(GameObject* canvas) {
 }
 
 void BuildToastCenter(GameObject* canvas) {
-  GameObject* root = Node(canvas, "ToastCenter", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 250}, {1000, 260});
+  GameObject* root = Node(canvas, "ToastCenter", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 180}, {1000, 260});
   auto* toast = root->AddComponent<ToastCenter>();
   GameObject* text = Node(root, "Message", {0, 0}, {1, 1}, {0, 0}, {0, 0});
   toast->message = Label(text, 130, toast->textColor, 7.0f);

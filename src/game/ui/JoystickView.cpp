@@ -15,13 +15,17 @@
 namespace lurk {
 
 namespace {
-Image* MakeImage(GameObject& parent, const char* name, std::shared_ptr<Sprite> sprite) {
+constexpr glm::vec3 kWhite{1.0f, 1.0f, 1.0f};
+constexpr glm::vec3 kBacking{0.04f, 0.05f, 0.09f};
+
+// Made invisible: the frame's placement gives it its opacity.
+Image* MakeImage(GameObject& parent, const char* name, std::shared_ptr<Sprite> sprite, glm::vec3 rgb) {
   GameObject* go = parent.scene().CreateGameObject(name, &parent.transform());
   go->AddComponent<RectTransform>();
   auto* img = go->AddComponent<Image>();
   img->sprite = std::move(sprite);
   img->raycastTarget = false;
-  img->color = {1, 1, 1, 0};
+  img->color = glm::vec4(rgb, 0.0f);
   return img;
 }
 
@@ -47,9 +51,15 @@ bool Project(const ScreenCamera& c, glm::vec3 p, glm::vec2& out) {
 
 void JoystickView::Awake() {
   if (GetComponent<RectTransform>() == nullptr) gameObject()->AddComponent<RectTransform>()->Stretch();
+  // Made back to front: the backing, the ring, the knob's rim, the knob.
+  if (anchorBacking == nullptr)
+    anchorBacking = MakeImage(*gameObject(), "DragBacking", ProceduralSprites::Disc(128), kBacking);
   if (anchorImage == nullptr)
-    anchorImage = MakeImage(*gameObject(), "DragAnchor", ProceduralSprites::Ring(256, 0.1f));
-  if (pointImage == nullptr) pointImage = MakeImage(*gameObject(), "DragPoint", ProceduralSprites::Disc(128));
+    anchorImage = MakeImage(*gameObject(), "DragAnchor", ProceduralSprites::Ring(256, 0.1f), kWhite);
+  if (pointShadow == nullptr)
+    pointShadow = MakeImage(*gameObject(), "DragPointRim", ProceduralSprites::Disc(128), kBacking);
+  if (pointImage == nullptr)
+    pointImage = MakeImage(*gameObject(), "DragPoint", ProceduralSprites::Disc(128), kWhite);
 }
 
 void JoystickView::LateUpdate() {
@@ -58,14 +68,15 @@ void JoystickView::LateUpdate() {
   const Canvas* canvas = gameObject()->GetComponentInParent<Canvas>();
   // Only an armed joystick (during play) is drawn.
   if (input == nullptr || ui == nullptr || canvas == nullptr || !input->active) {
-    if (anchorImage != nullptr) anchorImage->color.a = 0;
-    if (pointImage != nullptr) pointImage->color.a = 0;
+    for (Image* img : {anchorBacking, anchorImage, pointShadow, pointImage})
+      if (img != nullptr) img->color.a = 0;
     return;
   }
   const ScreenCamera cam = input->JoystickCamera();
   const float scale = canvas->scaleFactor > 0 ? canvas->scaleFactor : 1.0f;
   const glm::vec2 screenCentre = ui->screenSize() * 0.5f;
-  auto place = [&](Image* img, const JoystickImage* source, float radius) {
+  // opacity: a share of the source's alpha (the backings stay faint so the floor shows through).
+  auto place = [&](Image* img, const JoystickImage* source, float radius, float opacity) {
     if (img == nullptr || source == nullptr) return;
     glm::vec2 centre, edge;
     if (!Project(cam, source->position, centre) ||
@@ -78,10 +89,12 @@ void JoystickView::LateUpdate() {
     rt->anchoredPosition = (centre - screenCentre) / scale;
     const float d = 2.0f * glm::length(edge - centre) / scale;
     rt->sizeDelta = {d, d};
-    img->color.a = source->alpha;
+    img->color.a = source->alpha * opacity;
   };
-  place(anchorImage, input->dragAnchorTf, anchorRadius);
-  place(pointImage, input->dragPointTf, pointRadius);
+  place(anchorBacking, input->dragAnchorTf, anchorRadius, 0.22f);
+  place(anchorImage, input->dragAnchorTf, anchorRadius, 1.0f);
+  place(pointShadow, input->dragPointTf, pointRadius * 1.14f, 0.35f);
+  place(pointImage, input->dragPointTf, pointRadius, 1.0f);
 }
 
 }  // namespace lurk

@@ -1,10 +1,15 @@
 // The current world, which services with static operations reach: it follows creation and
-// stepping, and is never left naming a destroyed world, whatever order worlds go in.
+// stepping, and is never left naming a destroyed world, whatever order worlds go in. State a world
+// keeps per type is its own and outlives the scene.
 #include "engine/app/World.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object/Component.h"
 
 namespace lurk {
 namespace {
@@ -32,6 +37,36 @@ TEST(WorldTest, CurrentNeverNamesADestroyedWorld) {
   EXPECT_EQ(World::Current(), third.get()) << "back to the one that was current before";
   third.reset();
   EXPECT_EQ(World::Current(), nullptr);
+}
+
+struct Counters {
+  int frames = 0;
+  std::vector<std::string>* gone = nullptr;
+  ~Counters() {
+    if (gone != nullptr) gone->push_back("counters");
+  }
+};
+
+// Reads the world's counters from its OnDestroy, as services' components do at the end of a run.
+struct ReadsCountersAtTheEnd : Component {
+  std::vector<std::string>* gone = nullptr;
+  void OnDestroy() override {
+    gone->push_back("component saw " + std::to_string(world().Local<Counters>().frames));
+  }
+};
+
+TEST(WorldTest, LocalStateIsFreshPerWorldAndOutlivesTheScene) {
+  std::vector<std::string> gone;
+  {
+    World world;
+    world.Local<Counters>().frames = 3;
+    world.Local<Counters>().gone = &gone;
+    world.scene().CreateGameObject("reader")->AddComponent<ReadsCountersAtTheEnd>()->gone = &gone;
+    World other;
+    EXPECT_EQ(other.Local<Counters>().frames, 0) << "another world has its own";
+    EXPECT_EQ(&world.Local<Counters>(), &world.Local<Counters>()) << "made once";
+  }
+  EXPECT_EQ(gone, (std::vector<std::string>{"component saw 3", "counters"}));
 }
 
 }  // namespace

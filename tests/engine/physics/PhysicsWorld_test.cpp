@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/World.h"
@@ -14,6 +15,13 @@
 
 namespace lurk {
 namespace {
+
+// The layers a game would name at start-up; the engine itself names only Default.
+constexpr int kPlayer = 1;
+constexpr int kEnemy = 2;
+constexpr int kDie = 3;
+constexpr int kDieHidden = 4;
+constexpr int kWall = 5;
 
 // Writes down every physics message its object receives.
 class Recorder : public Component {
@@ -28,7 +36,13 @@ class Recorder : public Component {
 
 class PhysicsTest : public ::testing::Test {
  protected:
-  PhysicsTest() : world(Options()), physics(PhysicsWorld::Install(world)) {}
+  PhysicsTest() : world(Options()), physics(PhysicsWorld::Install(world)) {
+    for (auto [layer, name] :
+         {std::pair{kPlayer, "Player"}, std::pair{kEnemy, "Enemy"}, std::pair{kDie, "Die"},
+          std::pair{kDieHidden, "DieHidden"}, std::pair{kWall, "Wall"}}) {
+      physics.layers().Name(layer, name);
+    }
+  }
   static WorldOptions Options() {
     WorldOptions o;
     o.fixedFrameTime = 0.02f;  // one physics step per frame
@@ -58,7 +72,7 @@ class PhysicsTest : public ::testing::Test {
     return o;
   }
   GameObject* Wall(const std::string& name, glm::vec3 at, glm::vec3 size) {
-    GameObject* o = Object(name, at, PhysicsLayers::Wall);
+    GameObject* o = Object(name, at, kWall);
     o->AddComponent<BoxCollider>()->size = size;
     return o;
   }
@@ -127,23 +141,36 @@ TEST_F(PhysicsTest, TriggersSeeTheSameInASmallAndInALargeCrowd) {
   }
 }
 
+TEST(PhysicsLayersTest, TheEngineNamesOnlyDefaultAndAGameNamesItsOwnLayers) {
+  PhysicsLayers layers;
+  EXPECT_EQ(layers.LayerToName(PhysicsLayers::Default), "Default");
+  EXPECT_EQ(layers.NameToLayer("Wall"), -1);
+  EXPECT_TRUE(layers.Name(5, "Wall"));
+  EXPECT_TRUE(layers.Name(5, "Wall"));   // again: nothing changes
+  EXPECT_FALSE(layers.Name(5, "Door"));  // the number has another name
+  EXPECT_FALSE(layers.Name(6, "Wall"));  // the name has another number
+  EXPECT_FALSE(layers.Name(PhysicsLayers::kCount, "Far"));
+  EXPECT_EQ(layers.NameToLayer("Wall"), 5);
+  EXPECT_EQ(layers.Define("Sight"), 1);  // the first free number
+}
+
 TEST_F(PhysicsTest, LayerMatrixDecidesTriggersAndLayerChangesActAtTheNextStep) {
   const int sight = physics.layers().Define("Sight");
-  for (int l = 0; l < PhysicsLayers::kCount; ++l) physics.layers().SetMeet(sight, l, l == PhysicsLayers::Die);
+  for (int l = 0; l < PhysicsLayers::kCount; ++l) physics.layers().SetMeet(sight, l, l == kDie);
   GameObject* eyes = Trigger("Eyes", {0, 0, 0}, 3.0f, sight);
-  GameObject* crew = Mover("Crew", {1, 0, 0}, RigidbodyType::Kinematic, PhysicsLayers::Enemy);
+  GameObject* crew = Mover("Crew", {1, 0, 0}, RigidbodyType::Kinematic, kEnemy);
   world.StepFrames(3);
   EXPECT_TRUE(Rec(eyes).log.empty());  // a living crew member is not seen
 
-  crew->layer = PhysicsLayers::Die;
+  crew->layer = kDie;
   EXPECT_TRUE(Rec(eyes).log.empty());  // not before the step
   world.Step();
   EXPECT_EQ(Rec(eyes).log, std::vector<std::string>{"enter Crew"});
 
-  crew->layer = PhysicsLayers::DieHidden;  // the body is hidden
+  crew->layer = kDieHidden;  // the body is hidden
   world.Step();
   EXPECT_EQ(Rec(eyes).log.back(), "exit Crew");
-  EXPECT_FALSE(physics.layers().Meet(sight, PhysicsLayers::DieHidden));
+  EXPECT_FALSE(physics.layers().Meet(sight, kDieHidden));
 }
 
 TEST_F(PhysicsTest, TriggerRadiusChangeActsAtTheNextStep) {
@@ -205,7 +232,7 @@ TEST_F(PhysicsTest, LeaversGetNothingAndStayersHearAnExitOnlyWhenTheLeaverIsNotD
 
 TEST_F(PhysicsTest, WallsStopADynamicBodyAndItsVelocityReadsBack) {
   Wall("Wall", {3.0f, 0, 0}, {1, 3, 10});  // face at x = 2.5
-  GameObject* player = Mover("Player", {0, 0, 0}, RigidbodyType::Dynamic, PhysicsLayers::Player);
+  GameObject* player = Mover("Player", {0, 0, 0}, RigidbodyType::Dynamic, kPlayer);
   Rigidbody* rb = player->GetComponent<Rigidbody>();
   rb->SetVelocity({5.0f, 0, 0});
   world.StepFrames(10);
@@ -215,7 +242,7 @@ TEST_F(PhysicsTest, WallsStopADynamicBodyAndItsVelocityReadsBack) {
   EXPECT_LT(rb->velocity().x, 0.5f);
   EXPECT_EQ(Rec(player).log, std::vector<std::string>{"hit Wall"});
 
-  physics.layers().SetMeet(PhysicsLayers::Player, PhysicsLayers::Wall,
+  physics.layers().SetMeet(kPlayer, kWall,
                            false);  // walls no longer meet the player
   rb->SetVelocity({5.0f, 0, 0});
   world.StepFrames(30);
@@ -230,7 +257,7 @@ TEST_F(PhysicsTest, WallsStopADynamicBodyAndItsVelocityReadsBack) {
 
 TEST_F(PhysicsTest, RaysHitTheFirstColliderInTheMaskAndWallsBlockThem) {
   Wall("Wall", {5.0f, 0, 0}, {1, 3, 4});  // near face at x = 4.5
-  GameObject* body = Mover("Body", {8.0f, 0, 0}, RigidbodyType::Kinematic, PhysicsLayers::Die);
+  GameObject* body = Mover("Body", {8.0f, 0, 0}, RigidbodyType::Kinematic, kDie);
   GameObject* eyes = Trigger("Eyes", {2.0f, 0, 0}, 1.0f);
   world.Step();
   const auto& L = physics.layers();
@@ -278,6 +305,40 @@ TEST_F(PhysicsTest, RaysHitTheFirstColliderInTheMaskAndWallsBlockThem) {
   EXPECT_TRUE(physics.Raycast({0, 0, 0}, {1, 0, 0}, 3.0f, 0xFFFFFFFFu, hit, true));
   EXPECT_EQ(hit.gameObject, eyes);
   (void)body;
+}
+
+// Triggers alone (no Rigidbody, nothing solid on their object) are tested without Box2D; the
+// moment their object needs Box2D they get a body there, and they trigger the same either way.
+TEST_F(PhysicsTest, TriggersAloneStayOutOfBox2dUntilTheirObjectNeedsIt) {
+  GameObject* zone = Trigger("Zone", {0, 0, 0}, 2.0f);
+  GameObject* a = Mover("A", {0.5f, 0, 0}, RigidbodyType::Kinematic);
+  world.Step();
+  EXPECT_EQ(physics.bodyCount(), 2u);
+  EXPECT_EQ(physics.simulatedBodyCount(), 1u) << "only the mover is in Box2D";
+  EXPECT_EQ(Rec(zone).log, std::vector<std::string>{"enter A"});
+
+  // Turned solid: a static Box2D body, which a kinematic mover does not trigger.
+  zone->GetComponent<SphereCollider>()->isTrigger = false;
+  world.Step();
+  EXPECT_EQ(physics.simulatedBodyCount(), 2u);
+  zone->GetComponent<SphereCollider>()->isTrigger = true;
+  world.Step();
+  EXPECT_EQ(physics.simulatedBodyCount(), 1u);
+  // Given a Rigidbody it moves with Box2D, and still triggers.
+  zone->AddComponent<Rigidbody>()->bodyType = RigidbodyType::Kinematic;
+  world.Step();
+  EXPECT_EQ(physics.simulatedBodyCount(), 2u);
+  const int stays = Rec(zone).stays;
+  world.Step();
+  EXPECT_EQ(Rec(zone).stays, stays + 1);
+  zone->GetComponent<Rigidbody>()->SetEnabled(false);
+  a->transform().SetPosition({9.0f, 0, 0});
+  world.Step();
+  EXPECT_EQ(physics.simulatedBodyCount(), 1u);
+  EXPECT_EQ(Rec(zone).log.back(), "exit A");
+  zone->SetActive(false);
+  world.Step();
+  EXPECT_EQ(physics.bodyCount(), 1u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -200,6 +201,40 @@ TEST_F(EventDispatcherTest, AnErrorInACallbackReachesThePoster) {
   bus().RegisterListener(kId, b.Callback());
   EXPECT_THROW(bus().PostEvent(kId), std::runtime_error);
   EXPECT_EQ(heard, (Heard{"a"}));
+}
+
+// Addressed posts reach the listeners of their address and every plain listener, nobody else;
+// an unaddressed post still reaches everyone; removal and empty entries work as for plain ones.
+TEST_F(EventDispatcherTest, AnAddressedPostReachesItsAddressAndThePlainListenersOnly) {
+  int first = 0, second = 0;
+  Listener d{"d", &heard, {}};
+  bus().RegisterListenerFor(kId, &first, a.Callback());
+  bus().RegisterListenerFor(kId, &second, b.Callback());
+  bus().RegisterListener(kId, c.Callback());
+  bus().RegisterListenerFor(kId, &first, d.Callback(), DispatcherType::Early);
+  bus().PostEventTo(kId, &first, 1);
+  EXPECT_EQ(heard, (Heard{"d(1)", "c(1)", "a(1)"})) << "groups in order, plain before addressed";
+  heard.clear();
+  bus().PostEventTo(kId, &second, 2);
+  EXPECT_EQ(heard, (Heard{"c(2)", "b(2)"}));
+  heard.clear();
+  bus().PostEventTo(EventID::OnTeleport, &first, 3);
+  EXPECT_TRUE(heard.empty()) << "another id at the same address";
+  bus().PostEvent(kId, 4);
+  std::sort(heard.begin() + 2, heard.end());  // addresses among themselves in no set order
+  EXPECT_EQ(heard, (Heard{"d(4)", "c(4)", "a(4)", "b(4)"}));
+  heard.clear();
+  bus().RemoveListenerFor(kId, &first, a.Callback());
+  bus().RemoveListener(kId, b.Callback());  // a plain removal leaves addressed listeners alone
+  bus().PostEventTo(kId, &first, 5);
+  bus().PostEventTo(kId, &second, 6);
+  EXPECT_EQ(heard, (Heard{"d(5)", "c(5)", "c(6)", "b(6)"}));
+  heard.clear();
+  bus().RemoveAllListenersOf(&b);
+  bus().RemoveListenerFor(kId, &first, d.Callback());
+  bus().PostEvent(kId, 7);
+  bus().PostEventTo(kId, &second, 8);
+  EXPECT_EQ(heard, (Heard{"c(7)", "c(8)"}));
 }
 
 TEST_F(EventDispatcherTest, ComponentShorthandsReachTheOneBus) {

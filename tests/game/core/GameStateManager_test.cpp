@@ -143,7 +143,8 @@ TEST_F(GameStateManagerTest, IdleWithAndWithoutForce) {
 }
 
 TEST(GameStateManagerNoInstanceTest, ReadsGiveNoneAndWritesAreIgnored) {
-  ASSERT_EQ(GameStateManager::instance, nullptr);
+  World world;
+  ASSERT_EQ(GameStateManager::instance, nullptr) << "a new world has no state machine yet";
   Heard heard;
   Listener a{"a", &heard, {}};
   GameStateManager::OnStateChanged.Add(a.Callback());
@@ -156,13 +157,35 @@ TEST(GameStateManagerNoInstanceTest, ReadsGiveNoneAndWritesAreIgnored) {
 
   // Once the state machine exists, requests take effect.
   {
-    World world;
-    world.scene().CreateGameObject("flow")->AddComponent<GameStateManager>();
+    GameObject* flow = world.scene().CreateGameObject("flow");
+    flow->AddComponent<GameStateManager>();
     GameStateManager::Play();  // the listener added before it existed hears this
     EXPECT_EQ(heard, (Heard{"a:Play<-None(-)"}));
+    world.scene().Destroy(flow);
+    world.Step();
   }
-  EXPECT_EQ(GameStateManager::instance, nullptr) << "gone with its world";
+  EXPECT_EQ(GameStateManager::instance, nullptr) << "gone with its object";
   EXPECT_EQ(GameStateManager::CurrentState(), GameState::None);
+}
+
+TEST(GameStateManagerNoInstanceTest, EachWorldStartsWithItsOwnState) {
+  Heard heard;
+  Listener a{"a", &heard, {}};
+  {
+    World first;
+    first.scene().CreateGameObject("flow")->AddComponent<GameStateManager>();
+    GameStateManager::OnStateChanged.Add(a.Callback());
+    GameStateManager::isBusy = true;
+    GameStateManager::Play(4);
+    EXPECT_EQ(heard, (Heard{"a:Play<-None(4)"}));
+  }
+  World second;
+  second.scene().CreateGameObject("flow")->AddComponent<GameStateManager>();
+  EXPECT_FALSE(GameStateManager::isBusy);
+  EXPECT_TRUE(GameStateManager::OnStateChanged.Empty());
+  EXPECT_TRUE(GameStateManager::stateChangedData.IsEmpty());
+  GameStateManager::Play();
+  EXPECT_EQ(heard.size(), 1u) << "the first world's listener is not called from the second";
 }
 
 TEST_F(GameStateManagerTest, PlayAfterPauseIsBroadcastWithLastPause) {

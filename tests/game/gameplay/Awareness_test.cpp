@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/MessageFSMUpdate.h"
 #include "game/gameplay/CrewFixture.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/HUDCharacter.h"
 #include "game/gameplay/InteractRadaEnemy.h"
 #include "game/gameplay/ScareFiniteState.h"
@@ -90,8 +91,8 @@ TEST_F(CrewTest, HiddenBodiesAndTheLivingAreNeverReportedAndTheDeadSeeNothing) {
   StartPlay();
   world.StepSeconds(2.0f);
   const int sightLayer = physics.layers().NameToLayer(CrewTemplates::SIGHT_LAYER);
-  EXPECT_FALSE(physics.layers().Meet(sightLayer, PhysicsLayers::DieHidden));
-  EXPECT_FALSE(physics.layers().Meet(sightLayer, PhysicsLayers::Enemy));
+  EXPECT_FALSE(physics.layers().Meet(sightLayer, GameLayers::DieHidden));
+  EXPECT_FALSE(physics.layers().Meet(sightLayer, GameLayers::Enemy));
   // Only the dead watcher's body is in view of the living watcher; the dead one reports nothing.
   ASSERT_EQ(Reports().size(), 1u);
   EXPECT_EQ(Reports()[0]->victim.Get(), deadWatcher->gameObject());
@@ -129,7 +130,7 @@ TEST_F(CrewTest, LightsOffHalvesTheLivingMembersSightUntilTheyRespawn) {
 TEST_F(CrewTest, TheAttackRangeMeetsOnlyTheImpostor) {
   EnemyController* e = Crew({0, 0, 0});
   GameObject* player = world.scene().CreateGameObject("Player");
-  player->layer = PhysicsLayers::Player;
+  player->layer = GameLayers::Player;
   player->transform().localPosition = {8, 0, 0};
   auto* body = player->AddComponent<Rigidbody>();
   player->AddComponent<CapsuleCollider>()->radius = 0.45f;
@@ -260,7 +261,7 @@ TEST_F(CrewTest, AnImpostorAlreadyInReachWhenPlayStartsGetsTheAttackButton) {
   EnemyController* e = Crew({0, 0, 0});
   GameObject* button = Hud(e)->btnAttack->gameObject();
   GameObject* player = world.scene().CreateGameObject("Player");
-  player->layer = PhysicsLayers::Player;
+  player->layer = GameLayers::Player;
   player->transform().localPosition = {2, 0, 0};
   player->AddComponent<Rigidbody>();
   player->AddComponent<CapsuleCollider>()->radius = 0.45f;
@@ -302,7 +303,7 @@ TEST_F(CrewTest, TheAttackButtonIsOfferedOnlyWithNoWallBetween) {
   Wall({1.2f, 0, 0}, {0.3f, 3.0f, 1.6f});
   GameObject* button = Hud(e)->btnAttack->gameObject();
   GameObject* player = world.scene().CreateGameObject("Player");
-  player->layer = PhysicsLayers::Player;
+  player->layer = GameLayers::Player;
   player->transform().localPosition = {2.4f, 0, 0};
   player->AddComponent<Rigidbody>();
   player->AddComponent<CapsuleCollider>()->radius = 0.45f;

@@ -83,13 +83,15 @@ void CameraFramingTest::WalkTheCorners(glm::vec2 size) {
     world.Step();
     const glm::vec3 bottom = Ground({screen.x * 0.5f, 0});
     const glm::vec3 left = Ground({0, screen.y * CameraBounds::kSideRow});
-    const glm::vec3 right = Ground({screen.x, screen.y * CameraBounds::kSideRow});
+    // The view's right side is where the item buttons begin.
+    const glm::vec3 right = Ground({screen.x * CameraBounds::kItemColumn, screen.y * CameraBounds::kSideRow});
     const glm::vec3 top = Ground({screen.x * 0.5f, screen.y * CameraBounds::kViewTop});
     EXPECT_GE(bottom.z, -half.y - strip) << "near edge";
-    if (size.x > right.x - left.x) {
+    if (size.x + 2.0f * CameraBounds::kOutsideStrip > right.x - left.x) {
       EXPECT_GE(left.x, -half.x - strip);
       EXPECT_LE(right.x, half.x + strip);
-    } else {
+    } else if (at == glm::vec2(0.0f)) {
+      // (Near its sides the impostor's own room in the view comes first.)
       EXPECT_NEAR(left.x + right.x, 0.0f, 0.05f) << "a narrow stage is centred";
     }
     if (size.y > top.z - bottom.z) {
@@ -99,7 +101,7 @@ void CameraFramingTest::WalkTheCorners(glm::vec2 size) {
     EXPECT_GT(s.y, 0.0f);
     EXPECT_LT(s.y, screen.y * CameraBounds::kViewTop);
     EXPECT_GT(s.x, 0.0f);
-    EXPECT_LT(s.x, screen.x);
+    EXPECT_LT(s.x, screen.x * CameraBounds::kItemColumn) << "left of the item buttons";
   }
 }
 

@@ -19,6 +19,7 @@
 #include "game/core/MessageEnemyScanDie.h"
 #include "game/gameplay/CrewTemplates.h"
 #include "game/gameplay/EnemyController.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/InteractRadaEnemy.h"
 #include "game/gameplay/SchedulePoint.h"
 
@@ -80,7 +81,7 @@ class CrewTest : public ::testing::Test {
 
   GameObject* Wall(glm::vec3 center, glm::vec3 size) {
     GameObject* w = world.scene().CreateGameObject("Wall");
-    w->layer = PhysicsLayers::Wall;
+    w->layer = GameLayers::Wall;
     w->transform().localPosition = center;
     w->AddComponent<BoxCollider>()->size = size;
     return w;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/gameplay/CrewFixture.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/ScheduleList.h"
 #include "game/gameplay/StageConfig.h"
 #include "game/gameplay/StageLoader.h"
@@ -105,7 +106,7 @@ TEST_F(EnemiesManagerTest, ClearAllReturnsTheCrewToThePoolsForTheNextStage) {
     EnemyController* e = manager->enemies[i];
     EXPECT_NE(std::find(first.begin(), first.end(), e->gameObject()), first.end()) << "reused, not made anew";
     EXPECT_FALSE(e->isDead);
-    EXPECT_EQ(e->gameObject()->layer, PhysicsLayers::Enemy);
+    EXPECT_EQ(e->gameObject()->layer, GameLayers::Enemy);
   }
 }
 

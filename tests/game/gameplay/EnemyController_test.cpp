@@ -6,6 +6,7 @@
 #include "game/gameplay/CrewFixture.h"
 #include "game/gameplay/DieFiniteState.h"
 #include "game/gameplay/EnemyStandingFiniteState.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/ScareFiniteState.h"
 #include "game/gameplay/WaitingFiniteState.h"
 #include "game/gameplay/WorkingFiniteState.h"
@@ -121,7 +122,7 @@ TEST_F(CrewTest, TheBlowDecidesTheFallAndTheBodyAndASecondBlowDoesNothing) {
 
     Attack(e->gameObject(), c.type);
     EXPECT_TRUE(e->isDead);
-    EXPECT_EQ(e->gameObject()->layer, PhysicsLayers::Die);
+    EXPECT_EQ(e->gameObject()->layer, GameLayers::Die);
     EXPECT_EQ(e->anim->gameObject()->activeSelf(), c.modelShown);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(props[i]->activeSelf(), i == c.prop) << "prop " << i;
     EXPECT_FALSE(e->walkParticle->activeSelf());
@@ -138,7 +139,7 @@ TEST_F(CrewTest, TheBlowDecidesTheFallAndTheBodyAndASecondBlowDoesNothing) {
     // A new spawn brings the member back whole.
     e->Init({1, 0, 1});
     EXPECT_FALSE(e->isDead);
-    EXPECT_EQ(e->gameObject()->layer, PhysicsLayers::Enemy);
+    EXPECT_EQ(e->gameObject()->layer, GameLayers::Enemy);
     EXPECT_TRUE(e->anim->gameObject()->activeSelf());
     EXPECT_FALSE(e->anim->IsTriggerSet(Animator::StringToHash("Die"))) << "it stands up again";
     for (GameObject* p : props) EXPECT_FALSE(p->activeSelf());
@@ -259,7 +260,7 @@ TEST_F(CrewTest, HiddenBodiesSinkAfterASecondAndAReturnToThePoolPutsThemBack) {
   EnemyController* e = Body({0, 0, 0});
   e->DoHidden();
   EXPECT_TRUE(e->isHiddenDead);
-  EXPECT_EQ(e->gameObject()->layer, PhysicsLayers::DieHidden);
+  EXPECT_EQ(e->gameObject()->layer, GameLayers::DieHidden);
   world.StepSeconds(0.9f);
   EXPECT_FLOAT_EQ(e->dieGroup->localPosition.y, 0.0f);
   world.StepSeconds(0.9f);

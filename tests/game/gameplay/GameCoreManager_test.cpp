@@ -19,6 +19,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/core/MessageEnemyScanDie.h"
 #include "game/core/MessageGSReady.h"
+#include "game/core/MessageTeleport.h"
 #include "game/data/DataManager.h"
 #include "game/data/StageData.h"
 #include "game/data/StagesAsset.h"
@@ -30,6 +31,7 @@
 #include "game/gameplay/EnemyController.h"
 #include "game/gameplay/ImpostorTemplate.h"
 #include "game/gameplay/InputManager.h"
+#include "game/gameplay/InteractPortal.h"
 #include "game/gameplay/LightManager.h"
 #include "game/gameplay/LightRigTemplate.h"
 #include "game/gameplay/PlayerController.h"
@@ -248,6 +250,38 @@ TEST_F(GameCoreTest, VentLandsEvenByAMemberInAFloorsCorner) {
     EXPECT_LT(glm::length(glm::vec2(p.x - m.x, p.z - m.z)), 1.7f) << "landed by the member";
     player->transform()->SetPosition(from);  // walk away again
     world.StepSeconds(3.0f);                 // the effects go back to their pool
+  }
+}
+
+// Two vent networks on one stage: a vent takes the impostor to the next vent of its own network,
+// the last one back to the first, never into the other network.
+TEST_F(GameCoreTest, AVentLeadsAlongItsOwnNetworkOnly) {
+  PlayStage(0);
+  world.StepSeconds(1.0f);
+  StageConfig* config = core->currentStageConfig;
+  ASSERT_NE(config, nullptr);
+  const glm::vec3 home = player->transform()->position();
+  config->portals.clear();
+  const int networks[] = {0, 1, 0, 1, 1};
+  for (int i = 0; i < 5; ++i) {
+    GameObject* o = world.scene().CreateGameObject("Vent", config->transform());
+    o->transform().SetPosition(home + glm::vec3(static_cast<float>(i), 0.0f, 1.0f));
+    InteractPortal* vent = o->AddComponent<InteractPortal>();
+    vent->portIndex = i;
+    vent->network = networks[i];
+    config->portals.push_back(vent);
+  }
+  const std::pair<int, int> trips[] = {{1, 3}, {3, 4}, {4, 1}, {0, 2}, {2, 0}};
+  for (const auto& [from, to] : trips) {
+    SCOPED_TRACE(from);
+    const glm::vec3 at = config->portals[static_cast<std::size_t>(from)]->transform()->position();
+    player->transform()->SetPosition(at);
+    EventDispatcher::Instance().PostEvent(EventID::OnTeleport, MessageTeleport(from, at));
+    world.StepSeconds(2.5f);
+    EXPECT_EQ(player->CurrentState(), player->standingState.get());
+    const glm::vec3 p = player->transform()->position();
+    const glm::vec3 want = config->portals[static_cast<std::size_t>(to)]->transform()->position();
+    EXPECT_LT(glm::length(glm::vec2(p.x - want.x, p.z - want.z)), 0.4f) << "landed at vent " << to;
   }
 }
 

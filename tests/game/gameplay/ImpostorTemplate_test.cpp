@@ -9,6 +9,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/SkinsAsset.h"
 #include "game/data/WeaponsAsset.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/ImpostorTemplate.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/shop/CharacterSkin.h"
@@ -63,7 +64,7 @@ TEST(ImpostorTemplateTest, HasAPartForEveryCatalogueItemAndABodyWallsStop) {
   }
   EXPECT_FALSE(log.Contains("Cannot found")) << "a catalogue item without its model part";
 
-  EXPECT_EQ(player->gameObject()->layer, PhysicsLayers::Player);
+  EXPECT_EQ(player->gameObject()->layer, GameLayers::Player);
   EXPECT_EQ(player->gameObject()->tag, "Player");
   ASSERT_NE(player->rigid, nullptr);
   EXPECT_EQ(player->rigid->bodyType, RigidbodyType::Dynamic);

@@ -2,6 +2,7 @@
 
 #include "PlayerFixture.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/TeleportingInFiniteState.h"
 #include "game/gameplay/TeleportingOutFiniteState.h"
 
@@ -223,7 +224,7 @@ TEST_F(PlayerTest, UseItemReturnsToStandingWhileEndingsStayUntilTheNextReset) {
 TEST_F(PlayerTest, TheDashStopsAtAWallOnItsWay) {
   Equip(AttackType::Knife);
   GameObject* wall = s.world.scene().CreateGameObject("Wall");
-  wall->layer = PhysicsLayers::Wall;
+  wall->layer = GameLayers::Wall;
   wall->transform().localPosition = {0.0f, 0.0f, 1.5f};
   wall->AddComponent<BoxCollider>()->size = {4.0f, 3.0f, 0.3f};
   s.world.StepFrames(2);

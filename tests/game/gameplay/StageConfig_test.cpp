@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/MessageTeleport.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/InteractPortal.h"
 #include "game/gameplay/ScheduleList.h"
 #include "game/gameplay/StageFixture.h"
@@ -68,6 +69,37 @@ TEST(StageConfigTest, DoInitBuildsMeshesThenWaitsThenCollectsRoutesAndVents) {
   }
 }
 
+TEST(StageConfigTest, EachVentLeadsAlongItsOwnNetworkOnly) {
+  // Networks 0, 1, 0, 1, 1 (vent 4 names none: the first network, as in files written before
+  // networks); the chain of each network wraps.
+  const std::string portals = R"([
+      { "portIndex": 0, "position": [-4, 0, -4], "network": 0 },
+      { "portIndex": 1, "position": [4, 0, -4], "network": 1 },
+      { "portIndex": 2, "position": [-4, 0, 4], "network": 0 },
+      { "portIndex": 3, "position": [4, 0, 4], "network": 1 },
+      { "portIndex": 4, "position": [0, 0, -4] }])";
+  LoadedStage s(MiniStage(R"([{ "center": [0, 0, 0], "size": [10, 10] }])", R"([{ "points": [
+      { "tag": "A", "position": [-3, 0, -3], "scheduleType": "WORK", "time": 2 } ] }])",
+                          R"([[0, 0, 0], [2, 0, 0]])", portals),
+                "networks");
+  s.Init();
+  s.world.StepSeconds(1.0f);
+  ASSERT_TRUE(s.config->initDone());
+  ASSERT_EQ(s.config->portals.size(), 5u);
+  const std::pair<int, int> next[] = {{0, 2}, {2, 4}, {4, 0}, {1, 3}, {3, 1}};
+  for (const auto& [from, to] : next) {
+    SCOPED_TRACE(from);
+    const InteractPortal* p = s.config->GetNextPortalInNetwork(from);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->portIndex, to);
+    EXPECT_EQ(p->network, s.config->portals[static_cast<std::size_t>(from)]->network);
+  }
+  EXPECT_EQ(s.config->GetNextPortalInNetwork(5), nullptr) << "no vent has that number";
+  EXPECT_EQ(s.config->GetNextPortalInNetwork(-1), nullptr);
+  // The plain chain still runs over every vent, whatever its network.
+  EXPECT_EQ(s.config->GetNextPortal(0 + 1), s.config->portals[1]);
+}
+
 TEST(StageConfigTest, AStageWithoutVentsHasNoNextVent) {
   LoadedStage s("Test_Small.json");
   s.Init();
@@ -76,6 +108,7 @@ TEST(StageConfigTest, AStageWithoutVentsHasNoNextVent) {
   EXPECT_TRUE(s.config->portals.empty());
   EXPECT_EQ(s.config->GetNextPortal(0), nullptr);
   EXPECT_EQ(s.config->GetNextPortal(1), nullptr);
+  EXPECT_EQ(s.config->GetNextPortalInNetwork(0), nullptr);
 }
 
 TEST(StageConfigTest, DoInitStopsWithTheStagesErrors) {
@@ -117,8 +150,8 @@ TEST(StageConfigTest, VentsPostTheirNumberAndPositionWhenThePlayerWalksIn) {
     o->AddComponent<CapsuleCollider>()->radius = 0.45f;
     return o;
   };
-  GameObject* crew = walker("Crew", PhysicsLayers::Enemy, {4, 0, -2}, RigidbodyType::Kinematic);
-  GameObject* player = walker("Player", PhysicsLayers::Player, {2, 0, -4}, RigidbodyType::Dynamic);
+  GameObject* crew = walker("Crew", GameLayers::Enemy, {4, 0, -2}, RigidbodyType::Kinematic);
+  GameObject* player = walker("Player", GameLayers::Player, {2, 0, -4}, RigidbodyType::Dynamic);
   s.world.StepFrames(3);
   crew->transform().SetPosition({4, 0, -4});  // crew walk over vents without using them
   s.world.StepFrames(3);

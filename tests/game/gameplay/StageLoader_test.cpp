@@ -10,6 +10,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/InteractPortal.h"
 #include "game/gameplay/ScheduleList.h"
 #include "game/gameplay/StageConfig.h"
@@ -59,11 +60,11 @@ TEST(StageLoaderTest, BuildsTheStageTreeInFileOrder) {
                          ? &root->transform().Find("Geometry/Wall_0")->gameObject()
                          : nullptr;
   ASSERT_NE(wall, nullptr);
-  EXPECT_EQ(wall->layer, PhysicsLayers::Wall);
+  EXPECT_EQ(wall->layer, GameLayers::Wall);
   EXPECT_NE(wall->GetComponent<BoxCollider>(), nullptr);
   // Vents meet only the player.
-  EXPECT_TRUE(w.physics.layers().Meet(PhysicsLayers::Portal, PhysicsLayers::Player));
-  EXPECT_FALSE(w.physics.layers().Meet(PhysicsLayers::Portal, PhysicsLayers::Enemy));
+  EXPECT_TRUE(w.physics.layers().Meet(GameLayers::Portal, GameLayers::Player));
+  EXPECT_FALSE(w.physics.layers().Meet(GameLayers::Portal, GameLayers::Enemy));
 }
 
 TEST(StageLoaderTest, BrokenTemplatesAreRefusedNamingTheFieldAndLeaveNothingBehind) {
@@ -112,6 +113,12 @@ TEST(StageLoaderTest, BrokenTemplatesAreRefusedNamingTheFieldAndLeaveNothingBehi
       {MiniStage(R"([{ "center": [0, 0, 0], "size": [10, 10] }])", "[]", "[[0, 0, 0]]",
                  R"([{ "portIndex": 0, "position": [0, 0, 0], "radius": 50 }])"),
        "portals[0].radius: 50 is out of range"},
+      {MiniStage(R"([{ "center": [0, 0, 0], "size": [10, 10] }])", "[]", "[[0, 0, 0]]",
+                 R"([{ "portIndex": 0, "position": [0, 0, 0], "network": 16 }])"),
+       "portals[0].network: 16 is out of range"},
+      {MiniStage(R"([{ "center": [0, 0, 0], "size": [10, 10] }])", "[]", "[[0, 0, 0]]",
+                 R"([{ "portIndex": 0, "position": [0, 0, 0], "network": "blue" }])"),
+       "portals[0].network: expected"},
       {std::string(5000, '[') + std::string(5000, ']'), "not valid JSON"},
   };
   for (const Case& c : cases) {

@@ -19,6 +19,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralMesh.h"
+#include "engine/render/RenderScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
@@ -32,6 +33,7 @@
 #include "game/look/FigureParts.h"
 #include "game/look/FigureRig.h"
 #include "game/look/ImpactEffects.h"
+#include "game/look/StageThemes.h"
 
 namespace lurk {
 namespace {
@@ -72,7 +74,7 @@ struct Studio {
       go->AddComponent<MeshRenderer>(std::move(mesh), Material::Make(c, name));
       return go;
     };
-    object("Floor", ProceduralMesh::Box({30, 0.2f, 30}), {0.62f, 0.66f, 0.72f, 1}, {0, -0.1f, 0});
+    floor = object("Floor", ProceduralMesh::Box({30, 0.2f, 30}), {0.62f, 0.66f, 0.72f, 1}, {0, -0.1f, 0});
     object("Wall", ProceduralMesh::Box({30, 2.5f, 0.4f}), {0.26f, 0.29f, 0.37f, 1}, {0, 1.25f, 6});
     GameObject* cam = scene.CreateGameObject("Main Camera");
     cam->tag = CrewTemplates::CAMERA_TAG;
@@ -85,6 +87,7 @@ struct Studio {
     l->intensity = 0.9f;
     sun->transform().LookAt({0.3f, -1, 0.4f});
     effects = scene.CreateGameObject("Effects")->AddComponent<ImpactEffects>();
+    this->sun = l;
   }
   ~Studio() {
     world.reset();
@@ -143,6 +146,8 @@ struct Studio {
   std::unique_ptr<World> world;
   Camera* camera = nullptr;
   ImpactEffects* effects = nullptr;
+  GameObject* floor = nullptr;
+  Light* sun = nullptr;
 };
 
 std::string Numbered(const std::string& stem, int i) { return stem + "_" + std::to_string(i + 1); }
@@ -287,6 +292,44 @@ TEST(FigureShots, TheCrewLineUpReadsAtTheGameCamerasDistance) {
   s.Shoot("lineup_near");
   s.Look({0, 0, 0}, 13.0f);  // about the follow camera's distance: a figure some 40 px tall
   s.Shoot("lineup_game");
+}
+
+// The whole crew and the impostor as the follow camera sees them in play (some 24 m away, a
+// figure about 35 px tall), on every theme's floor in its light: each cell is the middle of the
+// screen at twice its size.
+TEST(FigureShots, TheCrewReadsOnEveryThemesFloorFromTheFollowCamera) {
+  Studio s;
+  if (!s.ok()) GTEST_SKIP() << "no GL context on the offscreen driver";
+  const int n = static_cast<int>(CrewTemplates::Looks().size());
+  for (int i = 0; i < n; ++i) {
+    const float x = -1.4f + 1.4f * static_cast<float>(i % 3), z = 3.0f - 1.5f * static_cast<float>(i / 3);
+    EnemyController* e = s.Crew(i, {x, 0, z});
+    e->transform()->SetEulerAngles({0, 60.0f * static_cast<float>(i), 0});
+  }
+  FigureModel f = s.Impostor("knife", {1.4f, 0, 0});
+  s.world->StepFrames(30);
+  s.camera->fieldOfView = 60.0f;
+  s.camera->transform()->localPosition = {0, 21.2f, -10.75f + 1.5f};
+  s.camera->transform()->LookAt({0, 0, 3.0f});
+  int count = 0;
+  const StageTheme* themes = StageThemes(count);
+  constexpr int kCell = 200, kZoom = 2;
+  auto sheet = std::make_shared<Texture>(kCell * kZoom * 3, kCell * kZoom * 2);
+  for (int t = 0; t < count && t < 6; ++t) {
+    const StagePalette& p = themes[t].palette;
+    s.floor->GetComponent<MeshRenderer>()->material->color = p.floor;
+    s.sun->color = p.sun;
+    RenderScene::For(*s.world).ambientColor = p.ambient;
+    s.renderer->RenderNow(*s.world, s.window.DrawableWidth(), s.window.DrawableHeight());
+    auto picture = s.renderer->Capture();
+    ASSERT_NE(picture, nullptr);
+    const int x0 = picture->width() / 2 - kCell / 2, y0 = picture->height() / 2 - kCell / 2 + 40;
+    const int ox = (t % 3) * kCell * kZoom, oy = (t / 3) * kCell * kZoom;
+    for (int y = 0; y < kCell * kZoom; ++y)
+      for (int x = 0; x < kCell * kZoom; ++x)
+        sheet->SetPixel(ox + x, oy + y, picture->GetPixel(x0 + x / kZoom, y0 + y / kZoom));
+  }
+  Renderer::WritePng(*sheet, ShotsFolder() + "/sheet_follow_floors.png");
 }
 
 }  // namespace

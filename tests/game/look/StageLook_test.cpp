@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/RenderFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ProceduralSprites.h"
 #include "game/gameplay/StageLoader.h"
+#include "game/look/FadingParts.h"
 #include "game/look/FigureParts.h"
 #include "game/look/HudLook.h"
+#include "game/look/WallFader.h"
 #include "game/look/WorkMarkDecals.h"
 
 namespace lurk {
@@ -123,10 +127,53 @@ TEST(StageLookTest, DressedStageShowsRoomCrewAndLightsOff) {
   RenderFixture::KeepOnFailure(*nearShot, "dressed-near-work");
 }
 
+// What stands still is merged by kind: the stage costs a few draw calls, and the wall between the
+// camera and the impostor still fades alone, showing the impostor behind it.
+TEST(StageLookTest, TheStageDrawsInAFewCallsAndOnlyTheWallInTheWayFades) {
+  RenderFixture f;
+  ASSERT_TRUE(f.ok());
+  DressedStage s(f);
+  ASSERT_NE(s.root, nullptr);
+  std::vector<MeshRenderer*> renderers;
+  s.root->GetComponentsInChildren<MeshRenderer>(renderers, true);
+  const auto drawn = std::count_if(renderers.begin(), renderers.end(), [](const MeshRenderer* r) {
+    return r->mesh && !r->mesh->indices.empty();
+  });
+  EXPECT_LE(drawn, 4) << "blocks, floors, the ground around them, work marks";
+  auto* fader = f.world->scene().CreateGameObject("Fader")->AddComponent<WallFader>();
+  fader->camera = f.camera;
+  ASSERT_EQ(fader->TakeStage(*s.root), 4 + 1 + 3) << "walls, the obstacle, the props' blocks";
+  // Just inside the near wall: seen from above and behind, the wall hides the impostor.
+  f.impostor->transform().localPosition = {0, 0, -4.6f};
+  const glm::vec2 body = f.Project({0, 0.5f, -4.6f});
+  auto hidden = f.Draw();
+  fader->target = &f.impostor->transform();
+  for (int i = 0; i < 30; ++i) f.Draw();  // half a second of fading
+  auto shown = f.Draw();
+  const auto* parts = s.root->GetComponentInChildren<FadingParts>();
+  ASSERT_NE(parts, nullptr);
+  for (std::size_t i = 0; i < parts->owners.size(); ++i) {
+    SCOPED_TRACE(parts->owners[i]->name);
+    EXPECT_NEAR(parts->alpha[i], parts->owners[i]->name == "Wall_0" ? WallFader::kFadedAlpha : 1.0f, 1e-3f);
+  }
+  const auto red = [](std::uint32_t px) {
+    return static_cast<int>((px >> 24) & 0xFF) - static_cast<int>((px >> 16) & 0xFF);
+  };
+  EXPECT_LT(red(RenderFixture::At(*hidden, body)), 30) << "behind the solid wall";
+  EXPECT_GT(red(RenderFixture::At(*shown, body)), 60) << "seen through the faded wall";
+  RenderFixture::KeepOnFailure(*hidden, "faded-wall-before");
+  RenderFixture::KeepOnFailure(*shown, "faded-wall-after");
+}
+
 // Every theme reads as its own place: walls clearly darker than its floor, props that stand out from
 // the floor, and a floor colour no other theme shares.
 TEST(StageLookTest, EveryThemeHasDarkWallsAndAFloorOfItsOwn) {
   const auto luma = [](glm::vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; };
+  // How far a colour is from grey: the crew's colours and the sight overlay must read on the floor.
+  const auto saturation = [](glm::vec3 c) {
+    const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    return hi > 0.0f ? (hi - lo) / hi : 0.0f;
+  };
   int count = 0;
   const StageTheme* themes = StageThemes(count);
   ASSERT_GE(count, 6);
@@ -136,6 +183,9 @@ TEST(StageLookTest, EveryThemeHasDarkWallsAndAFloorOfItsOwn) {
     EXPECT_LT(luma(p.wall), luma(p.floor) * 0.6f);
     EXPECT_GT(glm::length(glm::vec3(p.trim - p.wall)), 0.3f) << "the trim shows on the wall";
     EXPECT_GT(glm::length(glm::vec3(p.prop - p.floor)), 0.15f) << "props stand out from the floor";
+    EXPECT_LT(saturation(glm::vec3(p.floor)), 0.2f) << "a calm floor";
+    EXPECT_LT(saturation(glm::vec3(p.floor) * (p.sun + p.ambient)), 0.3f)
+        << "a calm floor in the stage's light";
     EXPECT_EQ(FindStageTheme(themes[i].name), &themes[i]);
     for (int k = 0; k < i; ++k) {
       EXPECT_GT(glm::length(glm::vec3(p.floor - themes[k].palette.floor)), 0.1f) << "like " << themes[k].name;

@@ -1,0 +1,119 @@
+// Game state that belongs to the world being played. A service keeps its fields in a small state
+// struct; WorldState<S>() hands out the current world's copy, made fresh with each world, so a test
+// that builds a world starts clean. The class-level names the rest of the game uses stay as they
+// are: each is a WorldField, an empty constant that reads and writes the field of the current
+// world's state (`GameStateManager::isBusy = true` writes this world's flag).
+#pragma once
+
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+
+#include "engine/app/World.h"
+
+namespace lurk {
+
+// The current world's state of type S. Without a world (a lone unit test of one class) one
+// detached copy stands in.
+template <typename S>
+S& WorldState() {
+  if (World* world = World::Current()) return world->Local<S>();
+  static S detached;
+  return detached;
+}
+
+namespace detail {
+// The listener type of a callback list, so Add({target, &Class::Method}) reads as it does on the
+// list itself; a placeholder for other types.
+template <typename T>
+struct CallbackOf {
+  struct None {};
+  using type = None;
+};
+template <typename T>
+requires requires { typename T::Callback; }
+struct CallbackOf<T> {
+  using type = typename T::Callback;
+};
+}  // namespace detail
+
+template <typename S, auto Member>
+class WorldField {
+ public:
+  using Type = std::remove_reference_t<decltype(std::declval<S&>().*Member)>;
+
+  Type& value() const { return WorldState<S>().*Member; }
+  operator Type&() const { return value(); }  // NOLINT: reads as the field itself
+
+  template <typename U>
+  const WorldField& operator=(U&& v) const {
+    value() = std::forward<U>(v);
+    return *this;
+  }
+  const WorldField& operator=(const WorldField& other) const {
+    value() = other.value();
+    return *this;
+  }
+  template <typename U>
+  Type& operator+=(U&& v) const {
+    return value() += std::forward<U>(v);
+  }
+  template <typename U>
+  Type& operator-=(U&& v) const {
+    return value() -= std::forward<U>(v);
+  }
+  Type& operator++() const { return ++value(); }
+  Type operator++(int) const { return value()++; }
+  Type& operator--() const { return --value(); }
+  Type operator--(int) const { return value()--; }
+
+  explicit operator bool() const requires(std::is_class_v<Type>&& std::is_constructible_v<bool, Type&>) {
+    return static_cast<bool>(value());
+  }
+
+  // Pointers and smart pointers reach their object; other class types reach their members.
+  decltype(auto) operator->() const {
+    if constexpr (std::is_pointer_v<Type> || requires(Type & t) { t.operator->(); }) {
+      return value();
+    } else {
+      return &value();
+    }
+  }
+
+  // The members the game calls on class-level fields, passed through.
+  auto get_ptr() const requires requires(Type& t) { t.value(); }
+  { return value().value(); }
+  void reset() const requires requires(Type& t) { t.reset(); }
+  { value().reset(); }
+  void Reset() const requires requires(Type& t) { t.Reset(); }
+  { value().Reset(); }
+  bool IsEmpty() const requires requires(Type& t) { t.IsEmpty(); }
+  { return value().IsEmpty(); }
+  bool HasValue() const requires requires(Type& t) { t.HasValue(); }
+  { return value().HasValue(); }
+  template <typename T>
+  auto Get() const requires requires(Type& t) {
+    t.template Get<T>();
+  }
+  { return value().template Get<T>(); }
+  using Callback = typename detail::CallbackOf<Type>::type;
+  void Add(const Callback& callback) const requires requires(Type& t) { t.Add(callback); }
+  { value().Add(callback); }
+  void Remove(const Callback& callback) const requires requires(Type& t) { t.Remove(callback); }
+  { value().Remove(callback); }
+  void RemoveAllOf(const void* target) const requires requires(Type& t) { t.RemoveAllOf(target); }
+  { value().RemoveAllOf(target); }
+  void Clear() const requires requires(Type& t) { t.Clear(); }
+  { value().Clear(); }
+  bool Empty() const requires requires(Type& t) { t.Empty(); }
+  { return value().Empty(); }
+  std::size_t Count() const requires requires(Type& t) { t.Count(); }
+  { return value().Count(); }
+  template <typename... A>
+  void Invoke(A&&... args) const requires requires(Type& t) {
+    t.Invoke(std::forward<A>(args)...);
+  }
+  { value().Invoke(std::forward<A>(args)...); }
+};
+
+}  // namespace lurk
