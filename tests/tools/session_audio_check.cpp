@@ -673,7 +673,8 @@ void CheckSession(const std::string& name, const Recording& rec, const std::vect
       }
     for (double t = events[i].t; since >= 0 && t + 0.1 < rec.Seconds(); t += 0.01) {
       if (MeanDb(env.all, static_cast<long>(t / kHop), static_cast<long>((t + 0.1) / kHop)) > -45.0) {
-        std::printf("%-6s the menu track is heard %.2f s after the main screen's state\n", name.c_str(), t - since);
+        std::printf("%-6s the menu track is heard %.2f s after the main screen's state\n", name.c_str(),
+                    t - since);
         break;
       }
     }
