@@ -23,6 +23,7 @@ WorldOptions Headless() {
   WorldOptions o;
   o.headless = true;
   o.seed = 7;
+  o.drawing = false;  // as a headless run without pictures
   return o;
 }
 

@@ -1,8 +1,8 @@
 // A played stage drawn as the window draws it: the whole main scene in play, in a hidden 540 × 960
 // window on the machine's GL (software on CI), the renderer's prepare and draw passes run by the
-// frame as in the game loop. Reports frames per second of step + draw, the most draw calls of a
-// frame (the stage with its crew, their HUDs and the in-game screen) and heap allocations per
-// frame of play.
+// frame as in the game loop. Every stage of the catalogue (Stage_1 … Stage_30), one run each.
+// Reports frames per second of step + draw, the most draw calls of a frame (the stage with its
+// crew, their HUDs and the in-game screen) and heap allocations per frame of play.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -118,14 +118,21 @@ void BM_StageWindowFrame(benchmark::State& state, const char* id) {
   window.Close();
 }
 
-BENCHMARK_CAPTURE(BM_StageWindowFrame, Stage_12, "Stage_12")
-    ->Iterations(600)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_StageWindowFrame, Stage_30, "Stage_30")
-    ->Iterations(600)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+// One run per shipped stage, named by its id.
+[[maybe_unused]] const bool kEveryStage = [] {
+  static std::string ids[30];
+  for (int i = 0; i < 30; ++i) {
+    ids[i] = "Stage_" + std::to_string(i + 1);
+    benchmark::RegisterBenchmark(
+        ("BM_StageWindowFrame/" + ids[i]).c_str(),
+        [](benchmark::State& state, const std::string* id) { BM_StageWindowFrame(state, id->c_str()); },
+        &ids[i])
+        ->Iterations(240)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace lurk

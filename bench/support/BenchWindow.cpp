@@ -8,12 +8,12 @@
 
 namespace lurk::bench {
 
-bool OpenBenchWindow(Window& window) {
+bool OpenBenchWindow(Window& window, int width, int height) {
   if (std::getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   SDL_InitSubSystem(SDL_INIT_VIDEO);
   WindowOptions options;
-  options.width = 540;
-  options.height = 960;
+  options.width = width;
+  options.height = height;
   options.hidden = true;
   return window.Open(options);
 }

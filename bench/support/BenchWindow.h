@@ -1,5 +1,5 @@
-// The window the rendering benchmarks draw into: 540 x 960, hidden, on SDL's offscreen driver
-// unless SDL_VIDEODRIVER names another (a real GL context without a display).
+// The window the rendering benchmarks draw into: 540 x 960 unless asked otherwise, hidden, on SDL's offscreen
+// driver unless SDL_VIDEODRIVER names another (a real GL context without a display).
 #pragma once
 
 namespace lurk {
@@ -9,6 +9,6 @@ class Window;
 namespace lurk::bench {
 
 // False when no GL context could be made.
-bool OpenBenchWindow(Window& window);
+bool OpenBenchWindow(Window& window, int width = 540, int height = 960);
 
 }  // namespace lurk::bench

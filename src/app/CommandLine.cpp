@@ -120,6 +120,19 @@ const std::vector<Flag>& Flags() {
          o.windowHeight = h;
          return true;
        }},
+      {"--render-scale", "auto|S",
+       "draw the world at S (0.5 to 1) of the window's resolution, or choose it from the frame time (auto, "
+       "the default); the setting render_scale keeps a choice",
+       [](std::string_view v, AppOptions& o) {
+         if (v == "auto") {
+           o.renderScale = 0.0f;
+           return true;
+         }
+         float s = 0.0f;
+         if (!ParseNumber<float>(v, s, 0.5f) || s > 1.0f) return false;
+         o.renderScale = s;
+         return true;
+       }},
       {"--help", "", "show this help", [](std::string_view, AppOptions& o) { return o.help = true; }},
   };
   return flags;

@@ -24,6 +24,7 @@ struct AppOptions {
   std::string screenshotPath;
   int windowWidth = 0;  // --window-size; 0 = the window's default
   int windowHeight = 0;
+  float renderScale = -1.0f;  // --render-scale: 0 automatic, 0.5-1 fixed; -1 = as the setting says
   LogLevel logLevel = LogLevel::Info;
   bool resetData = false;
   bool dumpSave = false;

@@ -33,6 +33,24 @@
 #include "game/data/SaveDump.h"
 #include "game/gameplay/StageLoaderCheck.h"
 
+namespace {
+
+// --render-scale wins over the setting render_scale (0 or missing: automatic; 0.5 to 1: fixed).
+float RenderScaleOf(const lurk::AppOptions& options) {
+  using namespace lurk;
+  if (options.renderScale >= 0.0f) return options.renderScale;
+  const float kept = Settings::Main().GetFloat("render_scale", 0.0f);
+  if (kept == 0.0f) return 0.0f;
+  if (!(kept >= 0.5f && kept <= 1.0f)) {
+    Log::Warningf("[App] The setting render_scale {} is not 0 or 0.5 to 1: the scale is chosen automatically",
+                  kept);
+    return 0.0f;
+  }
+  return kept;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace lurk;
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -150,6 +168,7 @@ int main(int argc, char** argv) {
   loopOptions.realtime = options.realtime;
   loopOptions.frames = options.frames;
   loopOptions.screenshotPath = options.screenshotPath;
+  loopOptions.renderScale = RenderScaleOf(options);
   if (options.windowWidth > 0) {
     loopOptions.window.width = options.windowWidth;
     loopOptions.window.height = options.windowHeight;

@@ -60,6 +60,14 @@ TEST(CommandLineTest, GoodArguments) {
   EXPECT_EQ(tall.windowWidth, 1080);
   EXPECT_EQ(tall.windowHeight, 2340);
 
+  AppOptions scaled, automatic, unset;
+  ASSERT_TRUE(ParseCommandLine({"--render-scale", "0.7"}, scaled).ok);
+  EXPECT_FLOAT_EQ(scaled.renderScale, 0.7f);
+  ASSERT_TRUE(ParseCommandLine({"--render-scale=auto"}, automatic).ok);
+  EXPECT_FLOAT_EQ(automatic.renderScale, 0.0f);
+  ASSERT_TRUE(ParseCommandLine({}, unset).ok);
+  EXPECT_LT(unset.renderScale, 0.0f) << "the setting decides";
+
   AppOptions eq;
   ASSERT_TRUE(ParseCommandLine({"--frames=0", "--log-level=debug", "--help"}, eq).ok);
   EXPECT_EQ(eq.frames, 0);
@@ -100,6 +108,10 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
       {{"--window-size", "1080"}, "bad value"},
       {{"--window-size", "10x2340"}, "bad value"},
       {{"--window-size", "1080x99999"}, "bad value"},
+      {{"--render-scale", "0.3"}, "bad value '0.3' for --render-scale"},
+      {{"--render-scale", "1.5"}, "bad value"},
+      {{"--render-scale", "fast"}, "bad value"},
+      {{"--render-scale"}, "needs a value"},
   };
   for (const Case& c : cases) {
     AppOptions o;

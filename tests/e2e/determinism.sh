@@ -2,7 +2,7 @@
 # The same seed and flags give the same game on a loaded machine: a session of two stages played
 # by the bot and a cut-off run in the middle of a stage, each run twice — once alone, once sharing
 # one CPU with a busy loop — give byte-identical result lines, screenshots and save (but for its
-# calendar stamps).
+# calendar stamps). And the game does not depend on whether anything draws it.
 set -u
 lurk="$1"
 scratch="$2"
@@ -52,6 +52,20 @@ session stages --autoplay win --stages 2
 [ "$(grep -c '^result:' "$scratch/stages-alone/lines")" -eq 2 ] || fail "the session gave no two results"
 # Cut off in the middle of the second stage's play, items and all.
 session middle --autoplay human --online --seed 3 --frames 900
+
+# A headless run that takes no picture skips the work done only for drawing (figure poses, faded
+# walls); one that ends in a picture prepares every frame for drawing. The whole twelve-stage bot
+# session must come out the same either way, line for line.
+drawn="$scratch/drawn" plain="$scratch/plain"
+mkdir -p "$drawn" "$plain"
+"$lurk" --headless --data-dir "$plain/data" --autoplay human --stages 12 --seed 3 >"$plain/out" 2>&1 ||
+  fail "the undrawn session exited $?"
+"$lurk" --headless --data-dir "$drawn/data" --autoplay human --stages 12 --seed 3 --screenshot "$drawn/shot.png" \
+  >"$drawn/out" 2>&1 || fail "the drawn session exited $?"
+grep -E '^(result|session):' "$plain/out" >"$plain/lines"
+grep -E '^(result|session):' "$drawn/out" >"$drawn/lines"
+[ "$(grep -c '^result:' "$plain/lines")" -eq 12 ] || fail "the undrawn session gave $(grep -c '^result:' "$plain/lines") results"
+cmp -s "$plain/lines" "$drawn/lines" || fail "drawing changes the game: $(diff "$plain/lines" "$drawn/lines" | head -4)"
 
 [ "$failures" -eq 0 ] && echo "determinism: all checks passed"
 exit "$failures"

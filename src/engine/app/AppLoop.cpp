@@ -122,6 +122,9 @@ bool AppLoop::Begin(World& world) {
 
   windowed_ = !options_.headless;
   const bool offscreen = options_.headless && !options_.screenshotPath.empty();
+  // A headless run draws nothing unless it ends in a picture, which shows the last frame as it
+  // would have been drawn: every frame is then prepared for drawing.
+  world.SetDrawing(windowed_ || offscreen);
   preparePass_ = 0;
   drawPass_ = 0;
   if (windowed_ || offscreen) {
@@ -132,6 +135,7 @@ bool AppLoop::Begin(World& world) {
       }
     }
   }
+  if (renderer_) renderer_->renderScale().Fix(options_.renderScale);
   if (windowed_ && renderer_) {
     // Before the UI pass (order -100) the renderer hands over the drawable size; then it draws.
     preparePass_ = world.AddSystem(
@@ -176,6 +180,16 @@ bool AppLoop::Frame(World& world) {
   ++result_.frames;
   result_.simulatedSeconds += delta;
   if (windowed_) window_.Present();
+  if (windowed_ && renderer_ != nullptr && result_.frames > 1) {
+    const int fps = world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60;
+#if defined(__EMSCRIPTEN__)
+    // The page draws after this returns: the time between its animation frames is what one costs.
+    const float spent = delta;
+#else
+    const float spent = static_cast<float>(SecondsSince(frameStart));  // the pacing's wait aside
+#endif
+    renderer_->NoteFrameTime(spent, 1.0f / static_cast<float>(fps));
+  }
 
 #if !defined(__EMSCRIPTEN__)
   // Pacing: the window follows the target frame rate; a realtime headless run follows its frame time.

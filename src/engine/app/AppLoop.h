@@ -29,6 +29,8 @@ struct AppLoopOptions {
   // Writes a PNG of the last frame when the run ends. Headless runs then draw on a hidden window
   // of SDL's offscreen driver (only that last frame); headless runs without it have no GL at all.
   std::string screenshotPath;
+  // The world's share of the window's resolution: 0 chooses it from the frame time, 0.5-1 fixes it.
+  float renderScale = 0.0f;
 };
 
 struct AppLoopResult {

@@ -28,6 +28,7 @@ World::World(WorldOptions options)
       routines_(time_),
       scene_(std::make_unique<Scene>(*this)) {
   manualClock_ = options_.headless;
+  drawing_ = options_.drawing;
   if (!manualClock_) clock_ = std::make_shared<SteadyWallClock>();
   gCurrent = this;
   gLive.push_back(this);

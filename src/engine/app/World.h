@@ -36,6 +36,7 @@ struct WorldOptions {
   std::uint64_t seed = 1;
   bool headless = true;
   float fixedFrameTime = 1.0f / 60.0f;  // Step() without an argument advances this much
+  bool drawing = true;                  // see World::drawing()
 };
 
 class World {
@@ -51,6 +52,11 @@ class World {
 
   const WorldOptions& options() const { return options_; }
   bool headless() const { return options_.headless; }
+  // Whether anything may draw this world's frames (a window, a picture to take, a test that
+  // renders). When nothing does, work done only for the picture (figure poses, faded walls) is
+  // skipped; nothing the game decides may depend on it. A headless run without pictures turns it off.
+  bool drawing() const { return drawing_; }
+  void SetDrawing(bool on) { drawing_ = on; }
   ObjectRegistry& registry() { return ObjectRegistry::Shared(); }
   Scene& scene() { return *scene_; }
   Time& time() { return time_; }
@@ -147,6 +153,7 @@ class World {
   int nextSystemId_ = 1;
   float fixedAccumulator_ = 0.0f;
   bool quitRequested_ = false;
+  bool drawing_ = true;
   std::unique_ptr<Scene> scene_;
 };
 

@@ -22,6 +22,7 @@ struct RenderStats {
   int triangles = 0;
   int meshes = 0;
   int lights = 0;
+  float renderScale = 1.0f;  // of the window's resolution, the world was drawn at
 };
 
 class RenderScene {

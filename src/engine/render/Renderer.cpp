@@ -238,6 +238,11 @@ Renderer::~Renderer() {
     glDeleteTextures(1, &t.tex);
     glDeleteRenderbuffers(1, &t.depth);
   }
+  if (worldTarget_.fbo != 0) {
+    glDeleteFramebuffers(1, &worldTarget_.fbo);
+    glDeleteTextures(1, &worldTarget_.tex);
+    glDeleteRenderbuffers(1, &worldTarget_.depth);
+  }
   for (auto& [id, m] : meshes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
@@ -325,6 +330,41 @@ unsigned Renderer::TextureFor(const Texture* texture) {
   g.version = texture->version();
   glActiveTexture(static_cast<GLenum>(activeUnit));
   return g.tex;
+}
+
+void Renderer::SizeTarget(GpuTarget& t, int width, int height) {
+  if (t.fbo != 0 && t.width == width && t.height == height) return;
+  if (t.fbo == 0) {
+    glGenFramebuffers(1, &t.fbo);
+    glGenTextures(1, &t.tex);
+    glGenRenderbuffers(1, &t.depth);
+  }
+  t.width = width;
+  t.height = height;
+  GLint activeUnit = GL_TEXTURE0;
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+  glActiveTexture(GL_TEXTURE0 + kUploadUnit);
+  glBindTexture(GL_TEXTURE_2D, t.tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glActiveTexture(static_cast<GLenum>(activeUnit));
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.tex, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    Log::Errorf("[Render] The world target {}x{} is not complete", width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::NoteFrameTime(float seconds, float budgetSeconds) {
+  if (!renderScale_.Note(seconds, budgetSeconds)) return;
+  Log::Infof("[Render] The world is drawn at {:.0f} % of the window (frames of {:.1f} ms, budget {:.1f} ms)",
+             renderScale_.scale() * 100.0f, seconds * 1000.0f, budgetSeconds * 1000.0f);
 }
 
 Renderer::GpuTarget& Renderer::TargetFor(Texture& texture) {
@@ -455,6 +495,14 @@ void Renderer::Render(World& world, int width, int height) {
     for (std::size_t j = i; j > 0 && before(cameraOrder_[j], cameraOrder_[j - 1]); --j)
       std::swap(cameraOrder_[j], cameraOrder_[j - 1]);
   }
+  // The window's cameras draw the world at the render scale, into the world target below 1.
+  const float scale = renderScale_.scale();
+  const bool scaled = scale < 0.999f;
+  const int worldWidth =
+      scaled ? std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale))) : width;
+  const int worldHeight =
+      scaled ? std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale))) : height;
+  if (scaled) SizeTarget(worldTarget_, worldWidth, worldHeight);
   bool windowCleared = false;
   for (Camera* c : cameraOrder_) {
     if (c->targetTexture) {
@@ -465,10 +513,18 @@ void Renderer::Render(World& world, int width, int height) {
       DrawCamera(world, scene, *c, t.width, t.height, true);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
     } else {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      DrawCamera(world, scene, *c, width, height, false);
+      glBindFramebuffer(GL_FRAMEBUFFER, scaled ? worldTarget_.fbo : 0);
+      DrawCamera(world, scene, *c, worldWidth, worldHeight, false);
       windowCleared = true;
     }
+  }
+  if (scaled && windowCleared) {
+    // Up to the window's size, smoothed (a blit: GLES 3.0 and WebGL 2 alike).
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, worldTarget_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, worldWidth, worldHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    stats_.renderScale = scale;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);

@@ -1,7 +1,9 @@
 // The GL ES 3.0 forward renderer of a World: every camera (render targets first, then the
 // window's in depth order) draws the opaque meshes lit by one directional light, up to 16 point
 // and spot lights and the ambient colour; then blob shadows, see-through meshes, particles and
-// the world-space canvases; the screen canvases go on top. It needs a current GL context (a
+// the world-space canvases; the screen canvases go on top. Below a render scale of 1 the window's
+// cameras draw into an offscreen target that much smaller, scaled up to the window before the
+// screen canvases, which keep the full resolution. It needs a current GL context (a
 // window, or a hidden one on the offscreen driver) and owns every GPU object it makes.
 #pragma once
 
@@ -13,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UIBatch.h"
@@ -54,6 +57,10 @@ class Renderer {
   void RequestScreenshot(std::string path) { pendingShots_.push_back(std::move(path)); }
 
   const RenderStats& stats() const { return stats_; }
+  // The world's share of the window's resolution: fixed, or automatic from NoteFrameTime.
+  RenderScale& renderScale() { return renderScale_; }
+  // One windowed frame's cost (seconds) against its budget; the automatic scale follows it.
+  void NoteFrameTime(float seconds, float budgetSeconds);
   bool enabled = true;
 
  private:
@@ -80,6 +87,8 @@ class Renderer {
   void DrawBatch(const glm::mat4& mvp, bool depthTest);
   unsigned TextureFor(const Texture* texture);
   GpuTarget& TargetFor(Texture& texture);
+  // Colour and depth of the given size for the scaled-down world.
+  void SizeTarget(GpuTarget& t, int width, int height);
   GpuMesh& MeshFor(const Mesh& mesh);
 
   bool ready_ = false;
@@ -90,6 +99,8 @@ class Renderer {
   std::shared_ptr<Texture> blob_;
   std::unordered_map<std::uint64_t, GpuTexture> textures_;
   std::unordered_map<std::uint64_t, GpuTarget> targets_;
+  GpuTarget worldTarget_;  // the window's cameras below a render scale of 1
+  RenderScale renderScale_;
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;
   UIDrawList effects_;  // blob shadows and particles, rebuilt per camera
   UIBatch batch_;       // the interface (or effect) triangles of the pass being drawn

@@ -440,6 +440,11 @@ void FigureRig::Compose(const Limbs& l, const glm::mat4& whole, const glm::mat4&
 
 void FigureRig::LateUpdate() {
   if (animator == nullptr || mover == nullptr) return;
+  // Bones are only for drawing; the steps start afresh should drawing begin later.
+  if (!world().drawing()) {
+    tracked_ = false;
+    return;
+  }
   const float dt = world().time().deltaTime;
   clock_ += dt;
   Track(dt);

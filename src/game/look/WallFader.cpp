@@ -110,6 +110,7 @@ void WallFader::Apply(Block& b) {
 
 void WallFader::LateUpdate() {
   if (blocks_.empty() || camera == nullptr || target == nullptr) return;
+  if (!world().drawing()) return;  // nobody to hide the impostor from
   const glm::vec3 eye = camera->transform()->position();
   const glm::vec3 feet = target->position();
   const glm::vec3 side = camera->transform()->right();

@@ -4,7 +4,9 @@
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameStateManager.h"
 
 namespace lurk {
 
@@ -16,6 +18,23 @@ void ToastCenter::OnDestroy() {
 }
 void ToastCenter::Start() {
   if (!showing_) gameObject()->SetActive(false);
+}
+
+void ToastCenter::FitToScreen() {
+  RectTransform* box = GetComponent<RectTransform>();
+  if (box == nullptr || message == nullptr) return;
+  if (fullWidth_ < 0) {
+    fullWidth_ = box->sizeDelta.x;
+    fullFontSize_ = message->fontSize;
+  }
+  const bool playing = GameStateManager::CurrentState() == GameState::Play;
+  box->anchoredPosition.x = playing ? playShiftX : 0.0f;
+  box->sizeDelta.x = playing ? playWidth : fullWidth_;
+  // One line always: a long cheer gets smaller letters rather than a second line.
+  message->fontSize = fullFontSize_;
+  const float wide = message->Measure(0.0f).x;
+  const float room = box->sizeDelta.x * 0.96f;
+  if (wide > room && wide > 0) message->fontSize = fullFontSize_ * room / wide;
 }
 
 CanvasGroup* ToastCenter::Group() {
@@ -49,6 +68,7 @@ void ToastCenter::Present(const std::string& mes, float timeAutoHide, bool waitA
     message->SetText(mes);
     message->color = color == glm::vec4(0.0f) ? textColor : color;
   }
+  FitToScreen();
   group->alpha = 0.0f;
   tweens.To(0.0f, 1.0f, timeAnimation * 0.5f, [group](float a) { group->alpha = a; })
       .SetUpdate(true)

@@ -24,6 +24,10 @@ class ToastCenter : public Component {
   glm::vec4 textColor{1.0f, 0.85f, 0.2f, 1.0f};
   UIAnimType animType = UIAnimType::Scale;
   float timeAnimation = 0.3f;
+  // During play the message keeps left of the item buttons down the right edge: its box moves
+  // this far (canvas units) and narrows to this width; elsewhere it is centred at full width.
+  float playShiftX = -90.0f;
+  float playWidth = 800.0f;
 
   static ToastCenter* instance;
   static bool Show(const std::string& mes);
@@ -38,6 +42,9 @@ class ToastCenter : public Component {
   void OnDestroy() override;
 
  private:
+  void FitToScreen();
+  float fullWidth_ = -1.0f;
+  float fullFontSize_ = -1.0f;
   void Present(const std::string& mes, float timeAutoHide, bool waitAnimation, glm::vec4 color);
   CanvasGroup* Group();
   bool showing_ = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -305,6 +306,74 @@ TEST_F(PhysicsTest, RaysHitTheFirstColliderInTheMaskAndWallsBlockThem) {
   EXPECT_TRUE(physics.Raycast({0, 0, 0}, {1, 0, 0}, 3.0f, 0xFFFFFFFFu, hit, true));
   EXPECT_EQ(hit.gameObject, eyes);
   (void)body;
+}
+
+// Kept out of Box2D or moved by it (a kinematic Rigidbody on the trigger's object), triggers hear
+// exactly the same, step by step: circles and a turning box, walkers crossing them, and a crowd
+// large enough for the grid.
+TEST_F(PhysicsTest, TriggersHearTheSameInsideAndOutsideBox2d) {
+  auto run = [](bool inBox2d) {
+    World local(Options());
+    PhysicsLayers& layers = PhysicsWorld::Install(local).layers();
+    // Triggers that move with Box2D would also meet each other; kept apart, both ways compare.
+    const int zones = layers.Define("Zone");
+    layers.SetMeet(zones, zones, false);
+    std::vector<Recorder*> triggers;
+    auto trigger = [&](const std::string& name, glm::vec3 at, bool box) {
+      GameObject* o = local.scene().CreateGameObject(name);
+      o->transform().SetPosition(at);
+      o->layer = zones;
+      Collider* c = nullptr;
+      if (box) {
+        auto* b = o->AddComponent<BoxCollider>();
+        b->size = {4.0f, 1.0f, 1.5f};
+        c = b;
+      } else {
+        auto* sphere = o->AddComponent<SphereCollider>();
+        sphere->radius = 2.5f;
+        c = sphere;
+      }
+      c->isTrigger = true;
+      if (inBox2d) o->AddComponent<Rigidbody>()->bodyType = RigidbodyType::Kinematic;
+      triggers.push_back(o->AddComponent<Recorder>());
+      return o;
+    };
+    GameObject* still = trigger("Still", {0, 0, 0}, false);
+    GameObject* roaming = trigger("Roaming", {6, 0, 0}, false);
+    GameObject* turning = trigger("Turning", {-5, 0, 3}, true);
+    std::vector<GameObject*> walkers;
+    for (int i = 0; i < 24; ++i) {
+      GameObject* o = local.scene().CreateGameObject("W" + std::to_string(i));
+      o->AddComponent<Rigidbody>()->bodyType = RigidbodyType::Kinematic;
+      o->AddComponent<CapsuleCollider>()->radius = 0.45f;
+      walkers.push_back(o);
+    }
+    std::vector<std::string> heard;
+    for (int step = 0; step < 240; ++step) {
+      const float t = 0.02f * static_cast<float>(step);
+      for (std::size_t i = 0; i < walkers.size(); ++i) {
+        const float k = static_cast<float>(i);
+        walkers[i]->transform().SetPosition(
+            {8.0f * std::sin(0.7f * t + k), 0, 5.0f * std::cos(0.45f * t + 2 * k)});
+      }
+      roaming->transform().SetPosition({6.0f * std::cos(t), 0, 2.0f * std::sin(1.3f * t)});
+      turning->transform().SetEulerAngles({0, 40.0f * t, 0});
+      local.Step();
+      for (Recorder* r : triggers) {
+        for (const std::string& line : r->log)
+          heard.push_back(std::to_string(step) + " " + r->gameObject()->name + " " + line);
+        heard.push_back(r->gameObject()->name + " stays " + std::to_string(r->stays));
+        r->log.clear();
+      }
+    }
+    (void)still;
+    return heard;
+  };
+  const std::vector<std::string> outside = run(false), inside = run(true);
+  EXPECT_EQ(outside, inside);
+  EXPECT_GT(std::count_if(outside.begin(), outside.end(),
+                          [](const std::string& l) { return l.find("enter") != std::string::npos; }),
+            30);
 }
 
 // Triggers alone (no Rigidbody, nothing solid on their object) are tested without Box2D; the
