@@ -123,7 +123,9 @@ void BuildMainScene(World& world) {
   musicManager->musicToggle = musicToggle;
   // Both tracks are mastered loud (-14 LUFS); at 0.38 (-8.4 dB) they leave the effects room on top.
   musicManager->maxVolume = 0.38f;
-  musicManager->defaultClip = AudioClip::Load("tracks/menu");
+  // Only the header is read now: the loop decodes beside the first frames and starts once ready.
+  musicManager->defaultClip = AudioClip::OpenResource("tracks/menu");
+  if (musicManager->defaultClip) musicManager->defaultClip->Prefetch();
   musicSource->SetClip(musicManager->defaultClip);
   music->SetActive(true);
   GameObject* sound = scene.CreateGameObject("SoundManager");

@@ -49,7 +49,10 @@ AudioSystem* AudioSystem::Of(World& world) { return world.GetService<AudioSystem
 
 void AudioSystem::Update() {
   device_->Update();
-  for (AudioSource* s : sources_) s->ReapOneShots();
+  for (AudioSource* s : sources_) {
+    s->ReapOneShots();
+    s->StartWhenReady();
+  }
 }
 
 AudioBufferId AudioSystem::BufferFor(const std::shared_ptr<AudioClip>& clip) {

@@ -3,8 +3,8 @@
 // the device catch up with its clock and takes back the voices of finished one-shots.
 //
 // Install() picks the device: in a window the platform output (one warning and silence when none
-// opens), headless a device that mixes into memory on the World's clock (or a silent one), so a
-// run repeats exactly and tests drive playback by stepping the World.
+// opens), headless a silent one on the World's clock (nothing is mixed; a run repeats exactly and
+// tests drive playback by stepping the World; tests that listen to the mix install a rendered one).
 #pragma once
 
 #include "engine/audio/AudioClip.h"

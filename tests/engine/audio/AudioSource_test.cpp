@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace lurk {
 namespace {
@@ -145,6 +147,40 @@ INSTANTIATE_TEST_SUITE_P(Devices, AudioSourceTest, ::testing::Values(Device::Sil
                          });
 
 // On the OpenAL device the mix really carries the sound, at the source's volume.
+// The music of the main screen is opened, not decoded, when the screen is built: a play asked
+// before its decode is done starts by itself once it is (the frames never wait), and a device that
+// mixes nothing plays it without decoding at all.
+TEST_P(AudioSourceTest, APlayAskedWhileTheClipDecodesStartsWhenItIsReady) {
+  auto clip = AudioClip::OpenResource("tracks/menu");
+  if (!clip) GTEST_SKIP() << "the build's music is not found";
+  auto stopped = AudioClip::OpenResource("tracks/stage");
+  ASSERT_TRUE(stopped);
+  GameObject* other = world.scene().CreateGameObject("Other");
+  AudioSource* cancelled = other->AddComponent<AudioSource>();
+  clip->Prefetch();
+  stopped->Prefetch();
+  source->SetClip(clip);
+  source->Play();
+  cancelled->SetClip(stopped);
+  cancelled->Play();
+  cancelled->Stop();
+  if (GetParam() == Device::Silent) {
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FALSE(source->isWaitingForClip());
+  } else if (clip->decoding()) {
+    EXPECT_TRUE(source->isWaitingForClip());
+    EXPECT_FALSE(source->isPlaying());
+  }
+  for (int i = 0; i < 5000 && (clip->decoding() || stopped->decoding()); ++i) {
+    world.Step(1.0f / 60.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  world.Step(1.0f / 60.0f);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_FALSE(source->isWaitingForClip());
+  EXPECT_FALSE(cancelled->isPlaying()) << "a stop cancels the play that waited";
+}
+
 TEST(RenderedMix, LoudnessFollowsVolume) {
   auto device = OpenAlAudioDevice::OpenRendered();
   if (!device) GTEST_SKIP() << "OpenAL cannot render into memory here";
