@@ -35,12 +35,16 @@ asan-test: deps
 ci-sanitize: deps
 	@scripts/ci-sanitize
 
-# The pictures to look at: the figure's walk, strikes, falls, vent and win, and every screen, under
-# build/screens/.
+# The pictures to look at, under build/screens/: the figure's walk, each weapon's strike and fall,
+# vent and win, the crew on every theme's floor, the wardrobe and weapon cards, every screen (main,
+# both shops, the special offer…), moments of play (a kill, a discovery, lights off, a vent, the
+# camera at each wall) and every stage's start on one sheet.
 screens: dev
 	mkdir -p build/screens
-	cd build/dev && LURK_SCREENS_DIR=$(CURDIR)/build/screens ctest -R 'FigureShots|ScreensVisual' --output-on-failure
+	cd build/dev && LURK_SCREENS_DIR=$(CURDIR)/build/screens ctest -R 'FigureShots|FigurePortrait|ScreensVisual' --output-on-failure
 	cp build/dev/screens/*.png build/screens/
+	tools/shots/game_feel.sh build/dev/lurk build/screens
+	tools/stages/contact_sheet.py build/dev/lurk build/screens/stages-contact-sheet.png
 
 bench: release
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b --benchmark_counters_tabular=true; done

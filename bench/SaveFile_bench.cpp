@@ -1,7 +1,10 @@
 // Save-file and settings-store costs: a profile-sized record graph with 100 stage records,
 // encoded, decoded, and written the safe way (temporary file, flush, rename, folder flush).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -82,6 +85,46 @@ void BM_WriteProfile100(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(SaveFile::Write(path, root, error));
 }
 BENCHMARK(BM_WriteProfile100)->Unit(benchmark::kMicrosecond);
+
+// The safe write step by step, each timed on its own (microseconds per save): where the time of
+// a save goes on this disk.
+void BM_WriteStepsProfile100(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Folder folder;
+  const SaveNode root = ProfileGraph(100);
+  const std::string path = folder.path + "/GameData.gd";
+  const std::string tmp = SaveFileIo::TempPathFor(path);
+  std::vector<std::uint8_t> bytes;
+  double spent[6] = {};
+  auto lap = [&spent](int step, Clock::time_point& at) {
+    const Clock::time_point now = Clock::now();
+    spent[step] += std::chrono::duration<double, std::micro>(now - at).count();
+    at = now;
+  };
+  for (auto _ : state) {
+    Clock::time_point at = Clock::now();
+    bytes = SaveFile::Encode(root);
+    lap(0, at);
+    ::unlink(tmp.c_str());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    lap(1, at);
+    benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
+    lap(2, at);
+    ::fsync(fd);
+    lap(3, at);
+    ::close(fd);
+    ::rename(tmp.c_str(), path.c_str());
+    lap(4, at);
+    const int dir = ::open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(dir);
+    ::close(dir);
+    lap(5, at);
+  }
+  const char* names[] = {"encode_us", "open_us", "write_us", "fsync_us", "rename_us", "folder_fsync_us"};
+  for (int i = 0; i < 6; ++i)
+    state.counters[names[i]] = benchmark::Counter(spent[i], benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WriteStepsProfile100)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadProfile100(benchmark::State& state) {
   Folder folder;

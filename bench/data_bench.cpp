@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
@@ -55,7 +56,7 @@ void BM_SaveProfile100Stages(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveProfile100Stages)->Unit(benchmark::kMicrosecond);
 
-// The part of a save that is not the disk: building the record graph and encoding it.
+// Building the record graph and encoding it (what a save did before it streamed).
 void BM_EncodeProfile100Stages(benchmark::State& state) {
   ProfileWorld p;
   for (auto _ : state) {
@@ -64,6 +65,17 @@ void BM_EncodeProfile100Stages(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EncodeProfile100Stages)->Unit(benchmark::kMicrosecond);
+
+// What the save itself does: straight from the records into the kept buffer.
+void BM_StreamProfile100Stages(benchmark::State& state) {
+  ProfileWorld p;
+  std::vector<std::uint8_t> bytes;
+  for (auto _ : state) {
+    SaveFile::EncodeRecord(*DataManager::gameData, bytes);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+BENCHMARK(BM_StreamProfile100Stages)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadProfile100Stages(benchmark::State& state) {
   ProfileWorld p;

@@ -8,13 +8,22 @@
 // the renderer drawing every frame and the cloud backend as the binary sets it up; wall time from
 // before the world is made until the main screen has shown, less the one second the start-up
 // waits in real time. Reported as manual time.
+//
+// Process: the game binary launched headless until its main screen shows (then it quits).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/MainScene.h"
 #include "engine/app/AppLoop.h"
@@ -127,6 +136,55 @@ void BM_StartUpToMainScreenWindow(benchmark::State& state) {
   state.counters["show_ms"] = avg(showMs);
 }
 BENCHMARK(BM_StartUpToMainScreenWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The whole process, headless: from launching the game binary until it has shown the main screen
+// and quit at once (a script waits for PLAY, then quits). Everything a launch pays is in it: the
+// dynamic loader, static set-up, the scene, the ~75 frames and the quit. The data folder is in
+// memory (/dev/shm when there is one), so the quit's save measures the game, not the disk.
+void BM_ProcessLaunchToMainScreen(benchmark::State& state) {
+  const std::filesystem::path shm = "/dev/shm";
+  const std::filesystem::path base =
+      std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
+  const std::filesystem::path folder = base / "lurk-bench-launch";
+  const std::string script = (base / "lurk-bench-launch.script").string();
+  std::ofstream(script) << "wait-ui Canvas/MainScreen/PlayButton visible\nquit\n";
+  // LURK_BENCH_GAME measures another build of the game (an older one, to compare).
+  const char* other = std::getenv("LURK_BENCH_GAME");
+  const std::string game = other != nullptr && *other != '\0' ? other : LURK_BENCH_GAME_BINARY;
+  using Clock = std::chrono::steady_clock;
+  double cpuMs = 0;
+  for (auto _ : state) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string data = folder.string();
+    std::vector<std::string> args = {game,       "--headless", "--data-dir",  data,
+                                     "--script", script,       "--log-level", "error"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const Clock::time_point start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("cannot launch the game");
+      break;
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    // The CPU the game used, which a busy machine does not inflate the way it does the wall time.
+    cpuMs += (static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the game did not reach the main screen and quit cleanly");
+      break;
+    }
+  }
+  state.counters["game_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+  std::filesystem::remove_all(folder);
+  std::filesystem::remove(script);
+}
+BENCHMARK(BM_ProcessLaunchToMainScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 }  // namespace
 }  // namespace lurk

@@ -10,8 +10,13 @@ namespace lurk::bench {
 namespace {
 
 bool HaveBuiltAssets(const std::filesystem::path& folder) {
-  const char* const needed[] = {"Sounds/sfx_click.wav", "tracks/menu.ogg", "ui/atlas.png", "ui/atlas.json",
-                                "fonts/DejaVuSans-Bold.ttf"};
+  const char* const needed[] = {"Sounds/sfx_click.wav",
+                                "tracks/menu.ogg",
+                                "ui/atlas.png",
+                                "ui/atlas.json",
+                                "ui/atlas.bin",
+                                "fonts/DejaVuSans-Bold.ttf",
+                                "fonts/DejaVuSans-Bold.font"};
   for (const char* file : needed) {
     if (!std::filesystem::is_regular_file(folder / file)) {
       std::fprintf(stderr, "bench: the built asset %s is missing from %s; build the release preset first\n",

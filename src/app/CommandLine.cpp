@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/ShotCue.h"
 #include "engine/text/FromChars.h"
 
 #include <charconv>
@@ -107,6 +108,14 @@ const std::vector<Flag>& Flags() {
        [](std::string_view v, AppOptions& o) {
          o.screenshotPath = std::string(v);
          return !v.empty();
+       }},
+      {"--end-after", "EVENT[:S]",
+       "end the run S game seconds after the first kill, discovery, vent or lights (for --screenshot)",
+       [](std::string_view v, AppOptions& o) {
+         EventID event = EventID::None;
+         float seconds = 0.0f;
+         o.endAfter = std::string(v);
+         return ShotCue::Parse(v, event, seconds);
        }},
       {"--window-size", "WxH", "window (and headless screenshot) size in pixels, e.g. 1080x2340",
        [](std::string_view v, AppOptions& o) {

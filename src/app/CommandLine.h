@@ -35,6 +35,7 @@ struct AppOptions {
   std::string stageId;          // a stage to play from the menu to its end, then exit
   std::string autoplay;         // "win", "idle" or "careless": a bot plays the impostor and the menus
   int stages = 0;               // end the session after this many stage results (0 = no count)
+  std::string endAfter;         // "EVENT[:SECONDS]": end the run that long after it first happens
 };
 
 struct CommandLineResult {

@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/MainScene.h"
 #include "app/ScriptCommands.h"
+#include "app/ShotCue.h"
 #include "app/StageRun.h"
 #if defined(__EMSCRIPTEN__)
 #include "app/WebPage.h"
@@ -151,6 +152,13 @@ int main(int argc, char** argv) {
     stageReporter = AttachStageRun(world, run);
   }
 
+  // --end-after: the run ends a moment after something happens, its last frame the picture.
+  ShotCue* cue = nullptr;
+  if (!options.endAfter.empty()) {
+    cue = world.scene().CreateGameObject("ShotCue")->AddComponent<ShotCue>();
+    ShotCue::Parse(options.endAfter, cue->event, cue->seconds);
+  }
+
   InputScript script;
   if (!options.scriptPath.empty()) {
     AddGameScriptCommands(script);
@@ -186,8 +194,10 @@ int main(int argc, char** argv) {
     Settings::Main().Save();
     // A run that did not reach the results it wanted gives up here (exit 4).
     if (stageReporter != nullptr) stageReporter->Close();
+    if (cue != nullptr && !cue->fired()) Log::Errorf("[Shot] {} never came", options.endAfter);
     Log::CloseFile();
-    if (DataManager::loadFailed) return 1;  // the game data could not be loaded (logged above)
+    if (DataManager::loadFailed) return 1;
+    if (cue != nullptr && !cue->fired()) return 1;  // the game data could not be loaded (logged above)
     if (stageReporter != nullptr && result.exitCode == 0) return stageReporter->exitCode();
     if (result.exitCode == 0 && script.exitCode() != 0) return script.exitCode();
     return result.exitCode;

@@ -60,6 +60,11 @@ TEST(CommandLineTest, GoodArguments) {
   EXPECT_EQ(tall.windowWidth, 1080);
   EXPECT_EQ(tall.windowHeight, 2340);
 
+  for (const char* cue : {"kill", "discovery:0.2", "vent:1.5", "lights:0"}) {
+    AppOptions o;
+    ASSERT_TRUE(ParseCommandLine({"--end-after", cue}, o).ok) << cue;
+    EXPECT_EQ(o.endAfter, cue);
+  }
   AppOptions scaled, automatic, unset;
   ASSERT_TRUE(ParseCommandLine({"--render-scale", "0.7"}, scaled).ok);
   EXPECT_FLOAT_EQ(scaled.renderScale, 0.7f);
@@ -108,6 +113,9 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
       {{"--window-size", "1080"}, "bad value"},
       {{"--window-size", "10x2340"}, "bad value"},
       {{"--window-size", "1080x99999"}, "bad value"},
+      {{"--end-after", "win"}, "bad value 'win'"},
+      {{"--end-after", "vent:nan"}, "bad value"},
+      {{"--end-after"}, "needs a value"},
       {{"--render-scale", "0.3"}, "bad value '0.3' for --render-scale"},
       {{"--render-scale", "1.5"}, "bad value"},
       {{"--render-scale", "fast"}, "bad value"},

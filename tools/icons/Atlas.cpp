@@ -108,4 +108,34 @@ bool WriteAtlas(const Atlas& atlas, const std::string& pngPath, const std::strin
   return true;
 }
 
+bool WriteAtlasBlob(const Atlas& atlas, const std::string& path) {
+  std::vector<std::uint8_t> index;
+  auto u32 = [](std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  for (const Placed& p : atlas.placed) {
+    index.push_back(static_cast<std::uint8_t>(p.name.size()));
+    index.push_back(static_cast<std::uint8_t>(p.name.size() >> 8));
+    index.insert(index.end(), p.name.begin(), p.name.end());
+    for (int v : {p.x, p.y, p.w, p.h, p.border, p.border, p.border, p.border})
+      u32(index, static_cast<std::uint32_t>(v));
+  }
+  std::vector<std::uint8_t> head = {'L', 'U', 'R', 'K', 'A', 'T', 'L', 'S'};
+  for (std::size_t v : {std::size_t{1}, static_cast<std::size_t>(atlas.width),
+                        static_cast<std::size_t>(atlas.height), atlas.placed.size(), index.size()})
+    u32(head, static_cast<std::uint32_t>(v));
+  const std::string tmp = path + ".tmp";
+  std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  out.write(reinterpret_cast<const char*>(index.data()), static_cast<std::streamsize>(index.size()));
+  out.write(reinterpret_cast<const char*>(atlas.rgba.data()),
+            static_cast<std::streamsize>(atlas.rgba.size()));
+  out.close();
+  if (!out || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::fprintf(stderr, "lurk_icons: cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace icons

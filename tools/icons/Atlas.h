@@ -30,5 +30,10 @@ Atlas Pack(const std::vector<Picture>& pictures, int width = 1024, int gutter = 
 std::string IndexJson(const Atlas& atlas, const std::string& imageName);
 // False with a message on stderr when a file cannot be written.
 bool WriteAtlas(const Atlas& atlas, const std::string& pngPath, const std::string& jsonPath);
+// The same index and pixels as one file the game reads straight into its texture (ui/atlas.bin):
+// "LURKATLS", then little-endian u32s: version 1, width, height, entry count, index bytes; the
+// index (per entry: u16 name length, the name, x, y, w, h, border left, bottom, right, top as
+// u32); then width × height RGBA pixels, top row first.
+bool WriteAtlasBlob(const Atlas& atlas, const std::string& path);
 
 }  // namespace icons

@@ -1,7 +1,8 @@
 // lurk_icons: draws the interface's pictures (icons, discs, rings, the rounded panel) and packs
 // them into one atlas at build time.
 //
-//   lurk_icons OUT_DIR           writes OUT_DIR/ui/atlas.png and OUT_DIR/ui/atlas.json
+//   lurk_icons OUT_DIR           writes OUT_DIR/ui/atlas.png and atlas.json (to look at) and
+//                                atlas.bin (what the game reads: the same, ready for the texture)
 //   lurk_icons --list            prints the name of every picture, one a line
 #include <cstdio>
 #include <string>
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   }
   const icons::Atlas atlas = icons::Pack(icons::Pictures());
   if (!icons::WriteAtlas(atlas, arg + "/ui/atlas.png", arg + "/ui/atlas.json")) return 1;
+  if (!icons::WriteAtlasBlob(atlas, arg + "/ui/atlas.bin")) return 1;
   std::printf("ui/atlas.png %d x %d, %zu pictures\n", atlas.width, atlas.height, atlas.placed.size());
   return 0;
 }

@@ -1,30 +1,46 @@
 #!/usr/bin/env bash
-# Pictures of the stage as a player sees it, for a person to look at: the crew's sight (calm, and
-# red at a discovery), lights off, a vent trip, and the follow camera at each wall of a stage.
+# Pictures of the stage as a player sees it, for a person to look at: the bot at work with the
+# crew's sight calm, a strike in play, a discovery (the witness's sight turns red), lights off, a
+# vent trip, and the follow camera at each wall of a stage; then all of them on one sheet.
+# Moments that depend on the bots (a kill, a discovery, a vent, the lights) end the run a set time
+# after the game reports them (--end-after), so the pictures do not hang on frame counts.
 # Usage: tools/shots/game_feel.sh [LURK] [FOLDER]  (defaults: build/dev/lurk, build/screens)
 set -u
 LURK="${1:-build/dev/lurk}"
 OUT="${2:-build/screens}"
+HERE="$(cd "$(dirname "$0")" && pwd)"
 mkdir -p "$OUT"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
-shot() {  # name, frames, then the run's own flags
+failed=0
+shot() {  # name, frame limit, then the run's own flags
   local name="$1" frames="$2"
   shift 2
   rm -rf "$WORK/data"
-  "$LURK" --headless --frames "$frames" --data-dir "$WORK/data" --screenshot "$OUT/$name.png" "$@" >/dev/null 2>&1
-  echo "$OUT/$name.png"
+  "$LURK" --headless --frames "$frames" --data-dir "$WORK/data" --screenshot "$OUT/$name.png" "$@" \
+    >"$WORK/$name.log" 2>&1
+  local code=$?
+  # 4: the stage was left before its result, which a picture of the middle of play always does.
+  if [ $code -eq 0 ] || [ $code -eq 4 ]; then
+    echo "$OUT/$name.png"
+  else
+    echo "$OUT/$name.png: the run failed (exit $code):" >&2
+    tail -3 "$WORK/$name.log" >&2
+    failed=1
+  fi
 }
 # The bot at work: crew sight on the floor, quiet work points, the KILL button beside a member.
-shot sight-calm 560 --stage Stage_3 --autoplay
+shot sight-calm 420 --stage Stage_3 --autoplay
+# A strike in play, a moment after the blow: the body falling, its mark spreading.
+shot kill 20000 --stage Stage_3 --autoplay --end-after kill:0.25
 # A strike in plain view: the witness's sight turns red and the camera glides to it.
-shot discovery 505 --stage Stage_3 --autoplay careless
-shot discovery-late 560 --stage Stage_3 --autoplay careless
-# The person-like bot switches the lights off, then takes a vent.
-shot lights-off 470 --stage Stage_6 --autoplay human
-shot vent 800 --stage Stage_6 --autoplay human
-shot vent-out 850 --stage Stage_6 --autoplay human
+shot discovery 20000 --stage Stage_3 --autoplay careless --end-after discovery:0.2
+shot discovery-late 20000 --stage Stage_3 --autoplay careless --end-after discovery:0.8
+# The person-like bot switches the lights off (the item's video answers: --online), then takes a vent.
+shot lights-off 20000 --stage Stage_8 --autoplay human --online --seed 1 --end-after lights:1.5
+shot vent 20000 --stage Stage_8 --autoplay human --online --seed 1 --end-after vent:0.3
+shot vent-out 20000 --stage Stage_8 --autoplay human --online --seed 1 --end-after vent:1.4
 # The follow camera with the impostor pressed against each wall of a stage: a finger held on the
 # joystick from before play starts, pushing one way.
 for wall in north:270:380 south:270:220 east:350:300 west:190:300; do
@@ -32,3 +48,7 @@ for wall in north:270:380 south:270:220 east:350:300 west:190:300; do
   printf 'frames 300\ntouch 270 300\nframes 2\nmove %s %s\nframes 100000\n' "$x" "$y" >"$WORK/$name.txt"
   shot "camera-$name" 900 --stage Stage_1 --script "$WORK/$name.txt"
 done
+python3 "$HERE/sheet.py" "$OUT/sheet_play.png" 4 \
+  "$OUT"/{sight-calm,kill,discovery,discovery-late,lights-off,vent,vent-out}.png \
+  "$OUT"/camera-{north,south,east,west}.png
+exit $failed

@@ -27,21 +27,21 @@ void BuildMainScreen(SceneUI& ui) {
   UIAnimation* anim = Animated(root, UIAnimation::NavigationType::Screen, UIAnimation::Type::FadeIn,
                                UIAnimation::Type::FadeOut, 0.25f, 0.2f);
 
-  GameObject* title = Node(root, "Title", Anchor::At(0.5f, 0.84f), {0, 0}, {1000, 300});
+  GameObject* title = Node(root, "Title", Anchor::At(0.5f, 0.86f), {0, 0}, {1000, 300});
   Label(title, "Text", "LURK", 240, kRed, 10.0f);
-  GameObject* tag = Node(root, "Tagline", Anchor::At(0.5f, 0.84f), {0, -170}, {1000, 90});
+  GameObject* tag = Node(root, "Tagline", Anchor::At(0.5f, 0.86f), {0, -170}, {1000, 90});
   Label(tag, "Text", "Strike unseen. Leave no witness.", 52, kWhite, 3.0f);
   // The impostor as the player dressed it, turning, over the player's progress.
-  GameObject* figure = Node(root, "Impostor", Anchor::At(0.5f, 0.625f), {0, 0}, {400, 400});
+  GameObject* figure = Node(root, "Impostor", Anchor::At(0.5f, 0.65f), {0, 0}, {480, 480});
   auto* turntable = figure->AddComponent<FigureTurntable>();
   turntable->image = figure->AddComponent<Image>();
   turntable->image->raycastTarget = false;
-  GameObject* progress = Node(root, "Progress", Anchor::At(0.5f, 0.515f), {0, 0}, {1000, 70});
+  GameObject* progress = Node(root, "Progress", Anchor::At(0.5f, 0.49f), {0, 0}, {1000, 70});
   turntable->progress = Label(progress, "Text", "", 48, kGold, 3.0f);
   // The balance at the top right is the coin service's display (app/scene/CoinDisplay.cpp).
 
   Button* play =
-      TextButton(root, "PlayButton", Anchor::At(0.5f, 0.42f), {0, 0}, {640, 220}, kPlay, "PLAY", 110);
+      TextButton(root, "PlayButton", Anchor::At(0.5f, 0.41f), {0, 0}, {640, 220}, kPlay, "PLAY", 110);
   Button* gift =
       IconButton(root, "GiftButton", Anchor::At(0.5f, 0.22f), {-330, 0}, 260, kGold, "coin", "+150");
   Button* skins =

@@ -26,18 +26,34 @@ constexpr std::uint64_t kRecordTag = 27;
 // Deeper graphs are refused (a profile is four levels deep).
 constexpr int kMaxDepth = 64;
 
+// CRC-32 (IEEE), eight bytes a step: the same checksum as byte by byte, several times faster.
 std::uint32_t Crc32(std::span<const std::uint8_t> data) {
-  static const auto table = [] {
-    std::array<std::uint32_t, 256> t{};
+  static const auto tables = [] {
+    std::array<std::array<std::uint32_t, 256>, 8> t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
       std::uint32_t c = i;
       for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
+      t[0][i] = c;
     }
+    for (std::size_t k = 1; k < 8; ++k)
+      for (std::size_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
     return t;
   }();
   std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::uint8_t b : data) crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
+  const std::uint8_t* p = data.data();
+  std::size_t n = data.size();
+  const auto le32 = [](const std::uint8_t* b) {
+    return std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) |
+           (std::uint32_t{b[3]} << 24);
+  };
+  for (; n >= 8; n -= 8, p += 8) {
+    const std::uint32_t one = le32(p) ^ crc;
+    const std::uint32_t two = le32(p + 4);
+    crc = tables[7][one & 0xFF] ^ tables[6][(one >> 8) & 0xFF] ^ tables[5][(one >> 16) & 0xFF] ^
+          tables[4][one >> 24] ^ tables[3][two & 0xFF] ^ tables[2][(two >> 8) & 0xFF] ^
+          tables[1][(two >> 16) & 0xFF] ^ tables[0][two >> 24];
+  }
+  for (; n > 0; --n, ++p) crc = tables[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
 
@@ -293,15 +309,57 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-std::vector<std::uint8_t> SaveFile::Encode(const SaveNode& root) {
-  std::vector<std::uint8_t> out(HeaderSize, 0);
-  CborWriter(out).Node(root);
+// ---- Streaming records (SaveNode::Stream) ----
+
+void SaveStream::Key(std::string_view name) { CborWriter(out_).Text(name); }
+void SaveStream::Value(const SaveNode& value) { CborWriter(out_).Node(value); }
+void SaveStream::Null() { out_.push_back(0xF6); }
+void SaveStream::ListHead(std::size_t count) { CborWriter(out_).Head(4, count); }
+
+std::size_t SaveStream::BeginRecord(std::string_view typeName) {
+  CborWriter w(out_);
+  w.Head(6, kRecordTag);
+  w.Head(4, 2);
+  w.Text(typeName);
+  out_.push_back(0);  // room for the field count's head; most records have fewer than 24 fields
+  return out_.size() - 1;
+}
+
+void SaveStream::EndRecord(std::size_t countAt, std::size_t fields) {
+  if (fields < 24) {
+    out_[countAt] = static_cast<std::uint8_t>(0xA0 | fields);
+    return;
+  }
+  std::vector<std::uint8_t> head;
+  CborWriter(head).Head(5, fields);
+  out_[countAt] = head[0];
+  out_.insert(out_.begin() + static_cast<std::ptrdiff_t>(countAt) + 1, head.begin() + 1, head.end());
+}
+
+std::uint32_t SaveFile::Checksum(std::span<const std::uint8_t> payload) { return Crc32(payload); }
+
+std::vector<std::uint8_t>& SaveFile::ScratchBytes() {
+  thread_local std::vector<std::uint8_t> bytes = [] {
+    std::vector<std::uint8_t> b;
+    b.reserve(64 * 1024);  // a profile of 100 stages is about 35 KB
+    return b;
+  }();
+  return bytes;
+}
+
+void SaveFile::Seal(std::vector<std::uint8_t>& out) {
   std::copy(kMagic.begin(), kMagic.end(), out.begin());
   PutU32(out, 8, FormatVersion);
   PutU32(out, 12, 0);  // reserved
   const std::size_t payload = out.size() - HeaderSize;
   PutU32(out, 16, static_cast<std::uint32_t>(payload));
   PutU32(out, 20, Crc32(std::span<const std::uint8_t>(out).subspan(HeaderSize)));
+}
+
+std::vector<std::uint8_t> SaveFile::Encode(const SaveNode& root) {
+  std::vector<std::uint8_t> out(HeaderSize, 0);
+  CborWriter(out).Node(root);
+  Seal(out);
   return out;
 }
 
@@ -392,6 +450,14 @@ std::optional<SaveNode> SaveFile::ReadData(std::string_view fileName, std::strin
 }
 
 bool SaveFile::WriteData(std::string_view fileName, const SaveNode& root) {
+  if (root.IsRecord()) return WriteDataBytes(fileName, Encode(root));
+  LogSaveException(fileName, DataPath(fileName).empty()
+                                 ? fmt::format("'{}' is not a data file name", fileName)
+                                 : std::string("the root of a save must be a record"));
+  return false;
+}
+
+bool SaveFile::WriteDataBytes(std::string_view fileName, std::span<const std::uint8_t> bytes) {
   const std::string path = DataPath(fileName);
   if (path.empty()) {
     LogSaveException(fileName, fmt::format("'{}' is not a data file name", fileName));
@@ -399,7 +465,7 @@ bool SaveFile::WriteData(std::string_view fileName, const SaveNode& root) {
   }
   const bool existed = SaveFileIo::Exists(path);
   std::string error;
-  if (!Write(path, root, error)) {
+  if (!SaveFileIo::WriteAtomic(path, bytes, error)) {
     LogSaveException(fileName, error);
     return false;
   }

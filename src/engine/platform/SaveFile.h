@@ -28,6 +28,21 @@ class SaveFile {
 
   // Container bytes for a graph whose root must be a record.
   static std::vector<std::uint8_t> Encode(const SaveNode& root);
+  // The same bytes for a game record, written straight from its fields into `out` (no graph in
+  // between); `out` keeps its capacity from one save to the next.
+  template <SaveRecord T>
+  static void EncodeRecord(const T& record, std::vector<std::uint8_t>& out) {
+    out.assign(HeaderSize, 0);
+    SaveStream stream(out);
+    SaveNode::Stream(stream, record);
+    Seal(out);
+  }
+  // The payload's checksum in the header: CRC-32 (IEEE).
+  static std::uint32_t Checksum(std::span<const std::uint8_t> payload);
+  // Fills in the header of `bytes`: HeaderSize bytes of room, then the payload.
+  static void Seal(std::vector<std::uint8_t>& bytes);
+  // A buffer for this thread's saves, reused so a save does not grow a new one each time.
+  static std::vector<std::uint8_t>& ScratchBytes();
   // Reads one root record of type `expectedType` from the start of `bytes` (trailing bytes are
   // ignored). On failure answers nullopt and puts a readable reason in `error`.
   static std::optional<SaveNode> Decode(std::span<const std::uint8_t> bytes, std::string_view expectedType,
@@ -66,14 +81,14 @@ class SaveFile {
   }
   template <SaveRecord T>
   static bool SaveData(std::string_view fileName, const T& data) {
-    SaveNode root;
+    std::vector<std::uint8_t>& bytes = ScratchBytes();
     try {
-      root = SaveNode::FromRecord(data);
+      EncodeRecord(data, bytes);
     } catch (const std::exception& e) {
       LogSaveException(fileName, e.what());
       return false;
     }
-    return WriteData(fileName, root);
+    return WriteDataBytes(fileName, bytes);
   }
   // Deletes "<fileName>.gd" when it exists; an error is logged and swallowed.
   static void DeleteData(std::string_view fileName);
@@ -82,15 +97,14 @@ class SaveFile {
   static std::optional<SaveNode> ReadData(std::string_view fileName, std::string_view expectedType,
                                           std::string& error);
   static bool WriteData(std::string_view fileName, const SaveNode& root);
+  static bool WriteDataBytes(std::string_view fileName, std::span<const std::uint8_t> bytes);
   static void LogLoadDone(std::string_view fileName);
   static void LogLoadException(std::string_view fileName, std::string_view error);
   static void LogSaveException(std::string_view fileName, std::string_view error);
 
   // Typed shortcuts over game records.
   template <SaveRecord T>
-  static bool WriteRecord(const std::string& path, const T& record, std::string& error) {
-    return Write(path, SaveNode::FromRecord(record), error);
-  }
+  static bool WriteRecord(const std::string& path, const T& record, std::string& error);
   // Raises nothing: a record whose fields have the wrong shape answers nullopt with `error`.
   template <SaveRecord T>
   static std::optional<T> ReadRecord(const std::string& path, std::string& error) {
@@ -138,6 +152,13 @@ class SaveFileIo {
   static void SetFaultHook(FaultHook hook);  // empty hook = no faults
   static const char* StepName(Step step);
 };
+
+template <SaveRecord T>
+bool SaveFile::WriteRecord(const std::string& path, const T& record, std::string& error) {
+  std::vector<std::uint8_t>& bytes = ScratchBytes();
+  EncodeRecord(record, bytes);
+  return SaveFileIo::WriteAtomic(path, bytes, error);
+}
 
 // Thrown out of WriteAtomic when a fault hook answered Die: the caller unwinds like a process
 // that was killed at that point (tests catch it; nothing in the game does).

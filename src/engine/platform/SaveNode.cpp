@@ -83,6 +83,11 @@ const SaveNode* SaveNode::Find(std::string_view name) const {
 }
 
 SaveNode& SaveNode::Add(std::string name, SaveNode value) {
+  if (stream_ != nullptr) {
+    StreamKey(name);
+    stream_->Value(value);
+    return *this;
+  }
   fields_.emplace_back(std::move(name), std::move(value));
   return fields_.back().second;
 }

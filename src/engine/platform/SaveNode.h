@@ -27,6 +27,23 @@ class SaveFormatError : public std::runtime_error {
 
 class SaveNode;
 
+// Save-file bytes written as a record's fields are put, with no graph in between (SaveFile.cpp
+// holds the encoding; SaveFile::EncodeRecord makes the same bytes as encoding the graph would).
+class SaveStream {
+ public:
+  explicit SaveStream(std::vector<std::uint8_t>& out) : out_(out) {}
+  void Key(std::string_view name);
+  void Value(const SaveNode& value);
+  void Null();
+  void ListHead(std::size_t count);
+  // Opens a record; answers where its field count goes, given to EndRecord once it is known.
+  std::size_t BeginRecord(std::string_view typeName);
+  void EndRecord(std::size_t countAt, std::size_t fields);
+
+ private:
+  std::vector<std::uint8_t>& out_;
+};
+
 // A game record that can be written to and read from a SaveNode record.
 template <typename T>
 concept SaveRecord = requires(const T& c, T& m, SaveNode& out, const SaveNode& in) {
@@ -66,7 +83,8 @@ class SaveNode {
   const std::string& TypeName() const { return text_; }
   const std::vector<Field>& Fields() const { return fields_; }
   const SaveNode* Find(std::string_view name) const;  // first field of that name, or nullptr
-  SaveNode& Add(std::string name, SaveNode value);    // appends a field, returns the stored value
+  // Appends a field, returns the stored value (a streaming record keeps nothing and answers itself).
+  SaveNode& Add(std::string name, SaveNode value);
 
   // Lists.
   const std::vector<SaveNode>& Items() const { return items_; }
@@ -91,18 +109,39 @@ class SaveNode {
   void Put(std::string name, E v) { Add(std::move(name), MakeInt(static_cast<std::int64_t>(v))); }
   template <SaveRecord T>
   void Put(std::string name, const T& record) {
+    if (stream_ != nullptr) {
+      StreamKey(name);
+      Stream(*stream_, record);
+      return;
+    }
     Add(std::move(name), FromRecord(record));
   }
   template <SaveRecord T>
   void Put(std::string name, const std::shared_ptr<T>& record) {
+    if (stream_ != nullptr) {
+      StreamKey(name);
+      StreamItem(*stream_, record);
+      return;
+    }
     Add(std::move(name), record ? FromRecord(*record) : MakeNull());
   }
   template <SaveRecord T>
   void Put(std::string name, const std::unique_ptr<T>& record) {
+    if (stream_ != nullptr) {
+      StreamKey(name);
+      StreamItem(*stream_, record);
+      return;
+    }
     Add(std::move(name), record ? FromRecord(*record) : MakeNull());
   }
   template <typename T>
   void Put(std::string name, const std::vector<T>& list) {
+    if (stream_ != nullptr) {
+      StreamKey(name);
+      stream_->ListHead(list.size());
+      for (const auto& item : list) StreamItem(*stream_, item);
+      return;
+    }
     SaveNode node = MakeList();
     for (const auto& item : list) node.Push(Wrap(item));
     Add(std::move(name), std::move(node));
@@ -169,6 +208,15 @@ class SaveNode {
     record.WriteSave(node);
     return node;
   }
+  // The record written straight into `stream`, as FromRecord and encoding would write it.
+  template <SaveRecord T>
+  static void Stream(SaveStream& stream, const T& record) {
+    const std::size_t countAt = stream.BeginRecord(T::SaveTypeName);
+    SaveNode node = MakeRecord({});
+    node.stream_ = &stream;
+    record.WriteSave(node);
+    stream.EndRecord(countAt, node.streamed_);
+  }
   // Requires a record whose type name is T's (or empty, for records read from JSON).
   template <SaveRecord T>
   void ReadInto(T& out, std::string_view what = "record") const {
@@ -193,6 +241,24 @@ class SaveNode {
       SaveNode holder = MakeRecord("");
       holder.Put("", item);
       return std::move(holder.fields_.front().second);
+    }
+  }
+  void StreamKey(std::string_view name) {
+    stream_->Key(name);
+    ++streamed_;
+  }
+  template <typename T>
+  static void StreamItem(SaveStream& stream, const T& item) {
+    if constexpr (SaveRecord<T>) {
+      Stream(stream, item);
+    } else if constexpr (requires { item.get(); }) {
+      if (item) {
+        Stream(stream, *item);
+      } else {
+        stream.Null();
+      }
+    } else {
+      stream.Value(Wrap(item));
     }
   }
   template <typename T>
@@ -222,6 +288,9 @@ class SaveNode {
   std::string text_;  // string value, or the type name of a record
   std::vector<Field> fields_;
   std::vector<SaveNode> items_;
+  // Set while a record streams its fields into save-file bytes (Stream); they are not kept.
+  SaveStream* stream_ = nullptr;
+  std::size_t streamed_ = 0;
 };
 
 }  // namespace lurk

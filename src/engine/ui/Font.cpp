@@ -1,7 +1,6 @@
 #include "engine/ui/Font.h"
 
 #include <SDL.h>
-#include <stb_truetype.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,73 +9,87 @@
 #include <mutex>
 
 #include "engine/log/Log.h"
+#include "engine/ui/FontBake.h"
 
 namespace lurk {
 
 namespace {
-constexpr int kAtlasSize = 1024;
-}
 
-std::shared_ptr<Font> Font::FromBytes(std::vector<std::uint8_t> bytes, float bakeSize, std::string name) {
-  if (bytes.size() < 12) {
-    Log::Errorf("[Font] {} is not a font", name);
-    return nullptr;
-  }
-  stbtt_fontinfo info;
-  const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), 0);
-  if (offset < 0 || stbtt_InitFont(&info, bytes.data(), offset) == 0) {
-    Log::Errorf("[Font] {} is not a font", name);
-    return nullptr;
-  }
-  const int count = static_cast<int>(kLastCodepoint - kFirstCodepoint + 1);
-  std::vector<stbtt_packedchar> packed(static_cast<std::size_t>(count));
-  std::vector<unsigned char> coverage(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
-  stbtt_pack_context pack;
-  if (stbtt_PackBegin(&pack, coverage.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr) == 0) {
-    Log::Errorf("[Font] Cannot pack {}", name);
-    return nullptr;
-  }
-  const int ok = stbtt_PackFontRange(&pack, bytes.data(), offset, bakeSize, static_cast<int>(kFirstCodepoint),
-                                     count, packed.data());
-  stbtt_PackEnd(&pack);
-  if (ok == 0) {
-    Log::Errorf("[Font] {} does not fit its atlas at {} px", name, bakeSize);
-    return nullptr;
-  }
-
-  std::shared_ptr<Font> font(new Font());
-  font->name_ = std::move(name);
-  font->bakeSize_ = bakeSize;
-  int ascent = 0, descent = 0, gap = 0;
-  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-  const float scale = stbtt_ScaleForPixelHeight(&info, bakeSize);
-  font->ascent_ = static_cast<float>(ascent) * scale;
-  font->descent_ = static_cast<float>(descent) * scale;
-  font->lineGap_ = static_cast<float>(gap) * scale;
-  font->glyphs_.resize(static_cast<std::size_t>(count));
-  const float inv = 1.0f / kAtlasSize;
-  for (int i = 0; i < count; ++i) {
-    const stbtt_packedchar& p = packed[static_cast<std::size_t>(i)];
-    Glyph& g = font->glyphs_[static_cast<std::size_t>(i)];
-    g.x0 = p.xoff;
-    g.x1 = p.xoff2;
-    g.y0 = -p.yoff2;  // stb measures down from the baseline
-    g.y1 = -p.yoff;
-    g.u0 = p.x0 * inv;
-    g.u1 = p.x1 * inv;
-    g.v0 = p.y0 * inv;
-    g.v1 = p.y1 * inv;
-    g.advance = p.xadvance;
-  }
-  auto atlas = std::make_shared<Texture>(kAtlasSize, kAtlasSize);
-  atlas->name = font->name_ + " atlas";
-  auto& px = atlas->pixels();
+// The atlas: white, its alpha the glyphs' coverage.
+void CoverageToPixels(std::span<const std::uint8_t> coverage, std::vector<std::uint8_t>& px) {
+  px.resize(coverage.size() * 4);
   for (std::size_t i = 0; i < coverage.size(); ++i) {
     px[i * 4 + 0] = 255;
     px[i * 4 + 1] = 255;
     px[i * 4 + 2] = 255;
     px[i * 4 + 3] = coverage[i];
   }
+}
+
+}  // namespace
+
+std::shared_ptr<Font> Font::FromBaked(BakedFont&& baked, std::string name) {
+  std::shared_ptr<Font> font(new Font());
+  font->name_ = std::move(name);
+  font->bakeSize_ = baked.bakeSize;
+  font->ascent_ = baked.ascent;
+  font->descent_ = baked.descent;
+  font->lineGap_ = baked.lineGap;
+  font->glyphs_.resize(baked.glyphs.size());
+  for (std::size_t i = 0; i < baked.glyphs.size(); ++i) {
+    const BakedGlyph& b = baked.glyphs[i];
+    font->glyphs_[i] = Glyph{b.x0, b.y0, b.x1, b.y1, b.u0, b.v0, b.u1, b.v1, b.advance};
+  }
+  return font;
+}
+
+std::shared_ptr<Font> Font::FromBytes(std::vector<std::uint8_t> bytes, float bakeSize, std::string name) {
+  BakedFont baked;
+  std::string error;
+  if (!BakeFont(bytes, bakeSize, baked, error)) {
+    Log::Errorf("[Font] {} is not usable: {}", name, error);
+    return nullptr;
+  }
+  const int side = baked.atlasSize;
+  std::vector<std::uint8_t> coverage = std::move(baked.coverage);
+  std::shared_ptr<Font> font = FromBaked(std::move(baked), std::move(name));
+  auto atlas = std::make_shared<Texture>(side, side);
+  atlas->name = font->name_ + " atlas";
+  CoverageToPixels(coverage, atlas->pixels());
+  font->atlas_ = std::move(atlas);
+  return font;
+}
+
+std::shared_ptr<Font> Font::LoadBaked(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!in || ec) {
+    error = "cannot be read";
+    return nullptr;
+  }
+  std::vector<std::uint8_t> head(BakedFontHeadSize());
+  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  BakedFont baked;
+  const std::size_t coverageAt = DecodeBakedFontHead(head, static_cast<std::size_t>(size), baked, error);
+  if (coverageAt == 0) return nullptr;
+  const int side = baked.atlasSize;
+  std::shared_ptr<Font> font = FromBaked(std::move(baked), std::filesystem::path(path).filename().string());
+  // The atlas's pixels are read when a text is first drawn (never in a headless run).
+  auto atlas = Texture::Painted(side, side, [path, coverageAt](Texture& t) {
+    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(t.width()) *
+                                       static_cast<std::size_t>(t.height()));
+    std::ifstream file(path, std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(coverageAt));
+    file.read(reinterpret_cast<char*>(coverage.data()), static_cast<std::streamsize>(coverage.size()));
+    if (!file) {
+      Log::Errorf("[Font] {} could not be read again for its atlas; texts stay blank", path);
+      return;
+    }
+    CoverageToPixels(coverage, t.pixels());
+  });
+  atlas->name = font->name_ + " atlas";
   font->atlas_ = std::move(atlas);
   return font;
 }
@@ -110,8 +123,16 @@ std::shared_ptr<Font> Font::Default() {
   if (tried) return font;
   tried = true;
   for (const std::string& folder : AssetFolders()) {
-    const std::string path = folder + "/fonts/DejaVuSans-Bold.ttf";
+    // The build's baked font first; the TrueType file is baked here when that is missing or broken.
+    const std::string baked = folder + "/fonts/DejaVuSans-Bold.font";
     std::error_code ec;
+    if (std::filesystem::exists(baked, ec)) {
+      std::string error;
+      font = LoadBaked(baked, error);
+      if (font) return font;
+      Log::Warningf("[Font] {} {}; baking the font instead", baked, error);
+    }
+    const std::string path = folder + "/fonts/DejaVuSans-Bold.ttf";
     if (!std::filesystem::exists(path, ec)) continue;
     font = LoadFile(path);
     if (font) return font;

@@ -1,6 +1,7 @@
 // A TrueType font baked once into a glyph atlas (Latin-1, at a fixed pixel size) and scaled to any
 // text size when drawn. The game's font is DejaVu Sans Bold, copied into the build's assets with
-// its licence.
+// its licence and baked there by the build (fonts/DejaVuSans-Bold.font), so the game only reads
+// the glyph table at launch and the atlas's pixels when a text is first drawn.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/Texture.h"
+#include "engine/ui/FontBake.h"
 
 namespace lurk {
 
@@ -26,6 +28,9 @@ class Font {
   // Bakes the font file's bytes; nullptr (logged) for a file that is not a usable font.
   static std::shared_ptr<Font> FromBytes(std::vector<std::uint8_t> bytes, float bakeSize, std::string name);
   static std::shared_ptr<Font> LoadFile(const std::string& path, float bakeSize = 64.0f);
+  // A font the build baked (FontBake.h); nullptr with `error` for a file that is not one.
+  static std::shared_ptr<Font> LoadBaked(const std::string& path, std::string& error);
+  static constexpr float kDefaultBakeSize = 64.0f;
   // The game's font from the assets folders, loaded once; nullptr when it is missing.
   static std::shared_ptr<Font> Default();
   // Where the build put generated assets (fonts/, icons/...): LURK_BUILD_ASSETS_DIR, then the
@@ -43,6 +48,7 @@ class Font {
 
  private:
   Font() = default;
+  static std::shared_ptr<Font> FromBaked(BakedFont&& baked, std::string name);
   std::string name_;
   float bakeSize_ = 64.0f;
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;

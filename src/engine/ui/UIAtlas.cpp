@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -78,8 +80,114 @@ std::shared_ptr<UIAtlas> UIAtlas::FromBytes(const std::vector<std::uint8_t>& png
   return atlas;
 }
 
+namespace {
+
+constexpr std::array<std::uint8_t, 8> kBlobMagic = {'L', 'U', 'R', 'K', 'A', 'T', 'L', 'S'};
+constexpr std::size_t kBlobHeader = 8 + 4 * 5;
+constexpr std::uint32_t kBlobVersion = 1;
+constexpr std::uint32_t kMaxSide = 8192;
+
+std::uint32_t U32(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
+         (std::uint32_t{p[3]} << 24);
+}
+
+}  // namespace
+
+std::shared_ptr<UIAtlas> UIAtlas::FromBlobFile(const std::string& path, std::string& error) {
+  std::error_code ec;
+  const std::uintmax_t fileSize = std::filesystem::file_size(path, ec);
+  std::ifstream in(path, std::ios::binary);
+  std::array<std::uint8_t, kBlobHeader> head{};
+  if (ec || !in || !in.read(reinterpret_cast<char*>(head.data()), head.size())) {
+    error = "cannot be read";
+    return nullptr;
+  }
+  if (!std::equal(kBlobMagic.begin(), kBlobMagic.end(), head.begin()) || U32(&head[8]) != kBlobVersion) {
+    error = "not an atlas of this version";
+    return nullptr;
+  }
+  const std::uint32_t width = U32(&head[12]), height = U32(&head[16]);
+  const std::uint32_t count = U32(&head[20]), indexBytes = U32(&head[24]);
+  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || count == 0 ||
+      indexBytes > fileSize) {
+    error = "the header does not describe an atlas";
+    return nullptr;
+  }
+  const std::uintmax_t pixelsAt = kBlobHeader + std::uintmax_t{indexBytes};
+  if (fileSize != pixelsAt + std::uintmax_t{width} * height * 4) {
+    error = "the file's size does not match its header";
+    return nullptr;
+  }
+  std::vector<std::uint8_t> index(indexBytes);
+  if (!in.read(reinterpret_cast<char*>(index.data()), static_cast<std::streamsize>(index.size()))) {
+    error = "the index cannot be read";
+    return nullptr;
+  }
+  auto atlas = std::make_shared<UIAtlas>();
+  std::size_t at = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (index.size() - at < 2) {
+      error = "the index is cut short";
+      return nullptr;
+    }
+    const std::size_t nameBytes = std::size_t{index[at]} | (std::size_t{index[at + 1]} << 8);
+    at += 2;
+    if (nameBytes == 0 || index.size() - at < nameBytes + 32) {
+      error = "the index is cut short";
+      return nullptr;
+    }
+    std::string name(reinterpret_cast<const char*>(&index[at]), nameBytes);
+    at += nameBytes;
+    std::uint32_t v[8];
+    for (std::uint32_t& x : v) {
+      x = U32(&index[at]);
+      at += 4;
+    }
+    const std::uint64_t x = v[0], y = v[1], w = v[2], h = v[3];
+    if (w == 0 || h == 0 || x + w > width || y + h > height) {
+      error = "entry '" + name + "' lies outside the picture";
+      return nullptr;
+    }
+    if (std::uint64_t{v[4]} + v[6] > w || std::uint64_t{v[5]} + v[7] > h) {
+      error = "entry '" + name + "' has a border that does not fit it";
+      return nullptr;
+    }
+    Entry entry;
+    entry.rect =
+        glm::ivec4(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h));
+    entry.border = glm::vec4(static_cast<float>(v[4]), static_cast<float>(v[5]), static_cast<float>(v[6]),
+                             static_cast<float>(v[7]));
+    atlas->entries_.emplace(std::move(name), entry);
+  }
+  if (at != index.size()) {
+    error = "the index is longer than its entries";
+    return nullptr;
+  }
+  // The pixels go straight from the file into the texture the first time it is drawn.
+  auto texture =
+      Texture::Painted(static_cast<int>(width), static_cast<int>(height), [path, pixelsAt](Texture& t) {
+        std::vector<std::uint8_t>& px = t.pixels();
+        std::ifstream file(path, std::ios::binary);
+        file.seekg(static_cast<std::streamoff>(pixelsAt));
+        file.read(reinterpret_cast<char*>(px.data()), static_cast<std::streamsize>(px.size()));
+        if (!file) {
+          std::fill(px.begin(), px.end(), std::uint8_t{255});
+          Log::Errorf("[UIAtlas] {} could not be read again; icons show as plain squares", path);
+        }
+      });
+  texture->name = "ui/atlas";
+  atlas->texture_ = std::move(texture);
+  return atlas;
+}
+
 std::shared_ptr<UIAtlas> UIAtlas::LoadFolder(const std::string& folder, std::string& error) {
   const std::filesystem::path dir = std::filesystem::path(folder) / "ui";
+  std::error_code ec;
+  if (const std::filesystem::path blob = dir / "atlas.bin"; std::filesystem::exists(blob, ec)) {
+    if (std::shared_ptr<UIAtlas> atlas = FromBlobFile(blob.string(), error)) return atlas;
+    Log::Warningf("[UIAtlas] {}: {}; reading the picture instead", blob.string(), error);
+  }
   const auto png = ReadFile(dir / "atlas.png");
   const auto json = ReadFile(dir / "atlas.json");
   if (!png || !json) {
@@ -101,7 +209,9 @@ std::shared_ptr<UIAtlas> UIAtlas::LoadDefault() {
 std::shared_ptr<UIAtlas> UIAtlas::LoadFirst(const std::vector<std::string>& folders) {
   for (const std::string& folder : folders) {
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::path(folder) / "ui" / "atlas.json", ec)) continue;
+    const std::filesystem::path dir = std::filesystem::path(folder) / "ui";
+    if (!std::filesystem::exists(dir / "atlas.bin", ec) && !std::filesystem::exists(dir / "atlas.json", ec))
+      continue;
     std::string error;
     if (std::shared_ptr<UIAtlas> atlas = LoadFolder(folder, error)) return atlas;
     Log::Errorf("[UIAtlas] The interface atlas is broken ({}); icons show as plain squares.", error);

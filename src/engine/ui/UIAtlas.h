@@ -1,7 +1,9 @@
 // The one texture every interface picture is cut from, so images drawn one after another batch
 // into one draw call. The build draws it into ui/atlas.png with its index ui/atlas.json (name ->
-// pixel rectangle, nine-slice border). When the files are missing or broken the atlas falls back
-// to a plain white square for every name, so buttons and panels still show.
+// pixel rectangle, nine-slice border), and the same into ui/atlas.bin, which loads without
+// decoding: the index is read at launch, the pixels straight into the texture when it is first
+// drawn. When the files are missing or broken the atlas falls back to a plain white square for
+// every name, so buttons and panels still show.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -30,7 +32,11 @@ class UIAtlas {
   // decode, the index is not valid, or an entry lies outside the picture.
   static std::shared_ptr<UIAtlas> FromBytes(const std::vector<std::uint8_t>& png, std::string_view json,
                                             std::string& error);
-  // <folder>/ui/atlas.png and atlas.json; nullptr with `error` when they are missing or broken.
+  // The built atlas file (tools/icons: index, then raw pixels); nullptr with `error` when it is
+  // not one, its index does not fit its picture, or its size does not match.
+  static std::shared_ptr<UIAtlas> FromBlobFile(const std::string& path, std::string& error);
+  // <folder>/ui/atlas.bin, else atlas.png and atlas.json; nullptr with `error` when they are
+  // missing or broken.
   static std::shared_ptr<UIAtlas> LoadFolder(const std::string& folder, std::string& error);
   // The first asset folder (resource roots, then the build's asset folders) that has the atlas;
   // on failure one error line is logged and the fallback is returned. Never nullptr.

@@ -2,7 +2,8 @@
 // struct; WorldState<S>() hands out the current world's copy, made fresh with each world, so a test
 // that builds a world starts clean. The class-level names the rest of the game uses stay as they
 // are: each is a WorldField, an empty constant that reads and writes the field of the current
-// world's state (`GameStateManager::isBusy = true` writes this world's flag).
+// world's state (`GameStateManager::isBusy = true` writes this world's flag). Main thread only:
+// a worker thread has no current world.
 #pragma once
 
 #include <cstddef>
@@ -71,6 +72,21 @@ class WorldField {
     return static_cast<bool>(value());
   }
 
+  decltype(auto) operator*() const requires requires(Type& t) { *t; }
+  { return *value(); }
+
+  // Compares the field's value, also against nullptr for smart pointers.
+  friend bool operator==(const WorldField& field, const Type& other) requires requires(const Type& t) {
+    t == t;
+  }
+  { return field.value() == other; }
+  friend bool operator==(const WorldField& field,
+                         std::nullptr_t) requires(std::is_class_v<Type>&& requires(const Type& t) {
+    t == nullptr;
+  }) {
+    return field.value() == nullptr;
+  }
+
   // Pointers and smart pointers reach their object; other class types reach their members.
   decltype(auto) operator->() const {
     if constexpr (std::is_pointer_v<Type> || requires(Type & t) { t.operator->(); }) {
@@ -81,8 +97,8 @@ class WorldField {
   }
 
   // The members the game calls on class-level fields, passed through.
-  auto get_ptr() const requires requires(Type& t) { t.value(); }
-  { return value().value(); }
+  auto get() const requires requires(Type& t) { t.get(); }
+  { return value().get(); }
   void reset() const requires requires(Type& t) { t.reset(); }
   { value().reset(); }
   void Reset() const requires requires(Type& t) { t.Reset(); }

@@ -19,17 +19,6 @@
 
 namespace lurk {
 
-std::shared_ptr<StagesAsset> DataManager::StagesAsset;
-std::shared_ptr<SkinsAsset> DataManager::SkinsAsset;
-std::shared_ptr<WeaponsAsset> DataManager::WeaponsAsset;
-std::shared_ptr<GameData> DataManager::gameData;
-DataManager* DataManager::instance = nullptr;
-bool DataManager::IsFirstTime = false;
-DataManager::LoadedEvent DataManager::OnLoaded;
-bool DataManager::loadFailed = false;
-bool DataManager::lastSaveFailed = false;
-bool DataManager::saveFailureShown = false;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -92,9 +81,9 @@ void DataManager::Load() {
   if (instance == nullptr) throw std::runtime_error(NullInstanceError);
 
   auto data = std::make_shared<GameData>();
-  BuildCatalogue(StagesAsset, instance->stagesAsset, "stage", "stageDatas is not NULL");
-  BuildCatalogue(SkinsAsset, instance->skinsAsset, "skin", "SkinsAsset is not NULL");
-  BuildCatalogue(WeaponsAsset, instance->weaponsAsset, "weapon", "WeaponsAsset is not NULL");
+  BuildCatalogue(StagesAsset.value(), instance->stagesAsset, "stage", "stageDatas is not NULL");
+  BuildCatalogue(SkinsAsset.value(), instance->skinsAsset, "skin", "SkinsAsset is not NULL");
+  BuildCatalogue(WeaponsAsset.value(), instance->weaponsAsset, "weapon", "WeaponsAsset is not NULL");
 
   const auto saved = FileExtend::LoadData<GameData>(GameDataName);
   const char* label = nullptr;

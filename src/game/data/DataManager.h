@@ -11,6 +11,7 @@
 #include "engine/object/Component.h"
 #include "engine/routine/Routine.h"
 #include "game/core/CallbackList.h"
+#include "game/core/WorldState.h"
 #include "game/data/ConfigAsset.h"
 #include "game/data/GameData.h"
 #include "game/data/SkinsAsset.h"
@@ -31,20 +32,32 @@ class DataManager : public Component {
 
   using LoadedEvent = CallbackList<void(const std::shared_ptr<GameData>& gameData)>;
 
-  // ---- Class-level state ----
-  static std::shared_ptr<lurk::StagesAsset> StagesAsset;
-  static std::shared_ptr<lurk::SkinsAsset> SkinsAsset;
-  static std::shared_ptr<lurk::WeaponsAsset> WeaponsAsset;
-  static std::shared_ptr<GameData> gameData;
-  static DataManager* instance;
-  static bool IsFirstTime;
-  static LoadedEvent OnLoaded;
+  // ---- Class-level state (the current world's; see WorldState.h) ----
+  struct State {
+    std::shared_ptr<lurk::StagesAsset> StagesAsset;
+    std::shared_ptr<lurk::SkinsAsset> SkinsAsset;
+    std::shared_ptr<lurk::WeaponsAsset> WeaponsAsset;
+    std::shared_ptr<GameData> gameData;
+    DataManager* instance = nullptr;
+    bool IsFirstTime = false;
+    LoadedEvent OnLoaded;
+    bool loadFailed = false;
+    bool lastSaveFailed = false;
+    bool saveFailureShown = false;
+  };
+  static constexpr WorldField<State, &State::StagesAsset> StagesAsset{};
+  static constexpr WorldField<State, &State::SkinsAsset> SkinsAsset{};
+  static constexpr WorldField<State, &State::WeaponsAsset> WeaponsAsset{};
+  static constexpr WorldField<State, &State::gameData> gameData{};
+  static constexpr WorldField<State, &State::instance> instance{};
+  static constexpr WorldField<State, &State::IsFirstTime> IsFirstTime{};
+  static constexpr WorldField<State, &State::OnLoaded> OnLoaded{};
   // Set when the load at start failed (no catalogue data): the run quits and the binary reports it.
-  static bool loadFailed;
+  static constexpr WorldField<State, &State::loadFailed> loadFailed{};
   // The last save could not be written (disk full, a read-only folder, a directory in the way).
   // The player is told once per session; every later save point tries again.
-  static bool lastSaveFailed;
-  static bool saveFailureShown;
+  static constexpr WorldField<State, &State::lastSaveFailed> lastSaveFailed{};
+  static constexpr WorldField<State, &State::saveFailureShown> saveFailureShown{};
   // The toast's text key in the interface texts.
   static constexpr const char* SaveFailedTextKey = "toast_SaveFailed";
 
@@ -87,8 +100,8 @@ class DataManager : public Component {
   static void Reset();
   // Data preparation before shipping: resets and reprices the catalogue data, then Reset.
   void ResetAndUpdateData();
-  // Forgets every class-level field (the catalogues, the profile, the loaded listeners); for a
-  // fresh start in the same process, such as a test.
+  // Forgets every class-level field (the catalogues, the profile, the loaded listeners) of the
+  // current world, as a relaunch in the same world would find them; a new world starts so anyway.
   static void ClearClassState();
 
   void Awake() override;

@@ -49,6 +49,14 @@ void KeepBadCopy(const std::string& path) {
 std::string FileExtend::FileNameToPath(const std::string& fileName) { return DataFolder::File(fileName); }
 
 bool FileExtend::SaveNodeFile(const std::string& fileName, const SaveNode& root) {
+  if (!root.IsRecord()) {
+    Log::Errorf("[SaveData] Exception: {} the root of a save must be a record", fileName);
+    return false;
+  }
+  return SaveBytesFile(fileName, SaveFile::Encode(root));
+}
+
+bool FileExtend::SaveBytesFile(const std::string& fileName, std::span<const std::uint8_t> bytes) {
   const std::string path = FileNameToPath(fileName + DataExtension);
   if (path.empty()) {
     Log::Errorf("[SaveData] Exception: {} not a plain file name", fileName);
@@ -57,7 +65,7 @@ bool FileExtend::SaveNodeFile(const std::string& fileName, const SaveNode& root)
   const bool existed = SaveFileIo::Exists(path);
   std::string error;
   try {
-    if (!SaveFile::Write(path, root, error)) {
+    if (!SaveFileIo::WriteAtomic(path, bytes, error)) {
       Log::Errorf("[SaveData] Exception: {} {}", fileName, error);
       return false;
     }

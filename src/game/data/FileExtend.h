@@ -21,6 +21,7 @@
 #include "engine/platform/Http.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Resources.h"
+#include "engine/platform/SaveFile.h"
 #include "engine/platform/SaveNode.h"
 #include "engine/platform/SaveNodeJson.h"
 #include "engine/render/Texture.h"
@@ -44,7 +45,15 @@ class FileExtend {
   // "[SaveData] Exception: ..." and tells the caller nothing else (true when written).
   template <SaveRecord T>
   static bool SaveData(const std::string& fileName, const T& data) {
-    return SaveNodeFile(fileName, SaveNode::FromRecord(data));
+    // Straight from the record into a buffer kept from the last save: no graph, no regrowing.
+    std::vector<std::uint8_t>& bytes = SaveFile::ScratchBytes();
+    try {
+      SaveFile::EncodeRecord(data, bytes);
+    } catch (const std::exception& e) {
+      Log::Errorf("[SaveData] Exception: {} {}", fileName, e.what());
+      return false;
+    }
+    return SaveBytesFile(fileName, bytes);
   }
   // The stored root record of type T, or none: "[LoadData] Error <name> NOT found" when there is
   // no file, "[LoadData]: Exception: <name> <reason>" when it cannot be read.
@@ -148,6 +157,7 @@ class FileExtend {
   // Shared by the templates above.
   static std::shared_ptr<HttpOperation> StartDownload(std::string url);
   static bool SaveNodeFile(const std::string& fileName, const SaveNode& root);
+  static bool SaveBytesFile(const std::string& fileName, std::span<const std::uint8_t> bytes);
   static void LoadNodeFile(const std::string& fileName, std::string_view typeName,
                            const std::function<void(const SaveNode&)>& read);
 };

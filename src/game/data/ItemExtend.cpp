@@ -21,7 +21,7 @@ int ItemExtend::userLevel() {
 }
 
 int ItemExtend::totalStar() {
-  const auto& stages = DataManager::StagesAsset;
+  const std::shared_ptr<StagesAsset>& stages = DataManager::StagesAsset;
   if (!stages) return 0;
   long long sum = 0;
   for (const auto& stage : stages->list) {

@@ -104,7 +104,7 @@ int UserData::totalStar() {
 void UserData::totalStar(int value) { ApplyMoney(star, totalStarEarn, totalStarSpend, OnStarChanged, value); }
 
 int UserData::TotalStageUnlocked() {
-  const auto& stages = DataManager::StagesAsset;
+  const std::shared_ptr<StagesAsset>& stages = DataManager::StagesAsset;
   if (!stages) return 1;
   int unlocked = 0;
   for (const auto& s : stages->list) {

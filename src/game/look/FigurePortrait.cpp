@@ -27,6 +27,10 @@ const Piece& PartOf(const std::string& kind, const std::string& id) {
   Piece p;
   if (kind == "body") {
     p.mesh = FigureParts::Body();
+  } else if (kind == "stand") {
+    p.mesh = FigureParts::Splat(0.5f, 1, 1, {0.1f, 0.08f, 0.16f, 1.0f});
+    p.mesh->Append(*FigureParts::Ring(0.42f, 0.5f), glm::translate(glm::mat4(1.0f), {0, 0.004f, 0}),
+                   {1.0f, 0.8f, 0.25f, 1.0f}, 0);
   } else if (kind == "face") {
     p.mesh = FigureParts::Face({1.0f, 0.45f, 0.3f, 1.0f});
   } else if (kind == "outfit") {
@@ -151,6 +155,7 @@ void FigurePortrait::Draw(Texture& picture, const FigureDress& dress, float yawD
   view = glm::translate(view, {0.0f, -0.64f, 0.0f});
   const float size = static_cast<float>(std::min(picture.width(), picture.height()));
   Raster r{picture, depth, view, size / 1.45f, {picture.width() * 0.5f, picture.height() * 0.5f}};
+  if (dress.stand) r.Mesh(*PartOf("stand", "").mesh, glm::vec4(1.0f));
   r.Mesh(*PartOf("body", "").mesh, dress.body);
   r.Mesh(*PartOf("face", "").mesh, glm::vec4(1.0f));
   if (!dress.outfit.empty()) {
@@ -204,9 +209,9 @@ std::shared_ptr<Sprite> FigurePortrait::WeaponPicture(const std::string& weapon,
   const std::string key = weapon + "|" + std::to_string(size);
   auto it = kept.find(key);
   if (it != kept.end()) return it->second;
-  auto texture = std::make_shared<Texture>(size, size);
+  // Drawn when a screen first shows it, like the figure's pictures.
+  auto texture = Texture::Painted(size, size, [weapon](Texture& picture) { DrawWeapon(picture, weapon); });
   texture->name = "WeaponPortrait";
-  DrawWeapon(*texture, weapon);
   auto sprite = Sprite::FromTexture(std::move(texture), "WeaponPortrait");
   kept.emplace(key, sprite);
   return sprite;
@@ -215,10 +220,10 @@ std::shared_ptr<Sprite> FigurePortrait::WeaponPicture(const std::string& weapon,
 std::shared_ptr<Sprite> FigurePortrait::Picture(const FigureDress& dress, int size) {
   static std::map<std::string, std::shared_ptr<Sprite>> kept;
   const glm::vec4& c = dress.body;
-  const std::string key = dress.outfit + "|" + dress.hat + "|" + dress.weapon + "|" + std::to_string(size) +
-                          "|" + std::to_string(static_cast<int>(c.r * 255)) + "," +
-                          std::to_string(static_cast<int>(c.g * 255)) + "," +
-                          std::to_string(static_cast<int>(c.b * 255));
+  const std::string key =
+      dress.outfit + "|" + dress.hat + "|" + dress.weapon + (dress.stand ? "|stand|" : "|") +
+      std::to_string(size) + "|" + std::to_string(static_cast<int>(c.r * 255)) + "," +
+      std::to_string(static_cast<int>(c.g * 255)) + "," + std::to_string(static_cast<int>(c.b * 255));
   auto it = kept.find(key);
   if (it != kept.end()) return it->second;
   // Drawn when a screen first shows it: the shop's cards and the offer are built at launch.

@@ -19,6 +19,7 @@ struct FigureDress {
   std::string outfit = "suit_basic";
   std::string hat = "none";
   std::string weapon;  // none when empty
+  bool stand = false;  // a gold ring on a dark disc under the feet (the main screen's turntable)
 };
 
 class FigurePortrait {

@@ -18,6 +18,7 @@ constexpr float kRedrawSeconds = 1.0f / 20.0f;
 
 void FigureTurntable::Awake() {
   pose_ = std::make_shared<Pose>();
+  pose_->dress.stand = true;
   picture_ = Texture::Painted(size, size, [pose = pose_](Texture& picture) {
     FigurePortrait::Draw(picture, pose->dress, pose->yaw);
   });

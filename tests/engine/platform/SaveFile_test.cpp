@@ -99,6 +99,81 @@ bool SameGraph(const Profile& a, const Profile& b) {
   return SaveNode::FromRecord(a) == SaveNode::FromRecord(b);
 }
 
+// More fields than a one-byte count holds, so the streamed count needs a longer head.
+struct Wide {
+  static constexpr std::string_view SaveTypeName = "Wide";
+  int fields = 30;
+  std::vector<Item> items;
+  void WriteSave(SaveNode& r) const {
+    for (int i = 0; i < fields; ++i) r.Put("f" + std::to_string(i), i * 1000);
+    r.Put("items", items);
+  }
+  void ReadSave(const SaveNode&) {}
+};
+
+struct Holder {
+  static constexpr std::string_view SaveTypeName = "Holder";
+  std::vector<std::shared_ptr<Wide>> wides;
+  std::unique_ptr<Item> owned;
+  void WriteSave(SaveNode& r) const {
+    r.Put("wides", wides);
+    r.Put("owned", owned);
+  }
+  void ReadSave(const SaveNode&) {}
+};
+
+template <typename T>
+std::vector<std::uint8_t> Streamed(const T& record, std::vector<std::uint8_t>& buffer) {
+  SaveFile::EncodeRecord(record, buffer);
+  return buffer;
+}
+
+TEST(SaveStreamTest, TheChecksumIsCrc32AtEveryLengthAndAlignment) {
+  auto bitwise = [](std::span<const std::uint8_t> d) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::uint8_t b : d) {
+      c ^= b;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+  };
+  const std::string check = "123456789";
+  EXPECT_EQ(SaveFile::Checksum(std::span(reinterpret_cast<const std::uint8_t*>(check.data()), check.size())),
+            0xCBF43926u);
+  std::vector<std::uint8_t> bytes(80);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  for (std::size_t from = 0; from < 9; ++from)
+    for (std::size_t n = 0; from + n <= bytes.size(); ++n) {
+      const auto part = std::span<const std::uint8_t>(bytes).subspan(from, n);
+      ASSERT_EQ(SaveFile::Checksum(part), bitwise(part)) << from << "+" << n;
+    }
+}
+
+TEST(SaveStreamTest, AStreamedRecordIsByteForByteTheEncodedGraph) {
+  // One buffer throughout, left longer by each case than the next needs.
+  std::vector<std::uint8_t> buffer(100000, 0xEE);
+  const Profile many = SampleProfile(-7, 300);  // a list longer than 255
+  for (const Profile& p : {SampleProfile(123456, 300), SampleProfile(5, 3), Profile{}, many}) {
+    EXPECT_EQ(Streamed(p, buffer), SaveFile::Encode(SaveNode::FromRecord(p))) << p.items.size();
+  }
+  Holder h;
+  for (int fields : {23, 24, 255, 256, 300}) {
+    auto w = std::make_shared<Wide>();
+    w->fields = fields;
+    w->items = {{"a", 1, true}};
+    h.wides.push_back(w);
+  }
+  h.wides.push_back(nullptr);
+  EXPECT_EQ(Streamed(h, buffer), SaveFile::Encode(SaveNode::FromRecord(h)));
+  h.owned = std::make_unique<Item>(Item{"owned", 2, false});
+  const auto bytes = Streamed(h, buffer);
+  EXPECT_EQ(bytes, SaveFile::Encode(SaveNode::FromRecord(h)));
+  std::string error;
+  const auto back = SaveFile::Decode(bytes, "Holder", error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(*back, SaveNode::FromRecord(h));
+}
+
 class SaveFileTest : public ::testing::Test {
  protected:
   void SetUp() override { DataFolder::SetPathForTests(folder_.Path()); }

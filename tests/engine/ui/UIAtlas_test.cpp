@@ -151,6 +151,115 @@ TEST(UIAtlasTest, BrokenIndexOrPictureIsRefusedWithAReason) {
   EXPECT_EQ(ok->Find("a")->border, glm::vec4(2.0f));
 }
 
+std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(UIAtlasTest, TheBuiltFileLoadsTheSameEntriesAndPixelsAsThePictureAndReadsThemOnlyWhenDrawn) {
+  const std::filesystem::path ui = std::filesystem::path(BuildAssets()) / "ui";
+  std::string error;
+  auto built = UIAtlas::FromBlobFile((ui / "atlas.bin").string(), error);
+  ASSERT_NE(built, nullptr) << error;
+  const auto json = ReadAll(ui / "atlas.json");
+  auto picture =
+      UIAtlas::FromBytes(ReadAll(ui / "atlas.png"),
+                         std::string_view(reinterpret_cast<const char*>(json.data()), json.size()), error);
+  ASSERT_NE(picture, nullptr) << error;
+  EXPECT_TRUE(built->texture()->waitingToPaint()) << "the pixels wait until the atlas is drawn";
+  ASSERT_EQ(built->Names(), picture->Names());
+  for (const std::string& name : picture->Names()) {
+    EXPECT_EQ(built->Find(name)->rect, picture->Find(name)->rect) << name;
+    EXPECT_EQ(built->Find(name)->border, picture->Find(name)->border) << name;
+  }
+  ASSERT_EQ(built->texture()->width(), picture->texture()->width());
+  ASSERT_EQ(built->texture()->height(), picture->texture()->height());
+  EXPECT_TRUE(built->texture()->pixels() == picture->texture()->pixels());
+}
+
+// A small built atlas file: 4 × 4 pixels of 0x11, entries given as name and eight numbers.
+std::vector<std::uint8_t> Blob(const std::vector<std::pair<std::string, std::vector<std::uint32_t>>>& entries,
+                               std::uint32_t count, std::uint32_t width = 4, std::uint32_t height = 4) {
+  std::vector<std::uint8_t> index, out = {'L', 'U', 'R', 'K', 'A', 'T', 'L', 'S'};
+  auto u32 = [](std::vector<std::uint8_t>& o, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) o.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  for (const auto& [name, v] : entries) {
+    index.push_back(static_cast<std::uint8_t>(name.size()));
+    index.push_back(0);
+    index.insert(index.end(), name.begin(), name.end());
+    for (std::uint32_t x : v) u32(index, x);
+  }
+  for (std::uint32_t v : {1u, width, height, count, static_cast<std::uint32_t>(index.size())}) u32(out, v);
+  out.insert(out.end(), index.begin(), index.end());
+  out.insert(out.end(), static_cast<std::size_t>(width) * height * 4, 0x11);
+  return out;
+}
+
+TEST(UIAtlasTest, ADamagedBuiltFileIsRefusedWithAReasonAndThePictureIsReadInstead) {
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / "lurk-atlas-blob-test";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "ui");
+  const std::string path = (root / "ui" / "atlas.bin").string();
+  auto write = [&](const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  const std::vector<std::uint32_t> fits = {2, 2, 2, 2, 1, 0, 1, 0};
+  const auto good = Blob({{"a", fits}}, 1);
+  write(good);
+  std::string error;
+  auto ok = UIAtlas::FromBlobFile(path, error);
+  ASSERT_NE(ok, nullptr) << error;
+  EXPECT_EQ(ok->Find("a")->rect, glm::ivec4(2, 2, 2, 2));
+  EXPECT_EQ(ok->Find("a")->border, glm::vec4(1, 0, 1, 0));
+  EXPECT_EQ(ok->texture()->GetPixel(3, 3), 0x11111111u);
+
+  auto shorter = good;
+  shorter.pop_back();
+  auto longer = good;
+  longer.push_back(0);
+  auto magic = good;
+  magic[0] = 'X';
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  };
+  const std::vector<Case> cases = {
+      {"cut short", shorter},
+      {"too long", longer},
+      {"not an atlas", magic},
+      {"empty", {}},
+      {"entry outside the picture", Blob({{"a", {3, 0, 2, 2, 0, 0, 0, 0}}}, 1)},
+      {"empty entry", Blob({{"a", {0, 0, 0, 2, 0, 0, 0, 0}}}, 1)},
+      {"border wider than the entry", Blob({{"a", {0, 0, 2, 2, 2, 0, 1, 0}}}, 1)},
+      {"more entries than the index holds", Blob({{"a", fits}}, 2)},
+      {"fewer entries than the index holds", Blob({{"a", fits}, {"b", fits}}, 1)},
+      {"unnamed entry", Blob({{"", fits}}, 1)},
+      {"no entries", Blob({}, 0)},
+      {"a picture too large", Blob({{"a", fits}}, 1, 9000, 1)},
+  };
+  for (const Case& c : cases) {
+    write(c.bytes);
+    error.clear();
+    EXPECT_EQ(UIAtlas::FromBlobFile(path, error), nullptr) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
+  }
+
+  // Beside a good picture and index, a damaged built file gives way to them.
+  std::ofstream(root / "ui" / "atlas.json") << R"({"sprites": {"coin": {"x": 0, "y": 0, "w": 8, "h": 8}}})";
+  const auto png = Png(8, 8);
+  std::ofstream(root / "ui" / "atlas.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  write(shorter);
+  LogCapture log;
+  auto atlas = UIAtlas::LoadFolder(root.string(), error);
+  ASSERT_NE(atlas, nullptr) << error;
+  EXPECT_NE(atlas->Find("coin"), nullptr);
+  EXPECT_TRUE(log.Contains("atlas.bin"));
+  std::filesystem::remove_all(root);
+}
+
 TEST(UIAtlasTest, MissingOrCorruptAtlasLogsOneErrorAndFallsBackToWhiteSquares) {
   AtlasSwap restore;
   const std::filesystem::path root = std::filesystem::temp_directory_path() / "lurk-atlas-test";

@@ -302,8 +302,8 @@ TEST_F(DataManagerTest, HostileFieldValuesNeverCrashTheLoad) {
 TEST_F(DataManagerTest, SecondLoadReusesTheCatalogues) {
   Launch run;
   run.world.Step();
-  const auto stages = DataManager::StagesAsset;
-  const auto firstProfile = DataManager::gameData;
+  const std::shared_ptr<StagesAsset> stages = DataManager::StagesAsset;
+  const std::shared_ptr<GameData> firstProfile = DataManager::gameData;
   // The working catalogue shares its items with the catalogue data.
   EXPECT_EQ(stages->list[0], run.manager->stagesAsset->list[0]);
   LogCapture log;

@@ -166,6 +166,20 @@ TEST_F(DataTest, EveryFieldIsStoredInDeclarationOrder) {
   EXPECT_TRUE(skin.Find("name")->IsNull());
 }
 
+TEST_F(DataTest, TheSavedFileIsTheEncodedRecordGraphByteForByte) {
+  // The save writes straight from the records; the file must be what the graph encodes to.
+  GameData g = FullProfile();
+  ASSERT_TRUE(FileExtend::SaveData("GameData", g));
+  std::vector<std::uint8_t> onDisk;
+  std::string error;
+  ASSERT_TRUE(SaveFileIo::ReadAll(FileExtend::FileNameToPath("GameData.gd"), onDisk, error)) << error;
+  EXPECT_EQ(onDisk, SaveFile::Encode(SaveNode::FromRecord(g)));
+  g.user.reset();  // a profile of none
+  ASSERT_TRUE(FileExtend::SaveData("GameData", g));
+  ASSERT_TRUE(SaveFileIo::ReadAll(FileExtend::FileNameToPath("GameData.gd"), onDisk, error)) << error;
+  EXPECT_EQ(onDisk, SaveFile::Encode(SaveNode::FromRecord(g)));
+}
+
 TEST_F(DataTest, FullProfileComesBackUnchanged) {
   const GameData original = FullProfile();
   ASSERT_TRUE(FileExtend::SaveData("GameData", original));
