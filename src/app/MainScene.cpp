@@ -125,7 +125,7 @@ void BuildMainScene(World& world) {
   musicManager->maxVolume = 0.38f;
   // Only the header is read now: the loop decodes beside the first frames and starts once ready.
   musicManager->defaultClip = AudioClip::OpenResource("tracks/menu");
-  if (musicManager->defaultClip) musicManager->defaultClip->Prefetch();
+  if (musicManager->defaultClip) AudioSystem::Of(world)->Prefetch(*musicManager->defaultClip);
   musicSource->SetClip(musicManager->defaultClip);
   music->SetActive(true);
   GameObject* sound = scene.CreateGameObject("SoundManager");

@@ -662,22 +662,16 @@ void CheckSession(const std::string& name, const Recording& rec, const std::vect
                 expected.c_str(), stage, menu, ok ? "" : "  WRONG");
   }
 
-  // How long the main screen waits for its track: from the state change to the track heard.
-  for (std::size_t i = 0; i < events.size(); ++i) {
-    if (events[i].kind != "music" || events[i].what != "menu") continue;
+  // How long the main screen waits for its track: from the main screen's state to the track
+  // playing (logged by the game when the channel starts; the match above checks what is heard).
+  for (const Event& on : events) {
+    if (on.kind != "music-on" || on.what != "menu") continue;
     double since = -1;
-    for (std::size_t k = i; k-- > 0;)
-      if (events[k].kind == "state") {
-        since = events[k].t;
-        break;
-      }
-    for (double t = events[i].t; since >= 0 && t + 0.1 < rec.Seconds(); t += 0.01) {
-      if (MeanDb(env.all, static_cast<long>(t / kHop), static_cast<long>((t + 0.1) / kHop)) > -45.0) {
-        std::printf("%-6s the menu track is heard %.2f s after the main screen's state\n", name.c_str(),
-                    t - since);
-        break;
-      }
-    }
+    for (const Event& k : events)
+      if (k.kind == "state" && k.what == "Idle" && k.t <= on.t + 0.1) since = k.t;
+    if (since >= 0)
+      std::printf("%-6s the menu track plays %.2f s after the main screen's state\n", name.c_str(),
+                  std::max(0.0, on.t - since));
   }
 
   // ---- Levels ----

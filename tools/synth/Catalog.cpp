@@ -43,8 +43,8 @@ std::vector<Asset> AllAssets() {
   for (int n = 1; n <= 4; ++n)
     sfx(
         "sfx_step_0" + std::to_string(n), [n] { return Footstep(n); }, -29.0f, -8.0f);
-  sfx("sfx_blow_swish", BlowSwish, -14.5f, -4.5f);
-  sfx("sfx_blow_stab", BlowStab, -14.5f, -4.5f);
+  sfx("sfx_blow_swish", BlowSwish, -15.5f, -4.5f);
+  sfx("sfx_blow_stab", BlowStab, -15.5f, -4.5f);
   sfx("sfx_blow_shot", BlowShot, -14.0f, -4.5f);
   sfx("sfx_blow_blast", BlowBlast, -14.5f, -4.5f);
   sfx("sfx_body_fall", BodyFall, -16.0f, -4.0f);

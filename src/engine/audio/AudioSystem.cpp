@@ -67,6 +67,10 @@ AudioBufferId AudioSystem::BufferFor(const std::shared_ptr<AudioClip>& clip) {
   return buffer;
 }
 
+void AudioSystem::Prefetch(AudioClip& clip) {
+  if (device_->NeedsSamples()) clip.Prefetch();
+}
+
 AudioVoiceId AudioSystem::AcquireVoice() {
   if (!freeVoices_.empty()) {
     const AudioVoiceId v = freeVoices_.back();

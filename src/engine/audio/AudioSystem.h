@@ -38,6 +38,9 @@ class AudioSystem {
   void Update();
 
   AudioBufferId BufferFor(const std::shared_ptr<AudioClip>& clip);
+  // Starts decoding an opened clip beside the frames when this device mixes (a silent one never
+  // needs the samples).
+  void Prefetch(AudioClip& clip);
   AudioVoiceId AcquireVoice();  // 0 when the device has none left
   void ReleaseVoice(AudioVoiceId voice);
 

@@ -189,6 +189,14 @@ void GameSounds::Update() {
     // Only what happens in play is heard: the lights coming back as the stage is put away are not.
     if (state == GameState::Play) PlayHere(lightsWereOff_ ? "sfx_lights_off" : "sfx_lights_on", "lights");
   }
+  // When a track is really heard (its decode and start can take a moment after the change).
+  const bool musicPlaying = MusicManager::IsPlaying();
+  if (musicPlaying != musicPlaying_) {
+    musicPlaying_ = musicPlaying;
+    const auto& clip = MusicManager::AudioClip();
+    Log::Infof("[Sound] music-{} {:.3f} {}", musicPlaying ? "on" : "off", SoundManager::AudioClock(),
+               clip ? clip->name : std::string());
+  }
   UpdateFootsteps(dt);
   UpdateTension(dt);
 }

@@ -69,6 +69,7 @@ class GameSounds : public Component {
   int nextStep_ = 0;
   bool lightsWereOff_ = false;
   bool tense_ = false;
+  bool musicPlaying_ = false;
   float heartbeatClock_ = 0.0f;
   int lastState_ = -1;
 };

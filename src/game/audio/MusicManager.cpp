@@ -1,6 +1,7 @@
 #include "game/audio/MusicManager.h"
 
 #include "engine/app/World.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/Resources.h"
@@ -95,7 +96,8 @@ Routine MusicManager::Load(std::function<void(Clip, FileStatus)> actionOnDone, s
     co_return;
   }
   clip->name = fileId;
-  clip->Prefetch();
+  if (instance != nullptr)
+    if (AudioSystem* audio = AudioSystem::Of(instance->world())) audio->Prefetch(*clip);
   const bool play = autoPlay && GameStateManager::CurrentState() == GameState::Idle;
   Init(
       [actionOnDone, clip](bool ok) {

@@ -1,5 +1,5 @@
 // The main scene as the binary builds it: the menu track really plays through OpenAL (mixed into
-// memory here) and the intro effect sounds on the pool.
+// memory here) once it has decoded beside the first frames, and the intro effect sounds on the pool.
 #include "app/MainScene.h"
 #include "engine/app/World.h"
 #include "engine/audio/AudioSystem.h"
@@ -10,6 +10,9 @@
 #include "game/audio/SoundManager.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace lurk {
 namespace {
@@ -23,6 +26,11 @@ TEST(MainSceneAudio, TheMenuTrackPlaysAtItsVolume) {
   World world;
   AudioSystem* system = AudioSystem::Install(world, std::move(device));
   BuildMainScene(world);
+  // The loop decodes on a worker beside the first frames and starts once it is ready.
+  for (int i = 0; i < 5000 && !MusicManager::IsPlaying(); ++i) {
+    world.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   float loudest = 0.0f;
   for (int i = 0; i < 90; ++i) {
     world.Step();
