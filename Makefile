@@ -44,7 +44,7 @@ screens: dev
 	cd build/dev && LURK_SCREENS_DIR=$(CURDIR)/build/screens ctest -R 'FigureShots|FigurePortrait|ScreensVisual' --output-on-failure
 	cp build/dev/screens/*.png build/screens/
 	tools/shots/game_feel.sh build/dev/lurk build/screens
-	tools/stages/contact_sheet.py build/dev/lurk build/screens/stages-contact-sheet.png
+	python3 tools/stages/contact_sheet.py build/dev/lurk build/screens/stages-contact-sheet.png
 
 bench: release
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b --benchmark_counters_tabular=true; done

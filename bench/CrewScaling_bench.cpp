@@ -165,4 +165,4 @@ CREW_SCALING(Bench_128_Wide);
 }  // namespace
 }  // namespace lurk
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return lurk::bench::StagePlayMain(argc, argv); }

@@ -67,4 +67,4 @@ BENCHMARK(BM_BotPlaysAllStages)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace lurk
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return lurk::bench::StagePlayMain(argc, argv); }

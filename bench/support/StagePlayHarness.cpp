@@ -35,6 +35,8 @@ bool StepUntil(World& world, GameState wanted, int frames) {
   return GameStateManager::CurrentState() == wanted;
 }
 
+bool gSteadyPlayAllocated = false;
+
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
@@ -137,8 +139,16 @@ void MeasurePlayFrames(benchmark::State& state, const std::string& id, std::uniq
     stats.micros.push_back(
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     const std::uint64_t made = AllocationCount() - before;
+    // The loop only steps a world in play, so a frame still in play afterwards was play throughout.
     (GameStateManager::CurrentState() == GameState::Play ? stats.playAllocations : stats.endAllocations) +=
         made;
+  }
+  if (stats.playAllocations > 0) {
+    gSteadyPlayAllocated = true;
+    std::fprintf(
+        stderr,
+        "STEADY PLAY ALLOCATED: %llu allocation(s) in %zu frames of %s (LURK_ALLOC_TRACE=1 shows where)\n",
+        static_cast<unsigned long long>(stats.playAllocations), stats.micros.size(), id.c_str());
   }
   if (trace) {
     AllocationTrace::Disarm();
@@ -157,6 +167,18 @@ void MeasurePlayFrames(benchmark::State& state, const std::string& id, std::uniq
   }
   world.reset();
   DataManager::ClearClassState();
+}
+
+bool SteadyPlayAllocated() { return gSteadyPlayAllocated; }
+
+int StagePlayMain(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (!gSteadyPlayAllocated) return 0;
+  std::fprintf(stderr, "FAIL: steady play allocated (see the lines above)\n");
+  return 1;
 }
 
 }  // namespace lurk::bench

@@ -30,9 +30,9 @@ std::unique_ptr<World> StartStagePlay(const std::string& id, std::string& error)
 bool ReplayStage(World& world);
 
 struct PlayFrameStats {
-  std::vector<double> micros;  // one per measured frame
-  std::uint64_t playAllocations = 0;
-  std::uint64_t endAllocations = 0;  // made in the frames in which a stage ended
+  std::vector<double> micros;         // one per measured frame
+  std::uint64_t playAllocations = 0;  // made in frames that began and ended in play
+  std::uint64_t endAllocations = 0;   // made in the frames in which a stage ended (or began)
   int replays = 0;
 
   double Median() const;
@@ -45,5 +45,10 @@ struct PlayFrameStats {
 // The world is handed back (when `keep` is given) for measurements that follow on the same stage.
 void MeasurePlayFrames(benchmark::State& state, const std::string& id,
                        std::unique_ptr<World>* keep = nullptr);
+
+// Steady play allocates nothing: a run that saw any allocation in play says so on stderr, and
+// the program's exit code (StagePlayMain) is then 1.
+bool SteadyPlayAllocated();
+int StagePlayMain(int argc, char** argv);
 
 }  // namespace lurk::bench

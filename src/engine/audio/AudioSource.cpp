@@ -155,8 +155,7 @@ void AudioSource::Stop() {
   if (voice_ != 0) d.Stop(voice_);
   for (const OneShot& s : oneShots_) {
     d.Stop(s.voice);
-    d.SetBuffer(s.voice, 0);
-    system_->ReleaseVoice(s.voice);
+    system_->ReleaseVoice(s.voice, s.buffer);
   }
   oneShots_.clear();
 }
@@ -167,7 +166,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volu
   if (system == nullptr) return;
   const AudioBufferId buffer = system->BufferFor(clip);
   if (buffer == 0) return;
-  const AudioVoiceId voice = system->AcquireVoice();
+  const AudioVoiceId voice = system->AcquireVoice(buffer);
   if (voice == 0) return;  // every voice busy: the sound is dropped
   AudioDevice& d = system->device();
   const float scale = std::isfinite(volumeScale) ? std::max(0.0f, volumeScale) : 0.0f;
@@ -177,7 +176,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volu
   d.SetLooping(voice, false);
   Place(voice);
   d.Play(voice);
-  oneShots_.push_back(OneShot{voice, scale, clip});
+  oneShots_.push_back(OneShot{voice, buffer, scale, clip});
 }
 
 void AudioSource::Place(unsigned voice) const {
@@ -190,8 +189,8 @@ void AudioSource::ReapOneShots() {
   AudioDevice& d = system_->device();
   auto end = std::remove_if(oneShots_.begin(), oneShots_.end(), [&](OneShot& s) {
     if (d.State(s.voice) != VoiceState::Stopped) return false;
-    d.SetBuffer(s.voice, 0);
-    system_->ReleaseVoice(s.voice);
+    // The buffer stays bound: the next play of this sound takes this voice without rebinding.
+    system_->ReleaseVoice(s.voice, s.buffer);
     s.clip.reset();
     return true;
   });

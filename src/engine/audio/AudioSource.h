@@ -60,6 +60,7 @@ class AudioSource : public Component {
   friend class AudioSystem;
   struct OneShot {
     unsigned voice;
+    unsigned buffer;  // left bound to the voice when it is done
     float scale;
     std::shared_ptr<AudioClip> clip;  // kept alive while it sounds
   };

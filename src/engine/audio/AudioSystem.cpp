@@ -71,10 +71,16 @@ void AudioSystem::Prefetch(AudioClip& clip) {
   if (device_->NeedsSamples()) clip.Prefetch();
 }
 
-AudioVoiceId AudioSystem::AcquireVoice() {
+AudioVoiceId AudioSystem::AcquireVoice(AudioBufferId buffer) {
   if (!freeVoices_.empty()) {
-    const AudioVoiceId v = freeVoices_.back();
-    freeVoices_.pop_back();
+    auto pick = freeVoices_.end() - 1;  // the most recently freed, unless one holds the buffer
+    if (buffer != 0) {
+      for (auto it = freeVoices_.begin(); it != freeVoices_.end(); ++it) {
+        if (it->holds == buffer) pick = it;
+      }
+    }
+    const AudioVoiceId v = pick->voice;
+    freeVoices_.erase(pick);
     return v;
   }
   if (static_cast<int>(allVoices_.size()) >= kMaxVoices) return 0;
@@ -83,13 +89,13 @@ AudioVoiceId AudioSystem::AcquireVoice() {
   return v;
 }
 
-void AudioSystem::ReleaseVoice(AudioVoiceId voice) {
+void AudioSystem::ReleaseVoice(AudioVoiceId voice, AudioBufferId stillHolds) {
   if (voice == 0) return;
   device_->SetGain(voice, 1.0f);
   device_->SetPitch(voice, 1.0f);
   device_->SetLooping(voice, false);
   device_->SetSpatial(voice, false, glm::vec3(0.0f), AudioDistance{});
-  freeVoices_.push_back(voice);
+  freeVoices_.push_back({voice, stillHolds});
 }
 
 void AudioSystem::Register(AudioSource* source) {

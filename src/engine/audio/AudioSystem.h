@@ -41,8 +41,12 @@ class AudioSystem {
   // Starts decoding an opened clip beside the frames when this device mixes (a silent one never
   // needs the samples).
   void Prefetch(AudioClip& clip);
-  AudioVoiceId AcquireVoice();  // 0 when the device has none left
-  void ReleaseVoice(AudioVoiceId voice);
+  // A free voice, 0 when the device has none left. One that still holds `buffer` is taken first:
+  // binding a buffer to a voice costs the library an allocation, so a sound played again and
+  // again keeps finding a voice that already holds it.
+  AudioVoiceId AcquireVoice(AudioBufferId buffer = 0);
+  // Back to the free voices; `stillHolds` names the buffer left bound to it (0: none).
+  void ReleaseVoice(AudioVoiceId voice, AudioBufferId stillHolds = 0);
 
   void Register(AudioSource* source);
   void Unregister(AudioSource* source);
@@ -56,7 +60,11 @@ class AudioSystem {
  private:
   std::unique_ptr<AudioDevice> device_;
   std::vector<AudioVoiceId> allVoices_;
-  std::vector<AudioVoiceId> freeVoices_;
+  struct FreeVoice {
+    AudioVoiceId voice;
+    AudioBufferId holds;
+  };
+  std::vector<FreeVoice> freeVoices_;
   std::vector<AudioSource*> sources_;
   std::vector<std::weak_ptr<AudioClip>> uploaded_;
 };

@@ -172,8 +172,10 @@ void OpenAlAudioDevice::SetBuffer(AudioVoiceId voice, AudioBufferId buffer) {
   if (!Known(voice) || !MakeCurrent()) return;
   if (buffer != 0 && buffers_.count(buffer) == 0) buffer = 0;
   alSourceStop(Al(voice));
+  AudioBufferId& bound = voiceBuffer_[voice];
+  if (bound == buffer) return;  // rebinding the same buffer would only cost an allocation
   alSourcei(Al(voice), AL_BUFFER, static_cast<ALint>(buffer));
-  voiceBuffer_[voice] = buffer;
+  bound = buffer;
 }
 
 void OpenAlAudioDevice::Play(AudioVoiceId voice) {

@@ -2,6 +2,7 @@
 // Created and owned by a Scene; destroyed through Scene::Destroy at the end of the frame.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -101,19 +102,22 @@ class GameObject : public Object {
   void Deactivate(Component& c);  // OnDisable as due, stops its routines
 
   // Type lookups are answered from a small cache, emptied whenever a component joins or starts
-  // being destroyed (a type test walks the class hierarchy and is dear on hot paths).
+  // being destroyed (a type test walks the class hierarchy and is dear on hot paths). The cache
+  // lives in the object, so a first lookup during play allocates nothing; past its size the
+  // oldest answer makes room.
   struct TypeLookup {
-    const void* type;
-    void* first;  // the T*, not the Component*
-    int count;
+    const void* type = nullptr;
+    void* first = nullptr;  // the T*, not the Component*
+    int count = 0;
   };
+  static constexpr int kCachedLookups = 6;
   template <typename T>
   static constexpr char kTypeKey = 0;
   template <typename T>
-  const TypeLookup& Lookup() const {
+  TypeLookup Lookup() const {
     const void* key = &kTypeKey<T>;
-    for (const TypeLookup& l : lookups_) {
-      if (l.type == key) return l;
+    for (int i = 0; i < lookupCount_; ++i) {
+      if (lookups_[static_cast<std::size_t>(i)].type == key) return lookups_[static_cast<std::size_t>(i)];
     }
     TypeLookup l{key, nullptr, 0};
     for (const auto& c : components_) {
@@ -122,17 +126,27 @@ class GameObject : public Object {
         if (++l.count == 2) break;
       }
     }
-    lookups_.push_back(l);
-    return lookups_.back();
+    if (lookupCount_ < kCachedLookups) {
+      lookups_[static_cast<std::size_t>(lookupCount_++)] = l;
+    } else {
+      lookups_[static_cast<std::size_t>(nextEvicted_)] = l;
+      nextEvicted_ = (nextEvicted_ + 1) % kCachedLookups;
+    }
+    return l;
   }
-  void ForgetLookups() { lookups_.clear(); }
+  void ForgetLookups() {
+    lookupCount_ = 0;
+    nextEvicted_ = 0;
+  }
 
   Scene* scene_;
   Transform transform_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   std::vector<std::unique_ptr<Component>> components_;
-  mutable std::vector<TypeLookup> lookups_;
+  mutable std::array<TypeLookup, kCachedLookups> lookups_{};
+  mutable int lookupCount_ = 0;
+  mutable int nextEvicted_ = 0;
   std::uint32_t componentsRevision_ = 0;
 };
 

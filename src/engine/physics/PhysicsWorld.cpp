@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include <box2d/b2_timer.h>
 #include <box2d/box2d.h>
 #include <glm/gtc/quaternion.hpp>
 
@@ -687,3 +688,13 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
 }
 
 }  // namespace lurk
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// Box2D times every step and each of its phases with the wall clock (a dozen gettimeofday calls a
+// step) only to fill a profile the game never reads. The library calls its timer through the
+// dynamic linker, so these definitions stand in for its own and a step reads no clock. Built
+// against a Box2D that binds its own calls, nothing changes but the saving.
+b2Timer::b2Timer() {}  // NOLINT(modernize-use-equals-default): replaces the library's
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif

@@ -23,6 +23,9 @@ class MeshRenderer : public Component {
   MeshPtr mesh;
   MaterialPtr material;
   bool blobShadow = false;
+  // Opaque and under everything else (the ground round a stage): drawn after the other opaque
+  // meshes, so whatever lies on it has already hidden most of its pixels from shading.
+  bool background = false;
   float blobShadowRadius = 0.5f;
   static constexpr int kMaxBones = 12;
   const glm::mat4* bones = nullptr;

@@ -669,16 +669,18 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
     return r.partAlpha != nullptr && r.partCount > 0 && r.bones == nullptr;
   };
   fadedParts_.clear();
-  for (const MeshRenderer* r : scene.renderers) {
-    if (!visible(r) || r->material->transparent) continue;
-    if (!hasParts(*r)) {
-      draw(*r, kWhole);
-      continue;
+  for (const bool backgrounds : {false, true}) {
+    for (const MeshRenderer* r : scene.renderers) {
+      if (!visible(r) || r->material->transparent || r->background != backgrounds) continue;
+      if (!hasParts(*r)) {
+        draw(*r, kWhole);
+        continue;
+      }
+      draw(*r, kOpaqueParts);
+      const int parts = std::min(r->partCount, MeshRenderer::kMaxParts);
+      if (std::any_of(r->partAlpha, r->partAlpha + parts, [](float a) { return a < 0.999f; }))
+        fadedParts_.push_back(r);
     }
-    draw(*r, kOpaqueParts);
-    const int parts = std::min(r->partCount, MeshRenderer::kMaxParts);
-    if (std::any_of(r->partAlpha, r->partAlpha + parts, [](float a) { return a < 0.999f; }))
-      fadedParts_.push_back(r);
   }
   glBindVertexArray(0);
 

@@ -56,7 +56,6 @@ MeshPtr WallMesh(glm::vec3 size, const StagePalette& p) {
 MeshPtr FloorMesh(glm::vec3 size, const StagePalette& p) {
   auto m = std::make_shared<Mesh>();
   m->name = "Floor";
-  Piece(*m, size, glm::vec3(0.0f), p.floor);
   const int nx = std::max(1, static_cast<int>(std::round(size.x / 2.0f)));
   const int nz = std::max(1, static_cast<int>(std::round(size.z / 2.0f)));
   const glm::vec2 tile(size.x / static_cast<float>(nx), size.z / static_cast<float>(nz));
@@ -68,6 +67,8 @@ MeshPtr FloorMesh(glm::vec3 size, const StagePalette& p) {
       m->Append(*quad, At(at), (i + k) % 2 == 0 ? p.floor : p.floorAlt);
     }
   }
+  // The slab after its tiles: only the grout between them is shaded twice, not the whole floor.
+  Piece(*m, size, glm::vec3(0.0f), p.floor);
   return m;
 }
 
@@ -224,7 +225,7 @@ int StageLook::Dress(GameObject& root, const StagePalette& p) {
     constexpr float kMargin = 80.0f;
     const glm::vec2 size(hi.x - lo.x + 2 * kMargin, hi.z - lo.z + 2 * kMargin);
     GameObject* ground = Visual(root, "Backdrop", {(lo.x + hi.x) * 0.5f, -0.35f, (lo.z + hi.z) * 0.5f});
-    Add(*ground, ProceduralMesh::Plane(size), p.ground);
+    Add(*ground, ProceduralMesh::Plane(size), p.ground)->background = true;  // drawn after the floors
     ++added;
   }
   if (Transform* props = root.transform().Find("Props")) {

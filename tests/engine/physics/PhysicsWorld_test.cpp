@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -375,6 +377,19 @@ TEST_F(PhysicsTest, TriggersHearTheSameInsideAndOutsideBox2d) {
                           [](const std::string& l) { return l.find("enter") != std::string::npos; }),
             30);
 }
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// A step reads no clock: Box2D's own timer calls reach the stand-in, so the profile it fills stays
+// empty even for a step that takes a good while.
+TEST_F(PhysicsTest, AStepLeavesBox2dsTimerUnread) {
+  for (int i = 0; i < 60; ++i)
+    Mover("M" + std::to_string(i), {0.01f * static_cast<float>(i), 0, 0}, RigidbodyType::Dynamic);
+  world.StepFrames(3);
+  ASSERT_NE(physics.rawWorld(), nullptr);
+  EXPECT_EQ(physics.rawWorld()->GetProfile().step, 0.0f);
+  EXPECT_EQ(physics.rawWorld()->GetProfile().solve, 0.0f);
+}
+#endif
 
 // Triggers alone (no Rigidbody, nothing solid on their object) are tested without Box2D; the
 // moment their object needs Box2D they get a body there, and they trigger the same either way.

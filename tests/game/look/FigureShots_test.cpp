@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -133,13 +134,14 @@ struct Studio {
     Renderer::WritePng(*picture, ShotsFolder() + "/" + name + ".png");
     if (index < 0) return;
     const int cellW = picture->width() / 2, cellH = picture->height() / 2;
+    std::shared_ptr<Texture>& sheet = sheets[sheetName];
     if (!sheet || index == 0) sheet = std::make_shared<Texture>(cellW * 4, cellH * 2);
     const int ox = (index % 4) * cellW, oy = (index / 4) * cellH;
     for (int y = 0; y < cellH; ++y)
       for (int x = 0; x < cellW; ++x) sheet->SetPixel(ox + x, oy + y, picture->GetPixel(x * 2, y * 2));
     if (index == 7) Renderer::WritePng(*sheet, ShotsFolder() + "/sheet_" + sheetName + ".png");
   }
-  std::shared_ptr<Texture> sheet;
+  std::map<std::string, std::shared_ptr<Texture>> sheets;  // by sequence, filled as frames come
 
   Window window;
   std::unique_ptr<Renderer> renderer;
@@ -216,38 +218,44 @@ TEST(FigureShots, EachWeaponWindsUpStrikesAndFellsItsVictimItsOwnWay) {
     Studio s;
     if (!s.ok()) GTEST_SKIP() << "no GL context on the offscreen driver";
     const float reach = w.type == AttackType::Pistol || w.type == AttackType::Bazooka ? 2.4f : 1.1f;
-    FigureModel f = s.Impostor(w.id, {-reach * 0.5f, 0, 0});
-    f.rig->mover->SetEulerAngles({0, 90, 0});
+    // The blow goes up the tall screen and a little across, as from the follow camera: the
+    // impostor seen from behind, the victim facing it, room beyond for a body thrown back.
+    const glm::vec3 from(-0.3f, 0, -reach * 0.5f), to(0.3f, 0, reach * 0.5f);
+    const float yaw = glm::degrees(std::atan2(to.x - from.x, to.z - from.z));
+    FigureModel f = s.Impostor(w.id, from);
+    f.rig->mover->SetEulerAngles({0, yaw, 0});
     f.rig->attackSeconds = w.circle;
     f.rig->blowSeconds = w.circle * w.timing;
-    EnemyController* victim = s.Crew(1, {reach * 0.5f, 0, 0});
-    victim->transform()->SetEulerAngles({0, -90, 0});
+    EnemyController* victim = s.Crew(1, to);
+    victim->transform()->SetEulerAngles({0, yaw + 180.0f, 0});
     s.world->StepFrames(20);
-    s.Look({0, 0, 0}, reach > 2.0f ? 8.0f : 5.0f);  // both figures and the blast in view
+    s.Look({0, 0, reach > 2.0f ? 0.6f : 0.2f}, reach > 2.0f ? 7.5f : 5.0f);  // both figures and the blast
     f.animator->SetFloat(Animator::StringToHash("AttackType"), static_cast<int>(w.type));
     f.animator->SetTrigger(Animator::StringToHash("Attack"));
     const int frames = static_cast<int>(w.circle * 60.0f);
     const int blowFrame = static_cast<int>(w.circle * w.timing * 60.0f);
     glm::mat4 rest = f.rig->bones()[kBoneArmR];
     float armMoved = 0.0f;
-    int shot = 0;
-    for (int frame = 0; frame < frames; ++frame) {
+    // The strike over its whole length, and the death from the blow on, 7 frames apart (the
+    // freeze on the blow shows as repeated frames).
+    int shot = 0, fall = 0;
+    for (int frame = 0; shot < 8 || fall < 8; ++frame) {
       if (frame == blowFrame) victim->DoHit(w.type);
       s.world->Step();
       const glm::vec3 hand = glm::vec3(f.rig->bones()[kBoneArmR] * glm::vec4(FigureShape::HandR(), 1.0f));
       armMoved =
           std::max(armMoved, glm::length(hand - glm::vec3(rest * glm::vec4(FigureShape::HandR(), 1.0f))));
-      if (frame * 8 / frames == shot) {
+      if (shot < 8 && frame * 8 / frames == shot) {
         s.Shoot(Numbered(std::string("strike_") + w.id, shot), shot, std::string("strike_") + w.id);
         ++shot;
       }
+      if (fall < 8 && frame == blowFrame + 1 + fall * 7) {
+        s.Shoot(Numbered(std::string("death_") + w.id, fall), fall, std::string("death_") + w.id);
+        ++fall;
+      }
     }
     EXPECT_GT(armMoved, 0.15f) << "the striking arm swings away from its rest";
-    // The fall, over a second, in eight frames.
-    for (int i = 0; i < 8; ++i) {
-      s.world->StepFrames(8);
-      s.Shoot(Numbered(std::string("death_") + w.id, i), i, std::string("death_") + w.id);
-    }
+    s.world->StepFrames(30);
     // A fallen body lies: its head is down near the floor.
     const glm::mat4 head = victim->anim->transform()->localToWorldMatrix() *
                            victim->anim->GetComponent<FigureRig>()->bones()[kBoneHead];
