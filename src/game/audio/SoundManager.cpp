@@ -84,7 +84,7 @@ void SoundManager::Play(const std::string& fileName, const PlayOptions& options)
     return;
   auto it = allSounds.find(fileName);
   if (it == allSounds.end()) {
-    if (Clip clip = AudioClip::Load(instance->soundPath + "/" + fileName)) {
+    if (Clip clip = LoadEffect(instance->soundPath + "/" + fileName)) {
       clip->name = fileName;
       it = allSounds.emplace(fileName, std::move(clip)).first;
     }
@@ -141,6 +141,15 @@ void SoundManager::FadeOutPlaying(std::span<const std::string_view> prefixes, fl
   }
 }
 
+SoundManager::Clip SoundManager::LoadEffect(const std::string& id) {
+  Clip clip = AudioClip::OpenResource(id);
+  // Decoded now, at load, where the device mixes (not in the frame of its first play); a device
+  // that mixes nothing needs only the length.
+  AudioSystem* audio = instance != nullptr ? AudioSystem::Of(instance->world()) : nullptr;
+  if (clip && (audio == nullptr || audio->device().NeedsSamples()) && clip->pcm().Empty()) return nullptr;
+  return clip;
+}
+
 void SoundManager::LoadAllSounds(const std::string& path) {
   std::string folder = path;
   if (folder.empty() && instance != nullptr) folder = instance->soundPath;
@@ -152,7 +161,7 @@ void SoundManager::LoadAllSounds(const std::string& path) {
   for (const std::string& id : *ids) {
     const std::string name = id.substr(id.rfind('/') + 1);
     if (allSounds.count(name) != 0) continue;
-    if (Clip clip = AudioClip::Load(id)) allSounds.emplace(name, std::move(clip));
+    if (Clip clip = LoadEffect(id)) allSounds.emplace(name, std::move(clip));
   }
 }
 

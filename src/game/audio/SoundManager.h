@@ -66,6 +66,9 @@ class SoundManager : public Component {
   static double AudioClock();
   void UIPlay(const std::string& fileName) { Play(fileName); }
   static void LoadAllSounds(const std::string& path);
+  // One effect by resource id ("Sounds/sfx_click"), named after its last part; nullptr when there
+  // is none or it does not decode.
+  static Clip LoadEffect(const std::string& id);
   static void PlayTemp(const Clip& clip, bool setPos, glm::vec3 pos);
   static void PlayTemp(const Clip& clip, const PlayOptions& options);
   static void PlayClipAt(const Clip& clip, bool setPos, glm::vec3 pos);
