@@ -129,6 +129,19 @@ void BM_UIPassBusiestScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_UIPassBusiestScreen)->Unit(benchmark::kMicrosecond);
 
+// The same pass headless (no draw lists), as the bot and the scripted runs have it every frame:
+// with nothing changed, no element is laid out again.
+void BM_UIPassBusiestScreenHeadless(benchmark::State& state) {
+  World world;
+  BuildShop(world);
+  UISystem& ui = UISystem::For(world);
+  ui.SetScreenSize({1080, 1920});
+  world.StepFrames(3);
+  for (auto _ : state) ui.Refresh();
+  state.counters["elements"] = static_cast<double>(ui.lastElementCount());
+}
+BENCHMARK(BM_UIPassBusiestScreenHeadless)->Unit(benchmark::kMicrosecond);
+
 // The stage: a floor, walls, 12 crew with a HUD each, the impostor, a sun and 13 point lights.
 void BuildStage(World& w) {
   auto mat = [](glm::vec4 c) { return Material::Make(c); };

@@ -11,9 +11,11 @@
 #include "app/MainScene.h"
 #include "engine/app/World.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Settings.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/StagesAsset.h"
+#include "game/screens/FirstGameHints.h"
 #include "support/AllocationTrace.h"
 #include "support/CountingAllocator.h"
 
@@ -58,6 +60,10 @@ std::unique_ptr<World> StartStagePlay(const std::string& id, std::string& error)
   auto world = std::make_unique<World>(Headless());
   BuildMainScene(*world);
   world->Step();
+  // A returning player's play: the first game's hints (a line, a ring, a setting saved, each once
+  // per install) were seen long ago.
+  for (int h = 0; h < static_cast<int>(FirstGameHints::Hint::Count); ++h)
+    Settings::Main().SetInt(FirstGameHints::SettingKey(static_cast<FirstGameHints::Hint>(h)), 1);
   for (int i = 0; i < 10 && DataManager::gameData == nullptr; ++i) world->Step();
   if (!DataManager::StagesAsset) {
     error = "the stage catalogue did not load";

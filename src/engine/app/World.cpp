@@ -7,14 +7,27 @@ namespace lurk {
 
 namespace {
 thread_local World* gCurrent = nullptr;
+// The current world of the thread that runs worlds, for threads that run none (a network or
+// platform callback arriving on its own thread).
+std::atomic<World*> gCurrentWhereWorldsRun{nullptr};
 // Every live world of this thread, oldest first: worlds may be destroyed in any order, and the
 // current one must never be left pointing at a destroyed world.
 thread_local std::vector<World*> gLive;
+
+void SetCurrent(World* world) {
+  gCurrent = world;
+  gCurrentWhereWorldsRun.store(world, std::memory_order_release);
+}
 
 bool IsLive(const World* w) { return std::find(gLive.begin(), gLive.end(), w) != gLive.end(); }
 }  // namespace
 
 World* World::Current() { return gCurrent; }
+
+World* World::CurrentOnAnyThread() {
+  if (gCurrent != nullptr) return gCurrent;
+  return gCurrentWhereWorldsRun.load(std::memory_order_acquire);
+}
 
 std::size_t World::NextLocalSlot() {
   static std::atomic<std::size_t> next{0};
@@ -30,13 +43,13 @@ World::World(WorldOptions options)
   manualClock_ = options_.headless;
   drawing_ = options_.drawing;
   if (!manualClock_) clock_ = std::make_shared<SteadyWallClock>();
-  gCurrent = this;
+  SetCurrent(this);
   gLive.push_back(this);
 }
 
 World::~World() {
   World* const before = gCurrent;
-  gCurrent = this;
+  SetCurrent(this);
   routines_.StopAll();
   // Tweens go while the components their callbacks may touch still exist; whatever the scene's
   // OnDestroy calls start is dropped below.
@@ -56,9 +69,9 @@ World::~World() {
   std::erase(gLive, this);
   // Back to the world that was current before, if it still exists; otherwise the newest one left.
   if (before != this && IsLive(before)) {
-    gCurrent = before;
+    SetCurrent(before);
   } else {
-    gCurrent = gLive.empty() ? nullptr : gLive.back();
+    SetCurrent(gLive.empty() ? nullptr : gLive.back());
   }
 }
 
@@ -89,7 +102,7 @@ void World::RunSystems(FramePhase phase) {
 
 void World::Step(float unscaledDelta) {
   World* previous = gCurrent;
-  gCurrent = this;
+  SetCurrent(this);
   unscaledDelta = std::max(0.0f, unscaledDelta);
   routines_.BeginFrame();
 
@@ -144,7 +157,7 @@ void World::Step(float unscaledDelta) {
   scene_->FlushDestroyed();
   ++time_.frameCount;
   routines_.EndFrame();
-  gCurrent = previous != nullptr ? previous : this;
+  SetCurrent(previous != nullptr ? previous : this);
 }
 
 void World::StepSeconds(float seconds, int maxFrames) {

@@ -49,6 +49,9 @@ class World {
   // The world whose frame is running (or the most recently created one): for services reached
   // through static operations.
   static World* Current();
+  // The same, and on a thread that runs no world (a network or platform callback on its own
+  // thread) the world current on the thread that runs them.
+  static World* CurrentOnAnyThread();
 
   const WorldOptions& options() const { return options_; }
   bool headless() const { return options_.headless; }

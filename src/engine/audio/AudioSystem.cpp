@@ -13,6 +13,7 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) : device_(std::mov
   allVoices_.reserve(kMaxVoices);
   freeVoices_.reserve(kMaxVoices);
   sources_.reserve(32);
+  uploaded_.reserve(64);
 }
 
 AudioSystem::~AudioSystem() {
@@ -69,6 +70,20 @@ AudioBufferId AudioSystem::BufferFor(const std::shared_ptr<AudioClip>& clip) {
 
 void AudioSystem::Prefetch(AudioClip& clip) {
   if (device_->NeedsSamples()) clip.Prefetch();
+}
+
+void AudioSystem::Prepare(const std::shared_ptr<AudioClip>& clip) {
+  const AudioBufferId buffer = BufferFor(clip);
+  if (buffer == 0) return;
+  if (std::any_of(freeVoices_.begin(), freeVoices_.end(),
+                  [buffer](const FreeVoice& f) { return f.holds == buffer; }))
+    return;
+  if (static_cast<int>(allVoices_.size()) >= kPreparedVoices) return;
+  const AudioVoiceId v = device_->CreateVoice();
+  if (v == 0) return;
+  allVoices_.push_back(v);
+  device_->SetBuffer(v, buffer);
+  freeVoices_.push_back({v, buffer});
 }
 
 AudioVoiceId AudioSystem::AcquireVoice(AudioBufferId buffer) {

@@ -41,6 +41,9 @@ class AudioSystem {
   // Starts decoding an opened clip beside the frames when this device mixes (a silent one never
   // needs the samples).
   void Prefetch(AudioClip& clip);
+  // Readies a sound loaded ahead of play so its first play allocates nothing: its buffer uploaded
+  // and, while fewer than kPreparedVoices exist, a free voice already holding it.
+  void Prepare(const std::shared_ptr<AudioClip>& clip);
   // A free voice, 0 when the device has none left. One that still holds `buffer` is taken first:
   // binding a buffer to a voice costs the library an allocation, so a sound played again and
   // again keeps finding a voice that already holds it.
@@ -56,6 +59,7 @@ class AudioSystem {
 
   // Upper bound on voices, below OpenAL Soft's default of 256 sources.
   static constexpr int kMaxVoices = 128;
+  static constexpr int kPreparedVoices = 64;
 
  private:
   std::unique_ptr<AudioDevice> device_;

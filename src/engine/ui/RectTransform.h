@@ -5,6 +5,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <array>
 #include <cstdint>
@@ -58,6 +59,20 @@ class RectTransform : public Component {
   // Written by the UI system's pass: the matrix from local space to the canvas root's space
   // (screen pixels for screen canvases) and the frame it was placed in.
   glm::mat4 canvasMatrix{1.0f};
+  // What the pass laid the element out from: while these and its parent's layout are as they
+  // were, the pass keeps the matrix instead of building it again.
+  struct LayoutKey {
+    glm::vec2 anchorMin{0.0f}, anchorMax{0.0f}, pivot{0.0f}, anchoredPosition{0.0f}, sizeDelta{0.0f};
+    glm::vec3 scale{0.0f};
+    glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
+    float z = 0.0f;
+    glm::vec2 rootSize{0.0f};        // a canvas root's own size (its parent is not laid out)
+    std::uint64_t parentLayout = 0;  // the parent's layoutStamp
+    bool operator==(const LayoutKey&) const = default;
+  };
+  LayoutKey laidOutFrom;
+  // Changes whenever the element's matrix or rectangle does (0: never laid out).
+  std::uint64_t layoutStamp = 0;
   std::int64_t placedFrame = -1;
   float placedAlpha = 1.0f;     // canvas-group alpha it was drawn with
   bool placedOnScreen = false;  // under a screen (not world-space) canvas

@@ -115,6 +115,18 @@ void UISystem::Refresh() {
       canvas->scaleFactor = 1.0f;
       v.matrix = canvas->transform()->localToWorldMatrix();
     }
+    // The root's layout is its matrix and rectangle: children keep theirs while both stay.
+    RectTransform::LayoutKey key;
+    key.anchorMin = root->anchorMin;
+    key.anchorMax = root->anchorMax;
+    key.pivot = root->pivot;
+    key.sizeDelta = root->sizeDelta;
+    key.rootSize = root->rect().size();
+    if (root->layoutStamp == 0 || !(root->laidOutFrom == key) || root->canvasMatrix != v.matrix) {
+      root->laidOutFrom = key;
+      root->layoutStamp = ++layoutStamps_;
+      ++layouts_;
+    }
     Place(*root, v, true);
   }
 }
@@ -138,10 +150,28 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
     t.localPosition.y = p.y;
     // Screen canvases are flat: depth moves change nothing on screen.
     const float z = v.overlay ? 0.0f : t.localPosition.z;
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), glm::vec3(p, z)) * glm::mat4_cast(t.localRotation);
-    local = glm::scale(local, t.localScale);
-    v.matrix = parent.matrix * local;
+    RectTransform::LayoutKey key;
+    key.anchorMin = rt.anchorMin;
+    key.anchorMax = rt.anchorMax;
+    key.pivot = rt.pivot;
+    key.anchoredPosition = rt.anchoredPosition;
+    key.sizeDelta = rt.sizeDelta;
+    key.scale = t.localScale;
+    key.rotation = t.localRotation;
+    key.z = z;
+    key.parentLayout = parent.layout;
+    if (rt.layoutStamp != 0 && rt.laidOutFrom == key) {
+      v.matrix = rt.canvasMatrix;  // nothing it hangs on changed
+    } else {
+      glm::mat4 local = glm::translate(glm::mat4(1.0f), glm::vec3(p, z)) * glm::mat4_cast(t.localRotation);
+      local = glm::scale(local, t.localScale);
+      v.matrix = parent.matrix * local;
+      rt.laidOutFrom = key;
+      rt.layoutStamp = ++layoutStamps_;
+      ++layouts_;
+    }
   }
+  v.layout = rt.layoutStamp;
   rt.canvasMatrix = v.matrix;
   rt.placedFrame = refreshes_;
   rt.placedOnScreen = v.overlay;

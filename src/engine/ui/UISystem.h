@@ -3,6 +3,8 @@
 // turned into down / up / click / drag events for the topmost target. Created on demand by the
 // first canvas; the pass runs every frame just before rendering, also headless (scripted taps and
 // visibility checks need the layout), while the draw lists are only built when a renderer asks.
+// An element is laid out again only when something it hangs on changed (its rectangle, anchors,
+// scale, rotation, depth, a parent's layout, the screen size); otherwise it keeps its matrix.
 // Fingers come from the world's touch layer (mouse, touches and scripted touches alike).
 #pragma once
 
@@ -76,6 +78,8 @@ class UISystem {
   void Tap(GameObject& object);
 
   std::size_t lastElementCount() const { return elements_; }
+  // Elements whose matrix the passes built (the others kept theirs: nothing they hang on changed).
+  std::int64_t layoutCount() const { return layouts_; }
 
  private:
   struct Hit {
@@ -97,6 +101,7 @@ class UISystem {
     glm::vec4 clip;
     bool overlay;
     Canvas* canvas;
+    std::uint64_t layout;  // the layoutStamp of the element being visited
   };
   struct PendingPointer {
     int kind;  // 0 down, 1 move, 2 up
@@ -129,6 +134,8 @@ class UISystem {
   std::vector<PointerState> pointers_;
   glm::vec2 screen_{540.0f, 960.0f};
   std::int64_t refreshes_ = 0;
+  std::uint64_t layoutStamps_ = 0;  // the last layoutStamp handed out
+  std::int64_t layouts_ = 0;        // elements laid out (not kept) since the system began
   std::int64_t order_ = 0;
   std::size_t elements_ = 0;
   int eventsSystem_ = 0;

@@ -17,6 +17,7 @@
 #include "game/ads/AdType.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/ServiceNotices.h"
+#include "game/core/WorldState.h"
 
 namespace lurk {
 
@@ -40,16 +41,29 @@ class AdsBase : public Component {
   int bannerCountMax = 3;
   bool isInit = false;
 
-  static inline std::string TAG = "[ADS] ";
-  static inline std::string AppKeyId = "UnSupport";
-  static inline std::string InterUnitId;
-  static inline std::string RewardUnitId;
-  static inline int InterCountTry = 0;
-  static inline int RewardCountTry = 0;
-  static inline int BannerCountTry = 0;
-  static inline bool InterIsReady = false;
-  static inline bool RewardIsReady = false;
-  static inline T* instance = nullptr;
+  // What this class keeps for the current world (see WorldState.h).
+  struct State {
+    std::string TAG = "[ADS] ";
+    std::string AppKeyId = "UnSupport";
+    std::string InterUnitId{};
+    std::string RewardUnitId{};
+    int InterCountTry = 0;
+    int RewardCountTry = 0;
+    int BannerCountTry = 0;
+    bool InterIsReady = false;
+    bool RewardIsReady = false;
+    T* instance = nullptr;
+  };
+  static constexpr WorldField<State, &State::TAG> TAG{};
+  static constexpr WorldField<State, &State::AppKeyId> AppKeyId{};
+  static constexpr WorldField<State, &State::InterUnitId> InterUnitId{};
+  static constexpr WorldField<State, &State::RewardUnitId> RewardUnitId{};
+  static constexpr WorldField<State, &State::InterCountTry> InterCountTry{};
+  static constexpr WorldField<State, &State::RewardCountTry> RewardCountTry{};
+  static constexpr WorldField<State, &State::BannerCountTry> BannerCountTry{};
+  static constexpr WorldField<State, &State::InterIsReady> InterIsReady{};
+  static constexpr WorldField<State, &State::RewardIsReady> RewardIsReady{};
+  static constexpr WorldField<State, &State::instance> instance{};
 
   // Creation: pick the identifiers of the running platform and become the instance.
   void Awake() override {
@@ -87,7 +101,7 @@ class AdsBase : public Component {
     AnswerAndForget(onRewardShowSuccess, AdEvent::Fail);
     if (RewardCountTry >= rewardCountMax) return;
     if (obj) {
-      Log::Error(TAG + "RewardOnLoadFailed " + error + " rewardIsReady: " +
+      Log::Error(TAG.value() + "RewardOnLoadFailed " + error + " rewardIsReady: " +
                  (RewardIsReady ? "True" : "False") + " " + *obj + " re-trying in 3 seconds count " +
                  std::to_string(RewardCountTry) + "/" + std::to_string(rewardCountMax));
     }
@@ -127,7 +141,7 @@ class AdsBase : public Component {
     AnswerAndForget(onInterShowSuccess, AdEvent::Fail);
     if (InterCountTry >= interCountMax) return;
     if (obj) {
-      Log::Error(TAG + "InterOnLoadFailed " + *obj + " re-trying in 3 seconds " +
+      Log::Error(TAG.value() + "InterOnLoadFailed " + *obj + " re-trying in 3 seconds " +
                  std::to_string(InterCountTry) + "/" + std::to_string(interCountMax));
     }
     InterCountTry += 1;

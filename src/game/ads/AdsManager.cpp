@@ -14,16 +14,6 @@
 
 namespace lurk {
 
-float AdsManager::TotalTimePlay = 0.0f;
-int AdsManager::TotalSuccess = 0;
-DateTime AdsManager::LastTimeShowAd{};
-AdType AdsManager::currentType = AdType::Interstitial;
-AdEvent AdsManager::currentEvent = AdEvent::Load;
-std::string AdsManager::currentPlacement;
-std::string AdsManager::currentItem;
-AdsManager::StateChangedList AdsManager::OnStateChanged;
-AdsManager* AdsManager::instance = nullptr;
-
 namespace {
 
 void Answer(const AdsManager::AdCallback& callback, AdEvent event) {
@@ -46,8 +36,8 @@ void AdsManager::ResetForLaunch() {
   LastTimeShowAd = DateTime{};
   currentType = AdType::Interstitial;
   currentEvent = AdEvent::Load;
-  currentPlacement.clear();
-  currentItem.clear();
+  currentPlacement.value().clear();
+  currentItem.value().clear();
 }
 
 void AdsManager::Awake() {
@@ -98,7 +88,7 @@ bool AdsManager::IsTimeToShowAds() {
   const float toShow = profile->timePlayToShowAds();
   const float reduce = profile->timePlayReduceToShowAds();
   const float interval = toShow + static_cast<float>(std::clamp(1 - n, 0, 1)) * reduce;
-  if (LastTimeShowAd.AddSeconds(interval) < DateTime::Now()) {
+  if (LastTimeShowAd.value().AddSeconds(interval) < DateTime::Now()) {
     // The figure after "timePlayToShowAds: " is this expression, not the interval above.
     const int shown = std::min(n, 2);
     ServiceNotices::Current().DebugLog(

@@ -16,6 +16,7 @@
 #include "game/ads/AdMobile.h"
 #include "game/ads/AdType.h"
 #include "game/core/CallbackList.h"
+#include "game/core/WorldState.h"
 
 namespace lurk {
 
@@ -40,15 +41,27 @@ class AdsManager : public Component {
   Ref<Toggle> isRemoveAds;         // optional switch that removes ads
 
   // Process-wide state; starts afresh at every launch.
-  static float TotalTimePlay;
-  static int TotalSuccess;
-  static DateTime LastTimeShowAd;
-  static AdType currentType;
-  static AdEvent currentEvent;
-  static std::string currentPlacement;
-  static std::string currentItem;
-  static StateChangedList OnStateChanged;
-  static AdsManager* instance;
+  // What this class keeps for the current world (see WorldState.h).
+  struct State {
+    float TotalTimePlay = 0.0f;
+    int TotalSuccess = 0;
+    DateTime LastTimeShowAd{};
+    AdType currentType = AdType::Interstitial;
+    AdEvent currentEvent = AdEvent::Load;
+    std::string currentPlacement{};
+    std::string currentItem{};
+    StateChangedList OnStateChanged{};
+    AdsManager* instance = nullptr;
+  };
+  static constexpr WorldField<State, &State::TotalTimePlay> TotalTimePlay{};
+  static constexpr WorldField<State, &State::TotalSuccess> TotalSuccess{};
+  static constexpr WorldField<State, &State::LastTimeShowAd> LastTimeShowAd{};
+  static constexpr WorldField<State, &State::currentType> currentType{};
+  static constexpr WorldField<State, &State::currentEvent> currentEvent{};
+  static constexpr WorldField<State, &State::currentPlacement> currentPlacement{};
+  static constexpr WorldField<State, &State::currentItem> currentItem{};
+  static constexpr WorldField<State, &State::OnStateChanged> OnStateChanged{};
+  static constexpr WorldField<State, &State::instance> instance{};
 
   static void ShowInterstitial(const AdCallback& onSuccess, const std::string& placementName,
                                const std::string& itemId);

@@ -12,8 +12,6 @@
 
 namespace lurk {
 
-AnalyticsManager* AnalyticsManager::instance = nullptr;
-
 namespace {
 
 std::string StageId() {

@@ -14,12 +14,17 @@
 #include "game/ads/AdType.h"
 #include "game/core/GameState.h"
 #include "game/core/Payload.h"
+#include "game/core/WorldState.h"
 
 namespace lurk {
 
 class AnalyticsManager : public Component {
  public:
-  static AnalyticsManager* instance;
+  // What this class keeps for the current world (see WorldState.h).
+  struct State {
+    AnalyticsManager* instance = nullptr;
+  };
+  static constexpr WorldField<State, &State::instance> instance{};
 
   static void LogEvent(const std::string& eventName, const AnalyticsParams* eventData = nullptr);
   static void LogAdsShow(AdType currentType, const std::string& placementName, const std::string& itemId);

@@ -13,26 +13,6 @@
 
 namespace lurk {
 
-GameStatisticsManager* GameStatisticsManager::instance = nullptr;
-int GameStatisticsManager::goldEarn = 0;
-int GameStatisticsManager::gemEarn = 0;
-float GameStatisticsManager::ProcessToStar = 0;
-GameStatisticsManager::IntEvent GameStatisticsManager::OnScoreChanged;
-GameStatisticsManager::IntEvent GameStatisticsManager::OnComboChanged;
-GameStatisticsManager::FloatEvent GameStatisticsManager::OnProcessChanged;
-GameStatisticsManager::FloatEvent GameStatisticsManager::OnTotalProcessChanged;
-GameStatisticsManager::IntEvent GameStatisticsManager::OnPerfectChanged;
-GameStatisticsManager::IntEvent GameStatisticsManager::OnStarsChanged;
-int GameStatisticsManager::score_ = -1;
-int GameStatisticsManager::combo_ = 0;
-float GameStatisticsManager::process_ = 0;
-float GameStatisticsManager::totalProcess_ = 0;
-DateTime GameStatisticsManager::timePlayInGameStart_{};
-std::int64_t GameStatisticsManager::timePlayInGameEnd_ = 0;
-int GameStatisticsManager::perfect_ = -1;
-int GameStatisticsManager::stars_ = 0;
-int GameStatisticsManager::scoreBestBefore_ = 0;
-
 void GameStatisticsManager::Score(int value) {
   if (score_ == value) return;
   score_ = value;
@@ -130,7 +110,7 @@ void GameStatisticsManager::EndOfAttempt(StageData& stage) {
   // Whole seconds; the fraction is dropped.
   const double seconds = (DateTime::Now() - timePlayInGameStart_).TotalSeconds();
   timePlayInGameEnd_ = static_cast<std::int64_t>(seconds);
-  stage.totalTimePlay = SaturatingAdd(stage.totalTimePlay, timePlayInGameEnd_);
+  stage.totalTimePlay = SaturatingAdd(stage.totalTimePlay, timePlayInGameEnd_.value());
   const int p = static_cast<int>(std::floor(process_ * 100.0f));
   if (stage.process < p) stage.process = p;
   if (stage.star < stars_) stage.star = stars_;
@@ -139,7 +119,7 @@ void GameStatisticsManager::EndOfAttempt(StageData& stage) {
   if (stage.score < score_) stage.score = score_;
   lurk::UserData* user = userData();
   if (user == nullptr) return;
-  const std::int64_t total = SaturatingAdd(user->TotalTimePlay(), timePlayInGameEnd_);
+  const std::int64_t total = SaturatingAdd(user->TotalTimePlay(), timePlayInGameEnd_.value());
   if (total > 0 && total != user->TotalTimePlay()) user->TotalTimePlay(total);
   user->totalStar(ItemExtend::totalStar());
   user->level = user->totalStar();

@@ -12,6 +12,7 @@
 #include "game/core/CallbackList.h"
 #include "game/core/GameState.h"
 #include "game/core/Payload.h"
+#include "game/core/WorldState.h"
 
 namespace lurk {
 
@@ -24,19 +25,41 @@ class GameStatisticsManager : public Component {
   using IntEvent = CallbackList<void(int)>;
   using FloatEvent = CallbackList<void(float)>;
 
-  static GameStatisticsManager* instance;
+  // What this class keeps for the current world (see WorldState.h).
+  struct State {
+    GameStatisticsManager* instance = nullptr;
+    int goldEarn = 0;
+    int gemEarn = 0;
+    float ProcessToStar = 0;
+    IntEvent OnScoreChanged{};
+    IntEvent OnComboChanged{};
+    FloatEvent OnProcessChanged{};
+    FloatEvent OnTotalProcessChanged{};
+    IntEvent OnPerfectChanged{};
+    IntEvent OnStarsChanged{};
+    int score_ = -1;
+    int combo_ = 0;
+    float process_ = 0;
+    float totalProcess_ = 0;
+    DateTime timePlayInGameStart_{};
+    std::int64_t timePlayInGameEnd_ = 0;
+    int perfect_ = -1;
+    int stars_ = 0;
+    int scoreBestBefore_ = 0;
+  };
+  static constexpr WorldField<State, &State::instance> instance{};
 
   // Coins earned in this stage: zeroed when a stage is set up, + 5 per kill.
-  static int goldEarn;
-  static int gemEarn;
-  static float ProcessToStar;
+  static constexpr WorldField<State, &State::goldEarn> goldEarn{};
+  static constexpr WorldField<State, &State::gemEarn> gemEarn{};
+  static constexpr WorldField<State, &State::ProcessToStar> ProcessToStar{};
 
-  static IntEvent OnScoreChanged;
-  static IntEvent OnComboChanged;  // never raised
-  static FloatEvent OnProcessChanged;
-  static FloatEvent OnTotalProcessChanged;
-  static IntEvent OnPerfectChanged;
-  static IntEvent OnStarsChanged;
+  static constexpr WorldField<State, &State::OnScoreChanged> OnScoreChanged{};
+  static constexpr WorldField<State, &State::OnComboChanged> OnComboChanged{};  // never raised
+  static constexpr WorldField<State, &State::OnProcessChanged> OnProcessChanged{};
+  static constexpr WorldField<State, &State::OnTotalProcessChanged> OnTotalProcessChanged{};
+  static constexpr WorldField<State, &State::OnPerfectChanged> OnPerfectChanged{};
+  static constexpr WorldField<State, &State::OnStarsChanged> OnStarsChanged{};
 
   static int Score() { return score_; }
   static void Score(int value);
@@ -74,15 +97,15 @@ class GameStatisticsManager : public Component {
  private:
   static void EndOfAttempt(StageData& stage);
 
-  static int score_;
-  static int combo_;
-  static float process_;
-  static float totalProcess_;
-  static DateTime timePlayInGameStart_;
-  static std::int64_t timePlayInGameEnd_;
-  static int perfect_;
-  static int stars_;
-  static int scoreBestBefore_;
+  static constexpr WorldField<State, &State::score_> score_{};
+  static constexpr WorldField<State, &State::combo_> combo_{};
+  static constexpr WorldField<State, &State::process_> process_{};
+  static constexpr WorldField<State, &State::totalProcess_> totalProcess_{};
+  static constexpr WorldField<State, &State::timePlayInGameStart_> timePlayInGameStart_{};
+  static constexpr WorldField<State, &State::timePlayInGameEnd_> timePlayInGameEnd_{};
+  static constexpr WorldField<State, &State::perfect_> perfect_{};
+  static constexpr WorldField<State, &State::stars_> stars_{};
+  static constexpr WorldField<State, &State::scoreBestBefore_> scoreBestBefore_{};
 };
 
 }  // namespace lurk

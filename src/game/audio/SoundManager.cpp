@@ -161,7 +161,13 @@ void SoundManager::LoadAllSounds(const std::string& path) {
   for (const std::string& id : *ids) {
     const std::string name = id.substr(id.rfind('/') + 1);
     if (allSounds.count(name) != 0) continue;
-    if (Clip clip = LoadEffect(id)) allSounds.emplace(name, std::move(clip));
+    if (Clip clip = LoadEffect(id)) {
+      // Uploaded and given a voice now, so a sound's first play in a stage allocates nothing.
+      if (instance != nullptr) {
+        if (AudioSystem* audio = AudioSystem::Of(instance->world())) audio->Prepare(clip);
+      }
+      allSounds.emplace(name, std::move(clip));
+    }
   }
 }
 

@@ -36,7 +36,7 @@ const UIAnimation* ShownPopup() {
 }
 
 bool AnythingAnimating() {
-  for (const auto* list : {&UIManager::listScreen, &UIManager::listPopup}) {
+  for (const auto* list : {&UIManager::listScreen.value(), &UIManager::listPopup.value()}) {
     for (const Ref<UIAnimation>& panel : *list) {
       if (panel && panel->IsAnimation()) return true;
     }

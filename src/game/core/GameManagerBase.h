@@ -1,6 +1,6 @@
 // Base of the two managers that drive a stage from the game-state broadcast (the stage controller
-// and the UI flow controller). Each concrete manager gets its own static `instance`, hears every
-// state change once it has started and has it turned into exactly one handler call. Also offers
+// and the UI flow controller). Each concrete manager gets its own class-level `instance` (kept by the world),
+// hears every state change once it has started and has it turned into exactly one handler call. Also offers
 // slow motion through the global time scale.
 #pragma once
 
@@ -10,13 +10,18 @@
 #include "engine/app/World.h"
 #include "engine/object/Component.h"
 #include "game/core/GameStateManager.h"
+#include "game/core/WorldState.h"
 
 namespace lurk {
 
 template <typename T>
 class GameManagerBase : public Component {
  public:
-  static T* instance;
+  // Each concrete manager's instance in the current world (see WorldState.h).
+  struct State {
+    T* instance = nullptr;
+  };
+  static constexpr WorldField<State, &State::instance> instance{};
   // Shared id for the managers' own tweens.
   static const std::string GameTweenId;
 
@@ -119,9 +124,6 @@ class GameManagerBase : public Component {
         });
   }
 };
-
-template <typename T>
-T* GameManagerBase<T>::instance = nullptr;
 
 template <typename T>
 const std::string GameManagerBase<T>::GameTweenId = "GAME_TWEEN_ID";

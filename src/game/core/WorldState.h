@@ -2,8 +2,8 @@
 // struct; WorldState<S>() hands out the current world's copy, made fresh with each world, so a test
 // that builds a world starts clean. The class-level names the rest of the game uses stay as they
 // are: each is a WorldField, an empty constant that reads and writes the field of the current
-// world's state (`GameStateManager::isBusy = true` writes this world's flag). Main thread only:
-// a worker thread has no current world.
+// world's state (`GameStateManager::isBusy = true` writes this world's flag). A callback on another
+// thread (an ad network's) reaches the world current where the worlds run.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +18,7 @@ namespace lurk {
 // detached copy stands in.
 template <typename S>
 S& WorldState() {
-  if (World* world = World::Current()) return world->Local<S>();
+  if (World* world = World::CurrentOnAnyThread()) return world->Local<S>();
   static S detached;
   return detached;
 }
@@ -97,6 +97,15 @@ class WorldField {
   }
 
   // The members the game calls on class-level fields, passed through.
+  template <typename I>
+  decltype(auto) operator[](I&& index) const requires requires(Type& t) {
+    t[index];
+  }
+  { return value()[std::forward<I>(index)]; }
+  auto begin() const requires requires(Type& t) { t.begin(); }
+  { return value().begin(); }
+  auto end() const requires requires(Type& t) { t.end(); }
+  { return value().end(); }
   auto get() const requires requires(Type& t) { t.get(); }
   { return value().get(); }
   void reset() const requires requires(Type& t) { t.reset(); }

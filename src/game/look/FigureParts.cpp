@@ -108,6 +108,18 @@ void BodyInto(Mesh& m, glm::vec4 c) {
   for (float side : {-1.0f, 1.0f}) {
     Fin(m, {side * 0.2f, S::kHeadCentreY + 0.02f, -0.04f}, side, 0.24f, 0.1f, 30.0f, 22.0f, c, kBoneHead);
   }
+  // A crest of spines down the back of the head, below where hats sit: seen from behind, the
+  // follow camera's usual view, the head is not a plain ball.
+  const glm::vec3 r = S::HeadRadii();
+  for (int i = 0; i < 3; ++i) {
+    const float a = glm::radians(62.0f + 30.0f * static_cast<float>(i));  // from the crown backwards
+    const glm::vec3 out(0.0f, std::cos(a), -std::sin(a));
+    const glm::vec3 at(0.0f, S::kHeadCentreY + r.y * out.y * 0.9f, r.z * out.z * 0.9f);
+    const glm::vec3 tip =
+        at + glm::normalize(out + glm::vec3(0, 0.6f, 0)) * (0.17f - 0.03f * static_cast<float>(i));
+    m.Append(*ProceduralMesh::Cone(0.055f - 0.008f * static_cast<float>(i), glm::length(tip - at), 6),
+             Between(at, tip), c, kBoneHead);
+  }
   // A stubby tail at the back of the hem: the back reads as the back.
   m.Append(*ProceduralMesh::Cone(0.075f, 0.2f, 8), Between({0, 0.24f, -0.2f}, {0, 0.3f, -0.4f}), c,
            kBoneHips);

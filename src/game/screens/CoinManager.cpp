@@ -15,9 +15,6 @@
 
 namespace lurk {
 
-int CoinManager::CoinByAds = 200;
-CoinManager* CoinManager::instance = nullptr;
-
 CountingText* CoinManager::Number() { return instance != nullptr ? instance->number : nullptr; }
 CoinFly* CoinManager::Particle() { return instance != nullptr ? instance->particle : nullptr; }
 

@@ -10,6 +10,7 @@
 
 #include "engine/object/Component.h"
 #include "game/ads/AdEvent.h"
+#include "game/core/WorldState.h"
 
 namespace lurk {
 
@@ -24,8 +25,13 @@ class CoinManager : public Component {
   CoinFly* particle = nullptr;
   Transform* defaultTarget = nullptr;
 
-  static int CoinByAds;
-  static CoinManager* instance;
+  // What this class keeps for the current world (see WorldState.h).
+  struct State {
+    int CoinByAds = 200;
+    CoinManager* instance = nullptr;
+  };
+  static constexpr WorldField<State, &State::CoinByAds> CoinByAds{};
+  static constexpr WorldField<State, &State::instance> instance{};
 
   static CountingText* Number();
   static CoinFly* Particle();

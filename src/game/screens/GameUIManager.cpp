@@ -173,7 +173,7 @@ void GameUIManager::ForeUpdate() {
       "experience!",
       "Update",
       [self] {
-        if (!UIManager::shareUrl.empty() && UIManager::instance != nullptr)
+        if (!UIManager::shareUrl.value().empty() && UIManager::instance != nullptr)
           UIManager::instance->OpenUrl(UIManager::shareUrl);
       },
       "Later",
@@ -404,7 +404,7 @@ void GameUIManager::HandleBackKey() {
       return;
     }
   }
-  for (const auto* list : {&UIManager::listScreen, &UIManager::listPopup}) {
+  for (const auto* list : {&UIManager::listScreen.value(), &UIManager::listPopup.value()}) {
     for (const Ref<UIAnimation>& panel : *list) {
       if (panel && panel->IsAnimation()) return;
     }

@@ -91,7 +91,7 @@ Routine UIAnimation::ShowRoutine(Ref<UIAnimation> self, bool playback, Callback 
   if (!self) co_return;
   // Another panel of the same kind still coming in: this request is dropped.
   const NavigationType nav = self->navigation;
-  for (const auto* list : {&UIManager::listScreen, &UIManager::listPopup}) {
+  for (const auto* list : {&UIManager::listScreen.value(), &UIManager::listPopup.value()}) {
     for (const Ref<UIAnimation>& other : *list) {
       if (other && other->navigation == nav && other->Status() == UIAnimStatus::IsAnimationShow) co_return;
     }

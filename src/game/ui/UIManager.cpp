@@ -21,20 +21,6 @@
 
 namespace lurk {
 
-UIManager* UIManager::instance = nullptr;
-std::string UIManager::shareUrl = "https://lurk.example/app";
-std::vector<Ref<UIAnimation>> UIManager::listScreen;
-std::vector<Ref<UIAnimation>> UIManager::listPopup;
-bool UIManager::firstPass = true;
-bool UIManager::hasScreenRect = false;
-UIScreenRect UIManager::uiScreenRect;
-float UIManager::screenRatio = 1.78f;
-UIManager::Orientation UIManager::currentOrientation = UIManager::Orientation::Unknown;
-std::shared_ptr<Texture> UIManager::screenshotTexture;
-Ref<UIAnimation> UIManager::curScreen_;
-Ref<UIAnimation> UIManager::curPopup_;
-MainThreadDispatcher* UIManager::dispatcher_ = nullptr;
-
 namespace {
 const char* OrientationName(UIManager::Orientation o) {
   switch (o) {
@@ -51,13 +37,13 @@ void DebugLog(const std::string& line) { DebugMode::Log(line); }
 
 // ---- registry ----
 
-UIAnimation* UIManager::CurScreen() { return curScreen_.Get(); }
+UIAnimation* UIManager::CurScreen() { return curScreen_.value().Get(); }
 void UIManager::SetCurScreen(UIAnimation* value) {
-  if (curScreen_.Get() != value) curScreen_ = value;
+  if (curScreen_.value().Get() != value) curScreen_ = value;
 }
-UIAnimation* UIManager::CurPopup() { return curPopup_.Get(); }
+UIAnimation* UIManager::CurPopup() { return curPopup_.value().Get(); }
 void UIManager::SetCurPopup(UIAnimation* value) {
-  if (curPopup_.Get() != value) curPopup_ = value;
+  if (curPopup_.value().Get() != value) curPopup_ = value;
 }
 
 void UIManager::Register(UIAnimation& panel) {
@@ -86,7 +72,7 @@ void UIManager::DoStopCoroutine(RoutineHandle& handle) {
 }
 
 void UIManager::ResetAllUIAnimaion(Callback actionOnDone) {
-  for (const auto* list : {&listPopup, &listScreen}) {
+  for (const auto* list : {&listPopup.value(), &listScreen.value()}) {
     const std::vector<Ref<UIAnimation>> copy = *list;
     for (const Ref<UIAnimation>& panel : copy) {
       if (panel) panel->Hide();
@@ -171,8 +157,8 @@ void UIManager::OnDestroy() {
   instance = nullptr;
   dispatcher_ = nullptr;
   // The registry refers to this world's panels: it goes with the screen manager.
-  listScreen.clear();
-  listPopup.clear();
+  listScreen.value().clear();
+  listPopup.value().clear();
   curScreen_.Reset();
   curPopup_.Reset();
   firstPass = true;
@@ -188,8 +174,8 @@ void UIManager::OnDebugModeChanged(bool isOn) {
 }
 
 void UIManager::Start() {
-  listScreen.clear();
-  listPopup.clear();
+  listScreen.value().clear();
+  listPopup.value().clear();
   world().time().targetFrameRate = 60;
   const RuntimePlatform platform = DeviceServices::Platform();
   if (platform == RuntimePlatform::Android) {
@@ -235,7 +221,8 @@ void UIManager::UpdateUIScreenRect() {
   UIRectF r = instance != nullptr ? instance->uiRect : UIRectF{};
   uiScreenRect = UIScreenRect{{r.width, r.height}, {r.x, r.y}};
   hasScreenRect = true;
-  screenRatio = uiScreenRect.size.y / uiScreenRect.size.x;  // 0 / 0 before the first measurement
+  screenRatio =
+      uiScreenRect.value().size.y / uiScreenRect.value().size.x;  // 0 / 0 before the first measurement
   if (instance != nullptr) {
     const float s = scaleRatio();
     for (Transform* t : instance->scaleRatioTransform) {
@@ -252,8 +239,8 @@ void UIManager::LateUpdate() {
       uiRect = {r.x, r.y, r.width, r.height};
     }
   }
-  const glm::vec2 dSize = glm::vec2(uiRect.width, uiRect.height) - uiScreenRect.size;
-  const glm::vec2 dPos = glm::vec2(uiRect.x, uiRect.y) - uiScreenRect.position;
+  const glm::vec2 dSize = glm::vec2(uiRect.width, uiRect.height) - uiScreenRect.value().size;
+  const glm::vec2 dPos = glm::vec2(uiRect.x, uiRect.y) - uiScreenRect.value().position;
   if (glm::dot(dSize, dSize) < 1e-10f && glm::dot(dPos, dPos) < 1e-10f) return;
   UpdateUIScreenRect();
   CheckDeviceOrientation();

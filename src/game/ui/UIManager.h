@@ -18,6 +18,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/CallbackList.h"
+#include "game/core/WorldState.h"
 #include "game/ui/UIAnimation.h"
 
 namespace lurk {
@@ -72,16 +73,32 @@ class UIManager : public Component {
   UIRectF uiRect;
 
   // Shared state.
-  static UIManager* instance;
-  static std::string shareUrl;
-  static std::vector<Ref<UIAnimation>> listScreen;
-  static std::vector<Ref<UIAnimation>> listPopup;
-  static bool firstPass;
-  static bool hasScreenRect;
-  static UIScreenRect uiScreenRect;
-  static float screenRatio;
-  static Orientation currentOrientation;
-  static std::shared_ptr<Texture> screenshotTexture;
+  // What this class keeps for the current world (see WorldState.h).
+  struct State {
+    UIManager* instance = nullptr;
+    std::string shareUrl = "https://lurk.example/app";
+    std::vector<Ref<UIAnimation>> listScreen{};
+    std::vector<Ref<UIAnimation>> listPopup{};
+    bool firstPass = true;
+    bool hasScreenRect = false;
+    UIScreenRect uiScreenRect{};
+    float screenRatio = 1.78f;
+    Orientation currentOrientation = UIManager::Orientation::Unknown;
+    std::shared_ptr<Texture> screenshotTexture{};
+    Ref<UIAnimation> curScreen_{};
+    Ref<UIAnimation> curPopup_{};
+    MainThreadDispatcher* dispatcher_ = nullptr;
+  };
+  static constexpr WorldField<State, &State::instance> instance{};
+  static constexpr WorldField<State, &State::shareUrl> shareUrl{};
+  static constexpr WorldField<State, &State::listScreen> listScreen{};
+  static constexpr WorldField<State, &State::listPopup> listPopup{};
+  static constexpr WorldField<State, &State::firstPass> firstPass{};
+  static constexpr WorldField<State, &State::hasScreenRect> hasScreenRect{};
+  static constexpr WorldField<State, &State::uiScreenRect> uiScreenRect{};
+  static constexpr WorldField<State, &State::screenRatio> screenRatio{};
+  static constexpr WorldField<State, &State::currentOrientation> currentOrientation{};
+  static constexpr WorldField<State, &State::screenshotTexture> screenshotTexture{};
 
   static UIAnimation* CurScreen();
   static void SetCurScreen(UIAnimation* value);
@@ -146,9 +163,9 @@ class UIManager : public Component {
                                        bool destroyOnDone);
   static Routine SaveScreenShotRoutine(std::function<void(bool)> onDone, bool destroyOnDone);
   static Routine PollScreenshotFile(std::string subject);
-  static Ref<UIAnimation> curScreen_;
-  static Ref<UIAnimation> curPopup_;
-  static MainThreadDispatcher* dispatcher_;
+  static constexpr WorldField<State, &State::curScreen_> curScreen_{};
+  static constexpr WorldField<State, &State::curPopup_> curPopup_{};
+  static constexpr WorldField<State, &State::dispatcher_> dispatcher_{};
 };
 
 }  // namespace lurk

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/object/Component.h"
@@ -37,6 +38,20 @@ TEST(WorldTest, CurrentNeverNamesADestroyedWorld) {
   EXPECT_EQ(World::Current(), third.get()) << "back to the one that was current before";
   third.reset();
   EXPECT_EQ(World::Current(), nullptr);
+}
+
+TEST(WorldTest, ACallbackOnItsOwnThreadReachesTheWorldCurrentWhereWorldsRun) {
+  World first;
+  World second;
+  first.Step();
+  World* seen = nullptr;
+  World* seenCurrent = &first;
+  std::thread([&] {
+    seen = World::CurrentOnAnyThread();
+    seenCurrent = World::Current();
+  }).join();
+  EXPECT_EQ(seen, &second);
+  EXPECT_EQ(seenCurrent, nullptr) << "the thread itself runs no world";
 }
 
 struct Counters {

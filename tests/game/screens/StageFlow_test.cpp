@@ -57,7 +57,7 @@ struct StageScene {
     world->Step();
   }
   static bool AnyPanelMoving() {
-    for (const auto* list : {&UIManager::listScreen, &UIManager::listPopup}) {
+    for (const auto* list : {&UIManager::listScreen.value(), &UIManager::listPopup.value()}) {
       for (const Ref<UIAnimation>& panel : *list) {
         if (panel && panel->IsAnimation()) return true;
       }

@@ -82,7 +82,7 @@ TEST_F(InGameTest, CleanBeforeAnyKillAsksForNoVideoEvenOffline) {
   w.Step();
   EXPECT_EQ(UIToast::instance->message->text(), "Nobody died here!!!");
   EXPECT_FALSE(ScreensWorld::PopupShowing("Connection Error"));
-  EXPECT_TRUE(AdsManager::currentPlacement.empty()) << "no video was asked for";
+  EXPECT_TRUE(AdsManager::currentPlacement.value().empty()) << "no video was asked for";
   EXPECT_TRUE(posted.empty());
 }
 

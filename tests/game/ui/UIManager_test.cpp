@@ -140,9 +140,9 @@ TEST(UIManagerTest, RegistryListsEachPanelOnceAndFollowsTheLastPlayed) {
   u.Run(0.5f);
   p->Show();
   u.Run(0.5f);
-  ASSERT_EQ(UIManager::listScreen.size(), 2u);
+  ASSERT_EQ(UIManager::listScreen.value().size(), 2u);
   EXPECT_EQ(UIManager::listScreen[0].Get(), a);
-  EXPECT_EQ(UIManager::listPopup.size(), 1u);
+  EXPECT_EQ(UIManager::listPopup.value().size(), 1u);
   EXPECT_EQ(UIManager::CurPopup(), p);
   bool done = false;
   UIManager::ResetAllUIAnimaion([&] { done = true; });
