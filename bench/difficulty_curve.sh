@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The difficulty curve as a person meets it: the "human" bot plays every stage over N seeds
 # (headless, each run in its own data folder, JOBS at a time: the machine's cores by default) and the
-# table shows per stage the win rate, the mean time of a win and how often the bot reached for
-# the vent, the lights and the map. Not a test: the figures are for reading.
+# table shows per stage the win rate, the mean time of a win, how often the bot reached for the
+# vent, the lights and the map, and how many trips it made through the floor vents. Not a test:
+# the figures are for reading (tools/stages/curve_check.py points at the steps against the curve).
 #
 #   bench/difficulty_curve.sh [LURK] [SEEDS] [STAGES...]
 #   bench/difficulty_curve.sh build/release/lurk 20            # every stage, 20 seeds each
@@ -35,6 +36,7 @@ run() {
   grep -c '\[Analytics\] use_item_teleport' "$dir/out" >"$dir/vent"
   grep -c '\[Analytics\] use_item_light_off' "$dir/out" >"$dir/light"
   grep -c '\[Analytics\] use_item_map' "$dir/out" >"$dir/map"
+  grep -c '\[Vent\] ' "$dir/out" >"$dir/floor"
   rm -f "$dir/out" "$dir/lurk.log"
 }
 
@@ -52,12 +54,14 @@ for s in "${stages[@]}"; do
 done
 wait
 
-printf '%-10s %5s %8s %10s %6s %6s %6s %s\n' stage seeds win% "mean win s" vent light map "losses (21 seen / 22 tasks / other)"
+printf '%-10s %5s %8s %10s %6s %6s %6s %6s %s\n' stage seeds win% "mean win s" vent light map floor \
+  "losses (21 seen / 22 tasks / other)"
 for s in "${stages[@]}"; do
   cat "$scratch/$s"-*/result | awk -v stage="$s" -v seeds="$seeds" \
     -v vent="$(cat "$scratch/$s"-*/vent | awk '{ t += $1 } END { print t + 0 }')" \
     -v light="$(cat "$scratch/$s"-*/light | awk '{ t += $1 } END { print t + 0 }')" \
-    -v map="$(cat "$scratch/$s"-*/map | awk '{ t += $1 } END { print t + 0 }')" '
+    -v map="$(cat "$scratch/$s"-*/map | awk '{ t += $1 } END { print t + 0 }')" \
+    -v floor="$(cat "$scratch/$s"-*/floor | awk '{ t += $1 } END { print t + 0 }')" '
     {
       for (i = 1; i <= NF; i++) { split($i, kv, "="); f[kv[1]] = kv[2] }
       if (f["outcome"] == "complete") { won++; wintime += f["time"] }
@@ -66,7 +70,7 @@ for s in "${stages[@]}"; do
       else other++
     }
     END {
-      printf "%-10s %5d %7.0f%% %10s %6d %6d %6d %d / %d / %d\n", stage, seeds, 100 * won / seeds,
-        won ? sprintf("%.1f", wintime / won) : "-", vent, light, map, seen, tasks, seeds - won - seen - tasks
+      printf "%-10s %5d %7.0f%% %10s %6d %6d %6d %6d %d / %d / %d\n", stage, seeds, 100 * won / seeds,
+        won ? sprintf("%.1f", wintime / won) : "-", vent, light, map, floor, seen, tasks, seeds - won - seen - tasks
     }'
 done

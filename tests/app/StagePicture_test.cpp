@@ -61,7 +61,7 @@ struct PlayedStage {
     DataManager::ClearClassState();
     DataManager::Reset();
     BuildMainScene(*f.world);
-    AttachStageRun(*f.world, "Stage_5", "");
+    AttachStageRun(*f.world, "Stage_2", "");
     // Through the start-up flow into play, then a few seconds of the crew at work.
     for (int frame = 0; frame < 60 * 20 && GameStateManager::CurrentState() != GameState::Play; ++frame)
       f.world->Step();
@@ -156,7 +156,7 @@ TEST(StagePictureTest, TheShotAtFrame900ShowsTwoCrewAtWorkUnderTheirTaskBars) {
   std::remove(path.c_str());
   World world;
   BuildMainScene(world);
-  AttachStageRun(world, "Stage_5", "");
+  AttachStageRun(world, "Stage_2", "");
   AppLoopOptions options;
   options.headless = true;
   options.frames = 900;

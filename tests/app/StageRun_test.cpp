@@ -130,8 +130,8 @@ TEST(StageRun, ExitCodesOfRunsThatDoNotEndWell) {
   }
   {
     // A session of two ends early with one result: a give-up, but its line still tells the tally.
-    // (Stage_3 is lost by a careless strike within a second.)
-    CommandRun run(Options("Stage_3", "careless", 2));
+    // (Stage_4 is lost by a careless strike within a second.)
+    CommandRun run(Options("Stage_4", "careless", 2));
     const int frames = 60 * 9;
     EXPECT_EQ(run.Play(frames), StageReporter::kExitTimeout);
     EXPECT_EQ(run.Count("result: "), 1);

@@ -16,7 +16,9 @@ fail() {
 run() {
   local dir="$scratch/$1-$2"
   mkdir -p "$dir"
-  "$lurk" --headless --data-dir "$dir" --stage "$1" --autoplay "$2" >"$dir/out" 2>"$dir/err"
+  local debug=()
+  [ "$2" = win ] && debug=(--log-level debug)  # the win runs log their vent trips
+  "$lurk" --headless --data-dir "$dir" --stage "$1" --autoplay "$2" "${debug[@]}" >"$dir/out" 2>"$dir/err"
   echo $? >"$dir/rc"
 }
 
@@ -62,6 +64,32 @@ for s in "${stages[@]}"; do
     fi
   done
 done
+
+# Every vent trip of the win runs goes to the next vent of the vent's own network (the stage file
+# says which), and the bot does take vents.
+trips=$(python3 - "$assets/stages" "$scratch" "${stages[@]}" <<'PY'
+import json, re, sys
+folder, scratch, stages = sys.argv[1], sys.argv[2], sys.argv[3:]
+trips = multi = 0
+for s in stages:
+    vents = json.load(open("%s/%s.json" % (folder, s))).get("portals", [])
+    nets = [v.get("network", 0) for v in vents]
+    for line in open("%s/%s-win/out" % (scratch, s)):
+        m = re.search(r"\[Vent\] (\d+) -> (\d+) \(network (\d+)\)", line)
+        if not m:
+            continue
+        a, b, n = map(int, m.groups())
+        ring = [i for i in range(len(nets)) if nets[i] == nets[a]]
+        if n != nets[a] or b != ring[(ring.index(a) + 1) % len(ring)]:
+            print("FAIL: %s: vent %d led to %d (network %d); its network is %d, chain %s" % (s, a, b, n, nets[a], ring))
+        trips += 1
+        multi += len(set(nets)) > 1
+print("trips %d %d" % (trips, multi))
+PY
+)
+echo "$trips" | grep '^FAIL' && failures=$((failures + 1))
+read -r _ all multi <<<"$(echo "$trips" | grep '^trips')"
+[ "${all:-0}" -gt 0 ] || fail "the win bot took no vent trip ($multi on stages of two networks)"
 
 # The stage controller's log lines of one run, in order.
 log="$scratch/Stage_1-win/lurk.log"

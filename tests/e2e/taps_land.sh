@@ -29,7 +29,9 @@ for row in "${rows[@]}"; do
   i=$((i + 1))
   IFS='|' read -r name want lines <<<"$row"
   printf '%s\nquit\n' "${lines//;/$'\n'}" >"$scratch/$i.txt"
-  "$lurk" --headless --online --data-dir "$scratch/$i" --script "$scratch/$i.txt" >"$scratch/$i.out" 2>&1
+  # The seed settles the stage a new player gets and where the vent lands: the kill rows need kills
+  # that nobody watches, which a vent landing by chance in view of another member would not give.
+  "$lurk" --headless --online --seed 2 --data-dir "$scratch/$i" --script "$scratch/$i.txt" >"$scratch/$i.out" 2>&1
   code=$?
   why=$(grep -m1 '\[Script\].*:[0-9]*: ' "$scratch/$i.out" | sed 's/.*\[Script\] //')
   if [ "$code" -eq 0 ] && [ "$want" = lands ]; then

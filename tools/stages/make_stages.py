@@ -334,7 +334,7 @@ def layouts():
               props=[(B, 0, 0, "Crate"), (A, -0.18, 0.13, "Crate")],
               tune={(0, 0): (None, 0, 0, 3), (0, 1): (A, -0.5, 0.2, 6), (2, 0): (A, 0.5, -0.5, 7)}),
         # 4: two rooms with a vent pair in their far corners
-        stage(4, (2, 16), (1, 14), [A, B], [(A, B)], 3, A, [B, A, B], 7, 3, 7, "engine",
+        stage(4, (2, 16), (1, 14), [A, B], [(A, B)], 4, A, [B, A, B], 7, 3, 7, "engine",
               props=[(A, 0.3, 0, "Pipe"), (B, -0.3, 0, "Pipe")], portals=[(A, -0.7, 0.7), (B, 0.7, -0.7)]),
         # 5: an L-shaped room round a store: the bend hides one arm from the other
         stage(5, (2, 13), (2, 12), [A, B, D], [], 3, D, [A, B, D], 7, 3, 7, "greenhouse",
@@ -369,11 +369,11 @@ def layouts():
               props=[((1, 0), 0, 0.5, "Console"), ((2, 0), 0, -0.5, "Console")]),
         # ---- tier 3: combine ----
         # 13: three rooms full of crates: every stack breaks a sight line
-        stage(13, (3, 13), (1, 14), row3, [(A, B), (B, C)], 5, A, [A, B, C, B, C], 7, 3, 7, "cargo",
+        stage(13, (3, 16), (1, 14), row3, [(A, B), (B, C)], 6, A, [A, B, C, B, C], 7, 3, 7, "cargo",
               props=[(A, 0.4, 0.4, "Crate"), (B, -0.4, -0.4, "Crate"), (B, 0.4, 0.4, "Crate"), (C, 0, 0, "Crate"),
                      (C, 0.5, -0.5, "Crate")]),
         # 14: a crowded canteen in the middle, quiet kitchens at the edges
-        stage(14, [11, 16, 11], (1, 15), row3, [(A, B), (B, C)], 6, A, [B, B, C, B, C, B], 7, 3, 8, "canteen",
+        stage(14, [11, 16, 11], (1, 15), row3, [(A, B), (B, C)], 7, A, [B, B, C, B, C, B], 7, 3, 8, "canteen",
               props=[(B, -0.4, -0.4, "Table"), (B, 0.4, 0.4, "Table"), (B, 0.4, -0.4, "Table"),
                      (A, 0, 0.5, "Crate")]),
         # 15: an engine room in an L round a pipe store, with a side room
@@ -381,7 +381,7 @@ def layouts():
               opens=[(A, B), (A, D)], props=[(A, 0.5, 0.5, "Pipe"), (B, 0, 0.5, "Pipe"), (E, -0.4, 0.4, "Console")],
               portals=[(B, 0.7, -0.7), (D, -0.7, 0.7), (E, 0.7, 0.7)]),
         # 16: five greenhouses round a centre, plants everywhere
-        stage(16, (3, 13), (2, 13), [A, B, C, D, E], [(A, B), (B, C), (A, D), (D, E), (B, E)], 6, C,
+        stage(16, (3, 13), (2, 13), [A, B, C, D, E], [(A, B), (B, C), (A, D), (D, E), (B, E)], 7, C,
               [A, B, D, E, B, A], 7, 3, 8, "greenhouse",
               props=[(A, 0.4, 0.4, "Plant"), (B, -0.4, 0.4, "Plant"), (D, 0.4, -0.4, "Plant"), (E, 0, 0, "Plant"),
                      (C, -0.4, -0.4, "Plant")],
@@ -390,7 +390,7 @@ def layouts():
         stage(17, (2, 15), (2, 14), [A, B, D, E], [(A, B), (B, E), (D, E), (A, D)], 7, E, [A, B, D, A, B, D, A],
               7, 3, 8, "labs", props=[(A, 0.3, 0.3, "Table"), (B, -0.3, 0.3, "Console"), (D, 0.3, -0.3, "Console")]),
         # 18: five rooms of a bridge, two vent networks: the far corners, and across the middle
-        stage(18, (3, 13), (2, 13), [A, B, C, E, F], [(A, B), (B, C), (B, E), (E, F), (C, F)], 7, A,
+        stage(18, (3, 14), (2, 14), [A, B, C, E, F], [(A, B), (B, C), (B, E), (E, F), (C, F)], 7, A,
               [B, C, E, F, B, C, E], 7, 3, 8, "bridge",
               props=[(B, 0, 0.5, "Console"), (E, 0, -0.5, "Console"), (F, 0.4, 0.4, "Console")],
               portals=[(A, -0.7, -0.7), (C, 0.7, -0.7, 1), (F, 0.7, 0.7), (E, -0.7, 0.7, 1)]),
@@ -404,7 +404,7 @@ def layouts():
               props=[(A, 0, 0.5, "Pipe"), (C, 0, -0.5, "Pipe"), (E, 0.4, 0.4, "Console")],
               portals=[(D, -0.7, 0.7), (C, 0.7, -0.7)]),
         # 21: a long greenhouse in an L and three side rooms; the lights matter
-        stage(21, (3, 13), (2, 13), [A, B, C, D, E, F], [(B, E), (C, F), (E, F)], 7, E, [A, B, C, D, F, A, C], 8,
+        stage(21, (3, 16), (2, 15), [A, B, C, D, E, F], [(B, E), (C, F), (E, F)], 7, E, [A, B, C, D, F, A, C], 8,
               3, 8, "greenhouse", opens=[(A, B), (B, C), (A, D)],
               props=[(A, 0.4, 0.4, "Plant"), (B, 0, 0.5, "Plant"), (C, -0.4, 0.4, "Plant"), (F, 0, 0, "Plant")]),
         # 22: six holds; the crew cross often
@@ -431,31 +431,31 @@ def layouts():
               props=[(A, 0, 0, "Table"), (C, 0, 0, "Table"), (E, 0.4, 0.4, "Table"), (B, -0.4, -0.4, "Crate")],
               portals=[(A, -0.7, -0.7), (C, 0.7, -0.7), (E, 0.7, 0.7)]),
         # 26: six engine rooms, nine crew
-        stage(26, (3, 13), (2, 13), [A, B, C, D, E, F], [(A, B), (B, C), (A, D), (D, E), (E, F), (C, F)], 9, A,
+        stage(26, (3, 16), (2, 15), [A, B, C, D, E, F], [(A, B), (B, C), (A, D), (D, E), (E, F), (C, F)], 9, A,
               [B, C, D, E, F, B, C, E, F], 8, 3, 8, "engine",
               props=[(B, 0, 0.5, "Pipe"), (C, 0.4, 0.4, "Console"), (E, 0, -0.5, "Pipe"), (F, -0.4, 0.4, "Console")],
               portals=[(A, -0.7, -0.7), (C, 0.7, -0.7, 1), (F, 0.7, 0.7), (D, -0.7, 0.7, 1)]),
-        # 27: a greenhouse ring of six with an L, ten crew
-        stage(27, (3, 13), (2, 13), [A, B, C, D, E, F], [(A, B), (B, C), (A, D), (E, F), (C, F), (B, E)], 10, A,
+        # 27: a greenhouse ring of six with an L, eleven crew
+        stage(27, (3, 13), (2, 13), [A, B, C, D, E, F], [(A, B), (B, C), (A, D), (E, F), (C, F), (B, E)], 11, A,
               [B, C, D, E, F, B, C, D, E, F], 8, 3, 8, "greenhouse", opens=[(D, E)],
               props=[(B, 0.4, 0.4, "Plant"), (C, -0.4, 0.4, "Plant"), (D, 0.4, -0.4, "Plant"), (E, 0, 0.4, "Plant"),
                      (F, -0.4, -0.4, "Plant")],
               portals=[(A, -0.7, -0.7), (F, 0.7, 0.7)]),
-        # 28: seven holds, ten crew
+        # 28: the last stage: seven holds, twelve crew
         stage(28, (3, 13), (3, 12), [A, B, C, D, E, F, H], [(A, B), (B, C), (A, D), (D, E), (E, F), (C, F), (E, H)],
-              10, H, [A, B, C, D, E, F, A, C, D, F], 8, 3, 8, "cargo",
+              12, H, [A, B, C, D, E, F, A, C, D, F], 8, 3, 8, "cargo",
               props=[(A, 0.4, 0.4, "Crate"), (B, 0, 0.5, "Crate"), (C, -0.4, 0.4, "Crate"), (E, 0.4, -0.4, "Crate"),
                      (F, -0.4, -0.4, "Crate")],
               portals=[(A, -0.7, -0.7), (C, 0.7, -0.7), (H, 0.7, 0.7), (D, -0.7, 0.7, 1), (F, 0.7, -0.7, 1)]),
         # 29: seven labs, eleven crew
-        stage(29, (3, 13), (3, 12), [A, B, C, D, E, F, G], [(A, B), (B, C), (A, D), (D, E), (E, F), (C, F), (D, G)],
+        stage(29, (3, 15), (3, 14), [A, B, C, D, E, F, G], [(A, B), (B, C), (A, D), (D, E), (E, F), (C, F), (D, G)],
               11, G, [A, C, D, F, B, E, A, C, D, F, G], 8, 4, 8, "labs",
               blocks=[(B, 0.1, 0.45, 0.5, 5.5), (E, 0.45, 0.1, 6.0, 0.5), (D, -0.1, -0.45, 0.5, 5.5)],
               props=[(A, 0.4, 0.4, "Console"), (B, 0, 0.5, "Table"), (C, -0.4, 0.4, "Console"),
                      (E, 0.4, -0.4, "Table"), (F, -0.4, -0.4, "Console")],
               portals=[(A, -0.7, -0.7), (C, 0.7, -0.7, 1), (G, -0.7, 0.7, 1), (F, 0.7, 0.7)]),
-        # 30: the last stage: seven stations of the bridge, twelve crew
-        stage(30, (3, 13), (3, 12), [A, B, C, D, E, F, H],
+        # 30: seven large stations of the bridge, twelve crew
+        stage(30, (3, 17), (3, 16), [A, B, C, D, E, F, H],
               [(A, B), (B, C), (A, D), (D, E), (E, F), (C, F), (B, E), (E, H)], 12, H,
               [A, B, C, D, E, F, A, B, C, D, E, F], 8, 3, 8, "bridge",
               props=[(A, 0.4, 0.4, "Console"), (B, 0, 0.5, "Console"), (C, -0.4, 0.4, "Console"),
@@ -465,8 +465,10 @@ def layouts():
 
 
 # Play order: layout numbers, easiest first within each tier of six, as the person-like bot measures
-# them (bench/difficulty_curve.sh): its win rate falls and its win time rises along each tier.
-ORDER = [1, 5, 2, 6, 3, 4, 8, 9, 11, 7, 12, 10, 15, 16, 14, 17, 18, 13, 20, 19, 23, 22, 21, 24, 25, 27, 29, 26, 28, 30]
+# them (bench/difficulty_curve.sh | tools/stages/curve_check.py): its win rate falls and its win
+# time rises along each tier. A layout may play in another tier than the one it is listed under
+# (layout 8 closes the first tier, layout 6 plays in the second), and the last stage is layout 28.
+ORDER = [1, 3, 5, 2, 4, 8, 7, 9, 10, 6, 12, 11, 15, 17, 18, 16, 14, 13, 20, 19, 21, 22, 23, 24, 25, 29, 30, 26, 27, 28]
 
 
 def all_stages():
@@ -517,10 +519,10 @@ DESCRIPTIONS = [
     "Six stations, nine crew",
     "The finale begins: a busy canteen",
     "Six engine rooms, two vent networks",
-    "Ten crew in the greenhouse",
-    "Seven holds, ten crew",
+    "Eleven crew in the greenhouse",
+    "The last stage: twelve crew in the holds",
     "Seven labs, eleven crew",
-    "The last stage: twelve on the bridge",
+    "Twelve on the bridge, seven stations",
 ]
 
 

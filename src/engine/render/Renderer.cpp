@@ -148,27 +148,33 @@ void main() {
 )";
 
 // One draw call samples up to eight textures; each triangle says which (flat, so every pixel of a
-// triangle takes the same branch and implicit gradients stay well defined).
-const char* kUiFragment = R"(#version 300 es
+// triangle takes the same branch and implicit gradients stay well defined). A software renderer
+// samples every branch for every pixel, so there is one program per count of units (1, 2, 4, 8)
+// and each call uses the shortest that covers its textures.
+std::string UiFragment(int units) {
+  std::string s = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 flat in int vUnit;
-uniform sampler2D uTex[8];
+uniform sampler2D uTex[)" +
+                  std::to_string(units) + R"(];
 out vec4 fragColor;
 void main() {
   vec4 t;
-  if (vUnit == 0) t = texture(uTex[0], vUv);
-  else if (vUnit == 1) t = texture(uTex[1], vUv);
-  else if (vUnit == 2) t = texture(uTex[2], vUv);
-  else if (vUnit == 3) t = texture(uTex[3], vUv);
-  else if (vUnit == 4) t = texture(uTex[4], vUv);
-  else if (vUnit == 5) t = texture(uTex[5], vUv);
-  else if (vUnit == 6) t = texture(uTex[6], vUv);
-  else t = texture(uTex[7], vUv);
-  fragColor = t * vColor;
-}
 )";
+  for (int i = 0; i < units; ++i) {
+    const std::string n = std::to_string(i);
+    if (i + 1 == units) {
+      s += (i == 0 ? "  " : "  else ") + std::string("t = texture(uTex[") + n + "], vUv);\n";
+    } else {
+      s += (i == 0 ? "  if" : "  else if") + std::string(" (vUnit == ") + n + ") t = texture(uTex[" + n +
+           "], vUv);\n";
+    }
+  }
+  s += "  fragColor = t * vColor;\n}\n";
+  return s;
+}
 
 unsigned Compile(GLenum type, const char* source) {
   const GLuint s = glCreateShader(type);
@@ -252,28 +258,37 @@ Renderer::~Renderer() {
   glDeleteBuffers(1, &uiVbo_);
   glDeleteBuffers(1, &uiIbo_);
   glDeleteProgram(litProgram_);
-  glDeleteProgram(uiProgram_);
+  for (const UiProgram& p : uiPrograms_) glDeleteProgram(p.id);
 }
 
 bool Renderer::Init() {
   if (ready_) return true;
   litProgram_ = Link(kLitVertex, kLitFragment);
-  uiProgram_ = Link(kUiVertex, kUiFragment);
-  if (litProgram_ == 0 || uiProgram_ == 0) return false;
+  for (std::size_t i = 0; i < uiPrograms_.size(); ++i) {
+    const int units = 1 << i;
+    const std::string fragment = UiFragment(units);
+    UiProgram& p = uiPrograms_[i];
+    p.units = units;
+    p.id = Link(kUiVertex, fragment.c_str());
+    if (p.id == 0) return false;
+    p.mvp = glGetUniformLocation(p.id, "uMvp");
+    GLint bound[UIBatch::kTextureUnits];
+    for (int u = 0; u < UIBatch::kTextureUnits; ++u) bound[u] = u;
+    glUseProgram(p.id);
+    glUniform1iv(glGetUniformLocation(p.id, "uTex"), units, bound);
+  }
+  glUseProgram(0);
+  if (litProgram_ == 0) return false;
   auto loc = [this](const char* n) { return glGetUniformLocation(litProgram_, n); };
   lit_ = {loc("uModel"),      loc("uViewProj"), loc("uNormalMat"),  loc("uColor"),     loc("uEmission"),
           loc("uTex"),        loc("uUnlit"),    loc("uAmbient"),    loc("uDirDir"),    loc("uDirColor"),
           loc("uLightCount"), loc("uLightPos"), loc("uLightColor"), loc("uLightSpot"), loc("uSkinned"),
           loc("uBones"),      loc("uPartMode"), loc("uPartAlpha")};
-  ui_ = {glGetUniformLocation(uiProgram_, "uMvp"), glGetUniformLocation(uiProgram_, "uTex")};
-  GLint units[UIBatch::kTextureUnits];
-  for (int i = 0; i < UIBatch::kTextureUnits; ++i) units[i] = i;
-  glUseProgram(uiProgram_);
-  glUniform1iv(ui_.tex, UIBatch::kTextureUnits, units);
-  glUseProgram(0);
   // Room for a busy frame of interface; grows (once) only past it.
   batch_.Reserve(16384, 24576, 256);
   fadedParts_.reserve(16);
+  // Two textures a call (the atlas and the font, mostly): a few more calls, a quarter of the samples.
+  batch_.unitsPerCall = 2;
   glGenVertexArrays(1, &uiVao_);
   glGenBuffers(1, &uiVbo_);
   glGenBuffers(1, &uiIbo_);
@@ -779,8 +794,7 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
 
 void Renderer::DrawBatch(const glm::mat4& mvp, bool depthTest) {
   if (batch_.empty()) return;
-  glUseProgram(uiProgram_);
-  glUniformMatrix4fv(ui_.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+  const UiProgram* current = nullptr;
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   const std::size_t vbytes = batch_.vertices.size() * sizeof(UIBatch::Vertex);
@@ -813,6 +827,19 @@ void Renderer::DrawBatch(const glm::mat4& mvp, bool depthTest) {
                 static_cast<GLsizei>(std::ceil(call.clip.z)), static_cast<GLsizei>(std::ceil(call.clip.w)));
     } else {
       glDisable(GL_SCISSOR_TEST);
+    }
+    // The shortest program that covers this call's textures.
+    const UiProgram* program = &uiPrograms_.back();
+    for (const UiProgram& p : uiPrograms_) {
+      if (p.units >= call.textureCount) {
+        program = &p;
+        break;
+      }
+    }
+    if (program != current) {
+      current = program;
+      glUseProgram(program->id);
+      glUniformMatrix4fv(program->mvp, 1, GL_FALSE, glm::value_ptr(mvp));
     }
     for (int unit = 0; unit < call.textureCount; ++unit) {
       const unsigned tex = TextureFor(call.textures[static_cast<std::size_t>(unit)]);

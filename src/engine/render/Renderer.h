@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -93,7 +94,12 @@ class Renderer {
 
   bool ready_ = false;
   unsigned litProgram_ = 0;
-  unsigned uiProgram_ = 0;
+  struct UiProgram {
+    unsigned id = 0;
+    int units = 0;  // textures it can sample
+    int mvp = -1;
+  };
+  std::array<UiProgram, 4> uiPrograms_{};  // 1, 2, 4 and 8 units
   unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
   std::size_t uiVboSize_ = 0, uiIboSize_ = 0;
   std::shared_ptr<Texture> blob_;
@@ -114,9 +120,6 @@ class Renderer {
     int model, viewProj, normalMat, color, emission, tex, unlit, ambient, dirDir, dirColor, lightCount,
         lightPos, lightColor, lightSpot, skinned, bones, partMode, partAlpha;
   } lit_{};
-  struct {
-    int mvp, tex;
-  } ui_{};
 };
 
 }  // namespace lurk

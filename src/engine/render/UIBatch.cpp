@@ -1,5 +1,7 @@
 #include "engine/render/UIBatch.h"
 
+#include <algorithm>
+
 namespace lurk {
 
 void UIBatch::Reserve(std::size_t vertexCount, std::size_t indexCount, std::size_t callCount) {
@@ -21,7 +23,7 @@ int UIBatch::UnitFor(const Texture* texture, bool clipped, const glm::vec4& clip
   for (int i = 0; i < call.textureCount; ++i) {
     if (call.textures[static_cast<std::size_t>(i)] == texture) return i;
   }
-  if (call.textureCount == kTextureUnits) return -1;
+  if (call.textureCount >= std::min(unitsPerCall, kTextureUnits)) return -1;
   call.textures[static_cast<std::size_t>(call.textureCount)] = texture;
   return call.textureCount++;
 }

@@ -21,6 +21,9 @@ class Texture;
 class UIBatch {
  public:
   static constexpr int kTextureUnits = 8;
+  // Textures one call may sample, up to kTextureUnits: fewer means more calls but cheaper pixels
+  // where every unit a call may use is sampled for every pixel (software renderers).
+  int unitsPerCall = kTextureUnits;
 
   struct Vertex {
     glm::vec3 position;

@@ -11,6 +11,7 @@
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/ui/Button.h"
 #include "game/autoplay/UITap.h"
 #include "game/core/EventDispatcher.h"
@@ -20,7 +21,9 @@
 #include "game/gameplay/GameCoreManager.h"
 #include "game/gameplay/GameLayers.h"
 #include "game/gameplay/HUDCharacter.h"
+#include "game/gameplay/ImpostorTemplate.h"
 #include "game/gameplay/InputManager.h"
+#include "game/gameplay/InteractPortal.h"
 #include "game/gameplay/LightManager.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/StageConfig.h"
@@ -132,10 +135,52 @@ void AutoPlayer::BuildGrid() {
   }
   cost_.assign(n, 0);
   parent_.assign(n, -1);
+  via_.assign(n, -1);
   open_.clear();
   open_.reserve(n);
   path_.clear();
   path_.reserve(n);
+  pathVia_.clear();
+  pathVia_.reserve(n);
+  LinkVents();
+}
+
+void AutoPlayer::LinkVents() {
+  vents_.clear();
+  ventAt_.assign(grid_.walkable.size(), -1);
+  const StageConfig* config =
+      GameCoreManager::instance != nullptr ? GameCoreManager::instance->currentStageConfig : nullptr;
+  if (config == nullptr || grid_.w == 0) return;
+  // Every trigger leaves the grid first (walking into one by chance would carry the impostor off),
+  // then the exits are found among the cells left.
+  std::vector<std::pair<const InteractPortal*, const InteractPortal*>> links;
+  for (const InteractPortal* p : config->portals) {
+    if (p == nullptr) continue;
+    const SphereCollider* trigger = p->gameObject()->GetComponent<SphereCollider>();
+    const float clear =
+        (trigger != nullptr ? trigger->radius : 0.6f) + ImpostorTemplate::kColliderRadius + 0.05f;
+    const glm::vec3 at = p->transform()->position();
+    const InteractPortal* next = config->GetNextPortalInNetwork(p->portIndex);
+    const bool leads = next != nullptr && next != p && vents_.size() < 32000;
+    const float reach = clear + 0.5f * kCell;
+    const glm::ivec2 c = CellOf(at);
+    const int r = static_cast<int>(std::ceil(reach / kCell)) + 1;
+    for (int dz = -r; dz <= r; ++dz) {
+      for (int dx = -r; dx <= r; ++dx) {
+        const int x = c.x + dx, z = c.y + dz;
+        if (!grid_.Inside(x, z) || Flat(CenterOf({x, z}), at) > reach) continue;
+        const std::size_t i = static_cast<std::size_t>(z * grid_.w + x);
+        grid_.walkable[i] = 0;
+        if (leads) ventAt_[i] = static_cast<std::int16_t>(vents_.size());
+      }
+    }
+    if (leads) {
+      vents_.push_back({at, clear, glm::ivec2(0)});
+      links.emplace_back(p, next);
+    }
+  }
+  for (std::size_t v = 0; v < vents_.size(); ++v)
+    vents_[v].exit = NearestFree(CellOf(links[v].second->transform()->position()));
 }
 
 glm::ivec2 AutoPlayer::CellOf(const glm::vec3& p) const {
@@ -178,13 +223,25 @@ bool AutoPlayer::StraightLine(glm::ivec2 a, glm::ivec2 b) const {
 
 // The farthest cell of the planned path in a straight line from `me` (at most 24 ahead), or the
 // target itself once the path's last cell is in sight.
+// A vent on the way: the aim stops at the cell before it, and goes into the vent from there.
 glm::vec3 AutoPlayer::AimAlongPath(const glm::vec3& me, const glm::vec3& target) const {
   if (path_.size() <= 1) return target;
+  std::size_t jump = path_.size();
+  for (std::size_t i = 1; i < pathVia_.size() && i < jump; ++i) {
+    if (pathVia_[i] >= 0) jump = i;
+  }
+  if (jump < path_.size()) {
+    const VentLink& vent = vents_[static_cast<std::size_t>(pathVia_[jump])];
+    const glm::vec3 before = CenterOf(path_[jump - 1]);
+    // Still standing in a trigger (just out of a vent): out of it first, or it would not fire.
+    if (Flat(me, vent.at) > vent.clear - 0.1f && Flat(me, before) < 0.8f) return vent.at;
+  }
   const glm::ivec2 here = NearestFree(CellOf(me));
   std::size_t pick = 1;
-  for (std::size_t i = 1; i < path_.size() && i < 24; ++i) {
+  for (std::size_t i = 1; i < path_.size() && i < 24 && i < jump; ++i) {
     if (StraightLine(here, path_[i])) pick = i;
   }
+  if (jump < path_.size()) return CenterOf(path_[std::min(pick, jump - 1)]);
   return pick + 1 >= path_.size() ? target : CenterOf(path_[pick]);
 }
 
@@ -197,17 +254,29 @@ bool AutoPlayer::PlanPath(const glm::vec3& from, const glm::vec3& to) {
   const int w = grid_.w;
   std::fill(cost_.begin(), cost_.end(), std::numeric_limits<int>::max());
   std::fill(parent_.begin(), parent_.end(), -1);
+  std::fill(via_.begin(), via_.end(), static_cast<std::int16_t>(-1));
   open_.clear();
   const int s = start.y * w + start.x, g = goal.y * w + goal.x;
   cost_[static_cast<std::size_t>(s)] = 0;
-  // Dijkstra on the 8-neighbour grid (10 straight, 14 diagonal); `open_` is a heap of indices.
+  // A* on the 8-neighbour grid (10 straight, 14 diagonal); `open_` is a heap of indices. A vent can
+  // make the way shorter than the straight distance, so with vents it is plain Dijkstra.
+  const bool ventLinks = !vents_.empty();
   auto heuristic = [&](int i) {
+    if (ventLinks) return 0;
     const int dx = std::abs(i % w - goal.x), dz = std::abs(i / w - goal.y);
     return 10 * std::max(dx, dz) + 4 * std::min(dx, dz);
   };
   auto worse = [&](int a, int b) {
     return cost_[static_cast<std::size_t>(a)] + heuristic(a) >
            cost_[static_cast<std::size_t>(b)] + heuristic(b);
+  };
+  auto relax = [&](int from, int to, int c, std::int16_t vent) {
+    if (c >= cost_[static_cast<std::size_t>(to)]) return;
+    cost_[static_cast<std::size_t>(to)] = c;
+    parent_[static_cast<std::size_t>(to)] = from;
+    via_[static_cast<std::size_t>(to)] = vent;
+    open_.push_back(to);
+    std::push_heap(open_.begin(), open_.end(), worse);
   };
   open_.push_back(s);
   while (!open_.empty()) {
@@ -220,25 +289,30 @@ bool AutoPlayer::PlanPath(const glm::vec3& from, const glm::vec3& to) {
       for (int dx = -1; dx <= 1; ++dx) {
         if (dx == 0 && dz == 0) continue;
         const int nx = cx + dx, nz = cz + dz;
-        if (!grid_.Free(nx, nz)) continue;
-        if (dx != 0 && dz != 0 && (!grid_.Free(cx + dx, cz) || !grid_.Free(cx, cz + dz))) continue;
         const int j = nz * w + nx;
-        const int c = cost_[static_cast<std::size_t>(i)] + (dx != 0 && dz != 0 ? 14 : 10);
-        if (c < cost_[static_cast<std::size_t>(j)]) {
-          cost_[static_cast<std::size_t>(j)] = c;
-          parent_[static_cast<std::size_t>(j)] = i;
-          open_.push_back(j);
-          std::push_heap(open_.begin(), open_.end(), worse);
+        if (!grid_.Free(nx, nz)) {
+          // Stepping into a vent's trigger: the trip ends beside the next vent of its network.
+          const std::int16_t v = grid_.Inside(nx, nz) ? ventAt_[static_cast<std::size_t>(j)] : -1;
+          if (v < 0 || (dx != 0 && dz != 0)) continue;
+          const glm::ivec2 e = vents_[static_cast<std::size_t>(v)].exit;
+          if (!grid_.Free(e.x, e.y)) continue;
+          relax(i, e.y * w + e.x, cost_[static_cast<std::size_t>(i)] + kVentTripCost, v);
+          continue;
         }
+        if (dx != 0 && dz != 0 && (!grid_.Free(cx + dx, cz) || !grid_.Free(cx, cz + dz))) continue;
+        relax(i, j, cost_[static_cast<std::size_t>(i)] + (dx != 0 && dz != 0 ? 14 : 10), -1);
       }
     }
   }
+  pathVia_.clear();
   if (parent_[static_cast<std::size_t>(g)] < 0 && g != s) return false;
   for (int i = g; i >= 0; i = parent_[static_cast<std::size_t>(i)]) {
     path_.push_back({i % w, i / w});
+    pathVia_.push_back(via_[static_cast<std::size_t>(i)]);
     if (i == s) break;
   }
   std::reverse(path_.begin(), path_.end());
+  std::reverse(pathVia_.begin(), pathVia_.end());
   return true;
 }
 

@@ -2,7 +2,8 @@
 // layer to walk (the floating joystick) and presses the attack button over a crew member. "win"
 // picks a victim no other living crew member can see, walks to it around walls, strikes and hides
 // the body with the in-game clean button; "idle" stands still; "careless" strikes where others
-// are watching and hides nothing.
+// are watching and hides nothing. The walking plan knows the floor vents: it keeps clear of them,
+// unless going through one (to the next vent of its own network) is the shorter way.
 #pragma once
 
 #include <array>
@@ -44,6 +45,8 @@ class AutoPlayer : public Component {
   // The person: how late it answers what it sees, and how far its thumb wanders (radians).
   static constexpr float kReaction = 0.25f;
   static constexpr float kSteerWobble = 0.35f;
+  // A trip through a floor vent, in path cost (20 a metre): about two seconds of the trip itself.
+  static constexpr int kVentTripCost = 240;
 
   AutoPlayMode mode = AutoPlayMode::Win;
   PlayerController* player = nullptr;
@@ -74,6 +77,9 @@ class AutoPlayer : public Component {
   };
 
   void BuildGrid();
+  // The floor vents: their triggers leave the walkable grid, and each one links to the cell beside
+  // the next vent of its own network.
+  void LinkVents();
   glm::ivec2 CellOf(const glm::vec3& p) const;
   glm::vec3 CenterOf(glm::ivec2 c) const;
   glm::ivec2 NearestFree(glm::ivec2 c) const;
@@ -106,6 +112,15 @@ class AutoPlayer : public Component {
   static constexpr std::int64_t kTapFinger = 8;
   ScreenTapper tapper_{kTapFinger};
   Grid grid_;
+  struct VentLink {
+    glm::vec3 at{0.0f};  // the vent walked into
+    float clear = 0.0f;  // how far from it the impostor is out of its trigger
+    glm::ivec2 exit{0};  // the free cell beside the vent it leads to
+  };
+  std::vector<VentLink> vents_;
+  std::vector<std::int16_t> ventAt_;   // per cell: the vent whose trigger covers it, or -1
+  std::vector<std::int16_t> via_;      // per cell: the vent the plan took to reach it, or -1
+  std::vector<std::int16_t> pathVia_;  // beside path_: the vent taken into that cell, or -1
   std::vector<glm::ivec2> path_;
   std::vector<int> cost_;
   std::vector<int> parent_;

@@ -299,7 +299,11 @@ void GameCoreManager::OnTeleportHandle(const Payload& data) {
   if (message == nullptr || currentStageConfig == nullptr || player == nullptr) return;
   // Several networks may share a stage: a vent leads along its own network only.
   InteractPortal* next = currentStageConfig->GetNextPortalInNetwork(message->index);
-  if (next != nullptr) player->TeleportTo(next->transform()->position());
+  if (next == nullptr) return;
+  // Only a standing impostor takes a vent (landing in the next one does not carry it on).
+  const bool standing = player->CurrentState() == player->standingState.get();
+  player->TeleportTo(next->transform()->position());
+  if (standing) Log::Debugf("[Vent] {} -> {} (network {})", message->index, next->portIndex, next->network);
 }
 
 void GameCoreManager::OnEnemyScanDieHandle(const Payload& /*data*/) {

@@ -10,6 +10,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/gameplay/Character.h"
 #include "game/gameplay/GameLayers.h"
+#include "game/gameplay/PlayerController.h"
 
 namespace lurk {
 
@@ -58,6 +59,10 @@ bool InteractRadaPlayer::ClearLine() const {
     if (c.Get() != nullptr) impostor = c.Get();
   }
   if (impostor == nullptr || character == nullptr) return false;
+  // The impostor flying through a vent passes crew members unseen: no strike is offered on the way
+  // (the range offers it again once the trip is over, if the impostor stands within it).
+  const PlayerController* player = impostor->gameObject()->GetComponent<PlayerController>();
+  if (player != nullptr && player->InVent()) return false;
   const PhysicsWorld* physics = world().GetService<PhysicsWorld>();
   if (physics == nullptr || wallMask_ == 0) return true;
   const glm::vec3 from = character->transform()->position();

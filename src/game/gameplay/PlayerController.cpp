@@ -55,6 +55,12 @@ bool PlayerController::IsAttacking() const {
   return dynamic_cast<const AttackingFiniteState*>(CurrentState()) != nullptr;
 }
 
+bool PlayerController::InVent() const {
+  const FiniteState* now = CurrentState();
+  return dynamic_cast<const TeleportingInFiniteState*>(now) != nullptr ||
+         dynamic_cast<const TeleportingOutFiniteState*>(now) != nullptr;
+}
+
 bool PlayerController::IsInFinalPose() const {
   const FiniteState* now = CurrentState();
   return now != nullptr && (now == victoryState.get() || now == ejectState.get() || now == scareState.get());
@@ -192,11 +198,7 @@ void PlayerController::OnDestroy() {
 void PlayerController::OnUIAttackClickHandle(const Payload& data) {
   if (!attackingState || IsAttacking() || IsInFinalPose()) return;
   // A trip through a vent runs to its end: the impostor cannot strike from inside the duct.
-  const FiniteState* now = CurrentState();
-  if (dynamic_cast<const TeleportingInFiniteState*>(now) != nullptr ||
-      dynamic_cast<const TeleportingOutFiniteState*>(now) != nullptr) {
-    return;
-  }
+  if (InVent()) return;
   const Ref<GameObject>* victim = data.Get<Ref<GameObject>>();
   GameObject* victimObject = victim != nullptr ? victim->Get() : nullptr;
   if (victimObject == nullptr) return;

@@ -76,6 +76,8 @@ class PlayerController : public Character {
 
   bool loaded() const { return standingState != nullptr; }
   bool IsAttacking() const;
+  // Going into, through or out of a vent: no strike is offered or taken until the trip is over.
+  bool InVent() const;
   // Won, ejected or scared: the stage is over for the impostor until the next reset, and no item,
   // vent or attack changes that pose.
   bool IsInFinalPose() const;

@@ -58,6 +58,12 @@ TEST(UIBatchTest, ANewCallStartsWhenTheUnitsAreFullOrTheClipChanges) {
   EXPECT_EQ(full.calls[0].textureCount, UIBatch::kTextureUnits);
   EXPECT_EQ(full.calls[1].firstIndex, full.calls[0].indexCount);
   EXPECT_EQ(full.calls[1].textures[0], nine.back());
+  UIBatch pairs;  // two units a call, as the window's renderer draws
+  pairs.unitsPerCall = 2;
+  pairs.Add(Quads(nine));
+  ASSERT_EQ(pairs.calls.size(), 5u);
+  EXPECT_EQ(pairs.calls[4].textures[0], nine.back());
+  EXPECT_EQ(pairs.calls[4].firstIndex, 4u * pairs.calls[0].indexCount) << "drawing order is kept";
 
   const glm::vec4 view(0, 0, 100, 200), other(0, 0, 50, 50);
   UIBatch clipped;

@@ -285,6 +285,34 @@ TEST_F(GameCoreTest, AVentLeadsAlongItsOwnNetworkOnly) {
   }
 }
 
+// The impostor flies through a vent past a crew member: no strike is offered on the way, and one
+// is offered once a trip ends within the member's reach.
+TEST_F(GameCoreTest, NoStrikeIsOfferedOnTheWayThroughAVent) {
+  PlayStage(0);
+  world.StepSeconds(1.0f);
+  EnemyController* member = Member(0);
+  member->agent->speed = 0.0f;
+  world.Step();
+  const glm::vec3 at = member->transform()->position();
+  int offers = 0;
+  const EventCallback onInside(&offers, [&offers, member](const Payload& p) {
+    const Ref<GameObject>* who = p.Get<Ref<GameObject>>();
+    if (who != nullptr && who->Get() == member->gameObject()) ++offers;
+  });
+  EventDispatcher::Instance().RegisterListener(EventID::OnPlayerInSide, onInside);
+  player->transform()->SetPosition(at + glm::vec3(-7.0f, 0.0f, 0.0f));
+  world.StepFrames(5);
+  offers = 0;
+  player->TeleportTo(at + glm::vec3(7.0f, 0.0f, 0.0f));
+  world.StepSeconds(2.5f);
+  EXPECT_EQ(offers, 0) << "offered on the way through the vent";
+  player->TeleportTo(at + glm::vec3(1.0f, 0.0f, 0.0f));
+  world.StepSeconds(2.5f);
+  EXPECT_EQ(player->CurrentState(), player->standingState.get());
+  EXPECT_GE(offers, 1) << "not offered once out of the vent beside the member";
+  EventDispatcher::Instance().RemoveListener(EventID::OnPlayerInSide, onInside);
+}
+
 TEST_F(GameCoreTest, KillsPayCoinsAndAFoundBodyLosesOnceWithCause21) {
   PlayStage(0);
   Member(0)->DoHit(AttackType::Knife);

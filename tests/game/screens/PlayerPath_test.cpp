@@ -145,7 +145,8 @@ struct PlayerScene {
       ASSERT_TRUE(UntilPressable("Canvas/InGameScreen/VentButton"));
       const test::TapResult vent = Tap("Canvas/InGameScreen/VentButton");
       ASSERT_TRUE(vent.landed) << "VENT hit " << vent.hit;
-      Until([&] { return (kill = OfferedKill()) != nullptr; }, 2.0f);
+      // The kill is offered once the trip (2 s: in, through, out) is over.
+      Until([&] { return (kill = OfferedKill()) != nullptr; }, 3.0f);
     }
     ASSERT_NE(kill, nullptr) << "no kill offered after VENT";
     // Out of the vent first: the impostor cannot strike from inside the duct (a player taps again).
