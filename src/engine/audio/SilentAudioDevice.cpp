@@ -5,15 +5,68 @@
 
 namespace lurk {
 
-SilentAudioDevice::SilentAudioDevice() { lastTime_ = Now(); }
+namespace {
+// An id: the slot's index + 1 in the low bits (never 0), its generation above.
+constexpr std::uint32_t kIndexBits = 20;
+constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
+constexpr std::uint32_t kGenerationMask = (1u << (32 - kIndexBits)) - 1;
+// Enough for every clip and voice of a session; past it the table grows (at load, in practice).
+constexpr std::size_t kReservedSlots = 1024;
+}  // namespace
+
+SilentAudioDevice::SilentAudioDevice() {
+  lastTime_ = Now();
+  slots_.reserve(kReservedSlots);
+  freeSlots_.reserve(kReservedSlots);
+}
+
+std::uint32_t SilentAudioDevice::Make(SlotKind kind) {
+  std::uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    if (slots_.size() >= kIndexMask) return 0;  // out of ids: the caller sees a failed create
+    index = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& slot = slots_[index];
+  slot.kind = kind;
+  slot.buffer = Buffer{};
+  slot.voice = Voice{};
+  return ((slot.generation & kGenerationMask) << kIndexBits) | (index + 1);
+}
+
+void SilentAudioDevice::Release(std::uint32_t id, SlotKind kind) {
+  Slot* slot = SlotOf(id, kind);
+  if (slot == nullptr) return;
+  slot->kind = SlotKind::Free;
+  ++slot->generation;
+  freeSlots_.push_back((id & kIndexMask) - 1);
+}
+
+SilentAudioDevice::Slot* SilentAudioDevice::SlotOf(std::uint32_t id, SlotKind kind) {
+  return const_cast<Slot*>(static_cast<const SilentAudioDevice*>(this)->SlotOf(id, kind));
+}
+const SilentAudioDevice::Slot* SilentAudioDevice::SlotOf(std::uint32_t id, SlotKind kind) const {
+  const std::uint32_t index = (id & kIndexMask);
+  if (index == 0 || index > slots_.size()) return nullptr;
+  const Slot& slot = slots_[index - 1];
+  if (slot.kind != kind || (slot.generation & kGenerationMask) != (id >> kIndexBits)) return nullptr;
+  return &slot;
+}
 
 SilentAudioDevice::Voice* SilentAudioDevice::Find(AudioVoiceId id) {
-  auto it = voices_.find(id);
-  return it == voices_.end() ? nullptr : &it->second;
+  Slot* slot = SlotOf(id, SlotKind::Voice);
+  return slot == nullptr ? nullptr : &slot->voice;
 }
 const SilentAudioDevice::Voice* SilentAudioDevice::Find(AudioVoiceId id) const {
-  auto it = voices_.find(id);
-  return it == voices_.end() ? nullptr : &it->second;
+  const Slot* slot = SlotOf(id, SlotKind::Voice);
+  return slot == nullptr ? nullptr : &slot->voice;
+}
+const SilentAudioDevice::Buffer* SilentAudioDevice::FindBuffer(AudioBufferId id) const {
+  const Slot* slot = SlotOf(id, SlotKind::Buffer);
+  return slot == nullptr ? nullptr : &slot->buffer;
 }
 
 AudioBufferId SilentAudioDevice::CreateBuffer(const PcmData& pcm) {
@@ -23,29 +76,31 @@ AudioBufferId SilentAudioDevice::CreateBuffer(const PcmData& pcm) {
 
 AudioBufferId SilentAudioDevice::CreateBufferOfLength(int /*channels*/, int sampleRate, std::size_t frames) {
   if (frames == 0 || sampleRate <= 0) return 0;
-  const AudioBufferId id = nextId_++;
-  buffers_[id] = Buffer{static_cast<double>(frames), static_cast<double>(sampleRate)};
+  const AudioBufferId id = Make(SlotKind::Buffer);
+  if (id != 0)
+    SlotOf(id, SlotKind::Buffer)->buffer =
+        Buffer{static_cast<double>(frames), static_cast<double>(sampleRate)};
   return id;
 }
 
 void SilentAudioDevice::DestroyBuffer(AudioBufferId buffer) {
-  if (buffers_.erase(buffer) == 0) return;
-  for (auto& [id, v] : voices_)
-    if (v.buffer == buffer) v = Voice{0, VoiceState::Stopped, 0, v.gain, v.pitch, v.loop};
+  if (FindBuffer(buffer) == nullptr) return;
+  Release(buffer, SlotKind::Buffer);
+  for (Slot& slot : slots_) {
+    Voice& v = slot.voice;
+    if (slot.kind == SlotKind::Voice && v.buffer == buffer)
+      v = Voice{0, VoiceState::Stopped, 0, v.gain, v.pitch, v.loop};
+  }
 }
 
-AudioVoiceId SilentAudioDevice::CreateVoice() {
-  const AudioVoiceId id = nextId_++;
-  voices_[id] = Voice{};
-  return id;
-}
+AudioVoiceId SilentAudioDevice::CreateVoice() { return Make(SlotKind::Voice); }
 
-void SilentAudioDevice::DestroyVoice(AudioVoiceId voice) { voices_.erase(voice); }
+void SilentAudioDevice::DestroyVoice(AudioVoiceId voice) { Release(voice, SlotKind::Voice); }
 
 void SilentAudioDevice::SetBuffer(AudioVoiceId voice, AudioBufferId buffer) {
   Voice* v = Find(voice);
   if (v == nullptr) return;
-  v->buffer = buffers_.count(buffer) ? buffer : 0;
+  v->buffer = FindBuffer(buffer) != nullptr ? buffer : 0;
   v->state = VoiceState::Stopped;
   v->frame = 0;
 }
@@ -86,7 +141,7 @@ void SilentAudioDevice::SetLooping(AudioVoiceId voice, bool loop) {
 void SilentAudioDevice::SetOffset(AudioVoiceId voice, float seconds) {
   Voice* v = Find(voice);
   if (v == nullptr || v->buffer == 0 || !std::isfinite(seconds)) return;
-  const Buffer& b = buffers_.at(v->buffer);
+  const Buffer& b = *FindBuffer(v->buffer);
   const double frame = static_cast<double>(seconds) * b.sampleRate;
   if (frame < 0 || frame >= b.frames) return;  // out of range: ignored, as OpenAL does
   v->frame = frame;
@@ -95,16 +150,17 @@ void SilentAudioDevice::SetOffset(AudioVoiceId voice, float seconds) {
 float SilentAudioDevice::Offset(AudioVoiceId voice) const {
   const Voice* v = Find(voice);
   if (v == nullptr || v->buffer == 0) return 0.0f;
-  return static_cast<float>(v->frame / buffers_.at(v->buffer).sampleRate);
+  return static_cast<float>(v->frame / FindBuffer(v->buffer)->sampleRate);
 }
 
 void SilentAudioDevice::Update() {
   const double now = Now();
   const double dt = std::max(0.0, now - lastTime_);
   lastTime_ = now;
-  for (auto& [id, v] : voices_) {
-    if (v.state != VoiceState::Playing) continue;
-    const Buffer& b = buffers_.at(v.buffer);
+  for (Slot& slot : slots_) {
+    Voice& v = slot.voice;
+    if (slot.kind != SlotKind::Voice || v.state != VoiceState::Playing) continue;
+    const Buffer& b = *FindBuffer(v.buffer);
     v.frame += dt * v.pitch * b.sampleRate;
     if (v.frame >= b.frames) {
       if (v.loop) {

@@ -1,10 +1,13 @@
 // AudioDevice that mixes nothing: it keeps each voice's state and moves its position along with
 // the device clock (times its pitch), so a game without any sound output behaves the same.
+// Buffers and voices live in one pre-sized slot table (an id carries its slot and a generation,
+// so a destroyed id never reaches a new object), so making one during play allocates nothing.
 #pragma once
 
 #include "engine/audio/AudioDevice.h"
 
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 namespace lurk {
 
@@ -46,12 +49,23 @@ class SilentAudioDevice final : public AudioDevice {
     float gain = 1, pitch = 1;
     bool loop = false;
   };
+  enum class SlotKind : std::uint8_t { Free, Buffer, Voice };
+  struct Slot {
+    std::uint32_t generation = 0;
+    SlotKind kind = SlotKind::Free;
+    Buffer buffer;
+    Voice voice;
+  };
+  std::uint32_t Make(SlotKind kind);
+  void Release(std::uint32_t id, SlotKind kind);
+  Slot* SlotOf(std::uint32_t id, SlotKind kind);
+  const Slot* SlotOf(std::uint32_t id, SlotKind kind) const;
   Voice* Find(AudioVoiceId id);
   const Voice* Find(AudioVoiceId id) const;
+  const Buffer* FindBuffer(AudioBufferId id) const;
 
-  std::unordered_map<AudioBufferId, Buffer> buffers_;
-  std::unordered_map<AudioVoiceId, Voice> voices_;
-  std::uint32_t nextId_ = 1;
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> freeSlots_;
   double lastTime_ = 0;
 };
 
