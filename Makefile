@@ -58,9 +58,10 @@ format-check:
 	@scripts/install-deps clang-format
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
+# clang-tidy with .clang-tidy over every tracked C++ source (its headers come with it); any finding
+# fails. CI runs it after `make test`.
 lint: dev
-	@scripts/install-deps clang-tidy
-	@git ls-files 'src/*.cpp' | xargs clang-tidy -p build/dev --quiet
+	@git ls-files 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp' | xargs -P $(JOBS) -n 4 clang-tidy -p build/dev --quiet
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null

@@ -5,6 +5,7 @@
 // time (settled before measuring). Reports frames per second, draw calls and triangles of the
 // frame, the render scale and heap allocations per frame. (LP_NUM_THREADS=4 gives Mesa's software
 // renderer a phone's four cores.)
+#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -84,6 +85,9 @@ void BM_StageWindowLoop(benchmark::State& state, const char* id, int width, int 
         world.Step();
         renderer.RenderNow(world, window.DrawableWidth(), window.DrawableHeight());
         window.Present();
+        // Until the picture is really drawn: a software renderer otherwise queues the frame and the
+        // clock shows only the queueing.
+        glFinish();
         // As the window loop does: the frame's cost against a 60 fps budget.
         renderer.NoteFrameTime(std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count(),
                                1.0f / 60.0f);

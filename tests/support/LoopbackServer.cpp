@@ -41,7 +41,7 @@ LoopbackServer::LoopbackServer() : state_(std::make_unique<State>()) {
       return;
     }
     res.status = reply.status;
-    res.set_content(reply.body, reply.contentType.c_str());
+    res.set_content(reply.body, reply.contentType);
   };
   state_->server.Get(".*", serve);
   state_->server.Post(".*", serve);

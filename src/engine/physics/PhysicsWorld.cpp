@@ -1,11 +1,13 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
 #include <box2d/b2_timer.h>
 #include <box2d/box2d.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/app/World.h"
@@ -46,6 +48,49 @@ bool WantsBox2d(const PhysicsBody& b) {
   if (b.rigidbody != nullptr) return true;
   return std::any_of(b.colliders.begin(), b.colliders.end(), [](const Collider* c) { return !c->isTrigger; });
 }
+
+// World poses of the parents met during one sync, each worked out from its own parent's when that
+// is known: a crew member's sight and reach hang under it and the crew under one stage root, so
+// each level is composed once a step instead of once per body below it. The arithmetic is the
+// same as Transform's own (matrix, rotation and scale each composed parent first).
+class ParentPoses {
+ public:
+  struct Pose {
+    glm::mat4 matrix{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+  };
+  Pose Of(const Transform& t) {
+    for (const Entry& e : entries_) {
+      if (e.transform == &t) return e.pose;
+    }
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition) *
+                            glm::mat4_cast(t.localRotation) * glm::scale(glm::mat4(1.0f), t.localScale);
+    Pose pose;
+    if (const Transform* parent = t.parent(); parent != nullptr) {
+      const Pose up = Of(*parent);
+      pose.matrix = up.matrix * local;
+      pose.rotation = up.rotation * t.localRotation;
+      pose.scale = up.scale * t.localScale;
+    } else {
+      pose.matrix = local;
+      pose.rotation = t.localRotation;
+      pose.scale = t.localScale;
+    }
+    entries_[static_cast<std::size_t>(next_)] = {&t, pose};
+    next_ = (next_ + 1) % kSize;
+    return pose;
+  }
+
+ private:
+  static constexpr int kSize = 8;
+  struct Entry {
+    const Transform* transform = nullptr;
+    Pose pose;
+  };
+  std::array<Entry, kSize> entries_{};
+  int next_ = 0;
+};
 
 BoxGrid::Box GridBox(const b2AABB& a) {
   return {a.lowerBound.x, a.lowerBound.y, a.upperBound.x, a.upperBound.y};
@@ -379,12 +424,8 @@ void PhysicsWorld::ApplyFilter(Collider& c) {
 
 void PhysicsWorld::SyncBeforeStep() {
   constexpr float kEps = 1e-5f;
-  // Bodies mostly hang under a few shared parents (the stage root); their parent's pose is worked
-  // out once per run of bodies under it instead of climbing the hierarchy for every body. Nothing
-  // moves during this loop, and the arithmetic is the same as Transform's own.
-  const Transform* lastParent = nullptr;
-  glm::mat4 parentMatrix(1.0f);
-  glm::quat parentRotation(1.0f, 0.0f, 0.0f, 0.0f);
+  // Nothing moves during these loops, so a parent's pose is worked out once (ParentPoses).
+  ParentPoses poses;
   for (auto& entry : bodies_) {
     PhysicsBody& b = *entry;
     ApplyBodyType(b);
@@ -393,13 +434,9 @@ void PhysicsWorld::SyncBeforeStep() {
     glm::vec3 p = t.localPosition;
     glm::quat rotation = t.localRotation;
     if (parent != nullptr) {
-      if (parent != lastParent) {
-        lastParent = parent;
-        parentMatrix = parent->localToWorldMatrix();
-        parentRotation = parent->rotation();
-      }
-      p = glm::vec3(parentMatrix * glm::vec4(t.localPosition, 1.0f));
-      rotation = parentRotation * t.localRotation;
+      const ParentPoses::Pose up = poses.Of(*parent);
+      p = glm::vec3(up.matrix * glm::vec4(t.localPosition, 1.0f));
+      rotation = up.rotation * t.localRotation;
     }
     const float angle = PlaneAngle(rotation);
     if (std::abs(p.x - b.x) > kEps || std::abs(p.z - b.z) > kEps || std::abs(angle - b.angle) > kEps) {
@@ -409,18 +446,11 @@ void PhysicsWorld::SyncBeforeStep() {
       if (b.body != nullptr) b.body->SetTransform(b2Vec2(p.x, p.z), angle);
     }
   }
-  const Transform* lastScaleParent = nullptr;
-  glm::vec3 parentScale(1.0f);
   for (Collider* c : colliders_) {
     const Transform& t = c->gameObject()->transform();
     glm::vec3 scale = t.localScale;
-    if (const Transform* parent = t.parent(); parent != nullptr) {
-      if (parent != lastScaleParent) {
-        lastScaleParent = parent;
-        parentScale = parent->lossyScale();
-      }
-      scale = parentScale * t.localScale;
-    }
+    if (const Transform* parent = t.parent(); parent != nullptr)
+      scale = poses.Of(*parent).scale * t.localScale;
     if (c->isTrigger != c->builtTrigger_) {
       SettleKind(*c->body_);  // a trigger turned solid needs Box2D, and the other way round
       BuildFixtures(*c);

@@ -150,7 +150,8 @@ std::string FileExtend::HideUrl(std::string_view url) {
   std::size_t start = 0;
   while (true) {
     const auto slash = url.find('/', start);
-    parts.push_back(url.substr(start, slash == std::string_view::npos ? url.npos : slash - start));
+    parts.push_back(
+        url.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
     if (slash == std::string_view::npos) break;
     start = slash + 1;
   }

@@ -96,7 +96,7 @@ void Fin(Mesh& m, glm::vec3 root, float side, float length, float width, float b
   t = glm::rotate(t, glm::radians(side * up), {0, 0, 1});
   t = glm::rotate(t, glm::radians(-side * 90.0f), {0, 0, 1});
   t = glm::translate(glm::scale(t, {0.35f, 1.0f, 1.0f}), {0, length * 0.5f, 0});
-  m.Append(*ProceduralMesh::Cone(width, length, 8), t, c, bone);
+  m.Append(*ProceduralMesh::Cone(width, length, 6), t, c, bone);
 }
 
 void BodyInto(Mesh& m, glm::vec4 c) {
@@ -134,13 +134,13 @@ void FaceInto(Mesh& m, glm::vec4 lure) {
   const glm::vec4 boot(0.16f, 0.16f, 0.2f, 1.0f), glove(0.96f, 0.96f, 0.94f, 1.0f);
   // Two big eyes bulging from the top of the head, where the camera above still sees them.
   for (float x : {-0.1f, 0.1f}) {
-    m.Append(*ProceduralMesh::Sphere(0.085f, 8, 6), At({x, S::kEyeY, 0.16f}, {1.0f, 1.1f, 0.8f}), white,
+    m.Append(*ProceduralMesh::Sphere(0.085f, 8, 5), At({x, S::kEyeY, 0.16f}, {1.0f, 1.1f, 0.8f}), white,
              kBoneHead);
     m.Append(*ProceduralMesh::Sphere(0.042f, 6, 4),
              At({x * 0.96f, S::kEyeY + 0.005f, 0.218f}, {1.0f, 1.2f, 0.6f}), pupil, kBoneHead);
   }
   // A wide dark mouth with two small fangs: a lurker, not a toy.
-  m.Append(*ProceduralMesh::Sphere(1.0f, 10, 5), At({0, 0.775f, 0.2f}, {0.1f, 0.026f, 0.04f}), pupil,
+  m.Append(*ProceduralMesh::Sphere(1.0f, 8, 4), At({0, 0.775f, 0.2f}, {0.1f, 0.026f, 0.04f}), pupil,
            kBoneHead);
   for (float x : {-0.045f, 0.045f}) {
     m.Append(*ProceduralMesh::Cone(0.016f, 0.04f, 5), Turned({x, 0.765f, 0.224f}, 180.0f, {1, 0, 0}), white,
@@ -156,7 +156,7 @@ void FaceInto(Mesh& m, glm::vec4 lure) {
   const float crown = S::kHeadCentreY + S::HeadRadii().y;
   Rod(m, {0, crown - 0.02f, 0.02f}, {0, crown + 0.13f, 0.08f}, 0.02f, stalk, kBoneHead, false);
   Rod(m, {0, crown + 0.13f, 0.08f}, {0, crown + 0.12f, 0.26f}, 0.02f, stalk, kBoneHead, false);
-  m.Append(*ProceduralMesh::Sphere(0.08f, 8, 5), At({0, crown + 0.08f, 0.3f}), lure, kBoneHead);
+  m.Append(*ProceduralMesh::Sphere(0.08f, 7, 4), At({0, crown + 0.08f, 0.3f}), lure, kBoneHead);
   // The faces a blade leaves, folded away until the halves part.
   const glm::vec4 cut(0.62f, 0.06f, 0.1f, 1.0f);
   m.Append(*ProceduralMesh::Cylinder(0.232f, 0.01f, 8), At({0, S::kWaist - 0.006f, 0}), cut, kBoneCutLower);
@@ -340,8 +340,8 @@ MeshPtr FigureParts::Weapon(const std::string& id, glm::vec4& colour) {
   if (id == "hands") {
     // A balled mitten with its thumb over the front and a cuff.
     const glm::vec4 mitten(0.96f, 0.96f, 0.94f, 1), cuff(0.78f, 0.78f, 0.8f, 1);
-    add(ProceduralMesh::Sphere(0.07f, 10, 6), At({0, 0, 0.01f}, {0.95f, 0.9f, 1.1f}), mitten);
-    add(ProceduralMesh::Sphere(0.03f, 8, 5), At({0.05f, 0.015f, 0.05f}, {1.0f, 0.8f, 1.3f}), mitten);
+    add(ProceduralMesh::Sphere(0.07f, 8, 5), At({0, 0, 0.01f}, {0.95f, 0.9f, 1.1f}), mitten);
+    add(ProceduralMesh::Sphere(0.03f, 6, 4), At({0.05f, 0.015f, 0.05f}, {1.0f, 0.8f, 1.3f}), mitten);
     add(ProceduralMesh::Cylinder(0.055f, 0.04f, 10), Turned({0, 0, -0.07f}, 90.0f, {1, 0, 0}), cuff);
   } else if (id == "knife") {
     // A wrapped handle, a small guard and a broad blade that narrows to its point.

@@ -19,7 +19,7 @@ namespace lurk {
 
 class Animator;
 class Character;
-class Material;
+struct Material;
 class MeshRenderer;
 
 class FigureRig : public Component {

@@ -172,7 +172,7 @@ void GameUIManager::ForeUpdate() {
       "the best "
       "experience!",
       "Update",
-      [self] {
+      [] {
         if (!UIManager::shareUrl.value().empty() && UIManager::instance != nullptr)
           UIManager::instance->OpenUrl(UIManager::shareUrl);
       },

@@ -27,7 +27,7 @@ std::string FormatNumber(double value, std::string_view pattern) {
       ++decimals;
   }
   const bool grouped = pattern.find(',') != std::string_view::npos;
-  if (pattern.size() >= 1 && (pattern[0] == 'N' || pattern[0] == 'n')) {
+  if (!pattern.empty() && (pattern[0] == 'N' || pattern[0] == 'n')) {
     decimals = pattern.size() > 1 ? std::max(0, std::atoi(std::string(pattern.substr(1)).c_str())) : 2;
     return Group(fmt::format("{:.{}f}", value, decimals));
   }

@@ -14,6 +14,9 @@
 namespace lurk::testing {
 namespace {
 
+// The kind of state a crew member is in, for a failure message.
+const char* StateName(const FiniteState* state) { return state != nullptr ? typeid(*state).name() : "none"; }
+
 void Attack(GameObject* victim, AttackType type = AttackType::Knife) {
   MessageAttack m;
   m.attackType = type;
@@ -163,8 +166,7 @@ TEST_F(CrewTest, TwoDeathsHeardOnTheRouteAreRememberedAndOneIsWalkedToAtItsEnd) 
     EXPECT_FALSE(walker->isFindingDead);
 
     ASSERT_TRUE(RunUntil([&] { return walker->isTaskDone; }, 10.0f))
-        << "seed " << seed << " state "
-        << (walker->CurrentState() ? typeid(*walker->CurrentState()).name() : "none") << " at "
+        << "seed " << seed << " state " << StateName(walker->CurrentState()) << " at "
         << walker->transform()->position().x << "," << walker->transform()->position().z;
     EXPECT_TRUE(walker->isFindingDead);
     auto* walk = CurrentAs<EnemyStandingFiniteState>(walker);
