@@ -121,9 +121,11 @@ void BuildMainScene(World& world) {
   AudioSource* musicSource = music->AddComponent<AudioSource>();
   MusicManager* musicManager = music->AddComponent<MusicManager>();
   musicManager->musicToggle = musicToggle;
-  // Both tracks are mastered loud (-14 LUFS); at half volume they leave the effects room on top.
-  musicManager->maxVolume = 0.5f;
-  musicManager->defaultClip = AudioClip::Load("tracks/menu");
+  // Both tracks are mastered loud (-14 LUFS); at 0.38 (-8.4 dB) they leave the effects room on top.
+  musicManager->maxVolume = 0.38f;
+  // Only the header is read now: the loop decodes beside the first frames and starts once ready.
+  musicManager->defaultClip = AudioClip::OpenResource("tracks/menu");
+  if (musicManager->defaultClip) AudioSystem::Of(world)->Prefetch(*musicManager->defaultClip);
   musicSource->SetClip(musicManager->defaultClip);
   music->SetActive(true);
   GameObject* sound = scene.CreateGameObject("SoundManager");

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A headless run with sound: the game opens its in-memory sound device, the menu music starts
-# and every effect it plays at start is found; nothing about sound goes wrong in the log.
+# A headless run with sound: the game opens its silent sound device (nothing is mixed headless),
+# the menu music starts and every effect it plays at start is found; nothing about sound goes wrong
+# in the log.
 set -u
 lurk="$1"
 scratch="$2"

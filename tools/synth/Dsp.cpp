@@ -56,9 +56,12 @@ void RenderNote(int size, const Note& n, bool wrap, Put put) {
     const float x = kTwoPi * static_cast<float>(phase);
     const float s1 = std::sin(x), c2 = 2.0f * std::cos(x);
     float prev = 0.0f, cur = s1, sum = 0.0f;
-    const int kmax = std::min(harmonics, std::max(1, static_cast<int>(n.maxHz / std::max(hz, 1.0f))));
+    // The highest harmonic fades in and out as the pitch glides, so none appears with a click.
+    const float room = std::max(1.0f, n.maxHz / std::max(hz, 1.0f));
+    const int kmax = std::min(harmonics, static_cast<int>(room) + 1);
     for (int k = 1; k <= kmax; ++k) {
-      sum += amps[k - 1] * cur;
+      const float weight = std::clamp(room - static_cast<float>(k) + 1.0f, 0.0f, 1.0f);
+      sum += amps[k - 1] * cur * weight;
       const float next = c2 * cur - prev;
       prev = cur;
       cur = next;

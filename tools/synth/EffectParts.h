@@ -27,7 +27,8 @@ inline void NoiseBurst(Buffer& b, Noise& noise, double at, double length, float 
     const int idx = start + i;
     if (idx < 0 || idx >= static_cast<int>(b.size())) break;
     const float t = static_cast<float>(i) / kRate;
-    const float env = std::min(1.0f, t / 0.001f) * std::exp(-t / decay);
+    const float tail = std::min(1.0f, static_cast<float>(n - i) / static_cast<float>(Samples(0.015)));
+    const float env = std::min(1.0f, t / 0.001f) * std::exp(-t / decay) * tail;
     b[static_cast<std::size_t>(idx)] += bp.Process(noise.White()) * env * gain;
   }
 }
@@ -77,13 +78,32 @@ inline void Metal(Buffer& b, double at, float hz, float gain, float decay,
   }
 }
 
+// Soft saturation: the loud parts are rounded off, the quiet ones kept, so a hit is dense and
+// punchy instead of one sharp peak. drive 1 is gentle, 4 is hard. With `until` only the first
+// seconds are driven (the hit), crossing back to the dry sound over 30 ms so the tail keeps its
+// natural decay.
+inline void Saturate(Buffer& b, float drive, double until = 1e9) {
+  float peak = 0;
+  for (float v : b) peak = std::max(peak, std::fabs(v));
+  if (peak <= 0) return;
+  const float norm = std::tanh(drive);
+  const double fade = 0.03;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    if (t >= until + fade) break;
+    const float wet = t < until ? 1.0f : static_cast<float>(1.0 - (t - until) / fade);
+    const float driven = std::tanh(drive * b[i] / peak) / norm * peak;
+    b[i] = wet * driven + (1.0f - wet) * b[i];
+  }
+}
+
 // Every effect ends here: nothing harsh above 8 kHz, no rumble, no click at either end.
 inline void Finish(Buffer& b, float lowPassHz = 8000.0f) {
   Biquad lp = Biquad::LowPass(lowPassHz);
   lp.Run(b);
   Biquad hp = Biquad::HighPass(40.0f);
   hp.Run(b);
-  Declick(b, 0.0005f);
+  Declick(b, 0.0005f, 0.03f);
 }
 
 }  // namespace synth

@@ -17,11 +17,17 @@ Buffer Intro() {
   return b;
 }
 
+// A small wooden tock: two bright partials over a short low body, dense enough to be heard over
+// the music without being loud.
 Buffer Click() {
-  Buffer b = Make(0.08);
-  AddNote(b, Note{1500.0f, 900.0f, 0.0, 0.03, 0.6f, 0.001f, 0.04f, 0.0f, 0.02f, Wave::Sine});
+  Buffer b = Make(0.1);
+  AddNote(b, Note{1250.0f, 1150.0f, 0.0, 0.02, 0.5f, 0.0008f, 0.05f, 0.0f, 0.02f, Wave::Sine});
+  AddNote(b, Note{2700.0f, 0, 0.0, 0.01, 0.18f, 0.0005f, 0.025f, 0.0f, 0.01f, Wave::Sine});
+  AddNote(b, Note{420.0f, 300.0f, 0.0, 0.05, 0.4f, 0.001f, 0.1f, 0.0f, 0.03f, Wave::Sine});
+  AddNote(b, Note{1250.0f, 1150.0f, 0.004, 0.04, 0.2f, 0.001f, 0.09f, 0.0f, 0.02f, Wave::Triangle, 6000.0f});
   Noise noise(7);
-  NoiseBurst(b, noise, 0.0, 0.01, 0.15f, 3000.0f, 1.0f, 0.002f);
+  NoiseBurst(b, noise, 0.0, 0.012, 0.12f, 3000.0f, 1.0f, 0.002f);
+  Saturate(b, 1.5f);
   Finish(b);
   return b;
 }

@@ -17,14 +17,15 @@ Buffer Footstep(int variant) {
   return b;
 }
 
-// A quick rush of air into a hit.
+// A hit out of a quick rush of air: the air is short, the smack lands 15 ms in.
 Buffer BlowSwish() {
   Buffer b = Make(0.45);
   Noise noise(501);
-  NoiseSweep(b, noise, 0.0, 0.09, 0.9f, 900.0f, 3200.0f, 1.4f, 0.7f);
-  Thud(b, noise, 0.045, 0.5f, 170.0f, 60.0f, 0.22f);
-  NoiseBurst(b, noise, 0.045, 0.12, 0.9f, 1100.0f, 0.9f, 0.035f);
-  NoiseSweep(b, noise, 0.09, 0.25, 0.15f, 2500.0f, 700.0f, 1.0f, 0.1f);
+  NoiseSweep(b, noise, 0.0, 0.03, 0.7f, 1500.0f, 3200.0f, 1.4f, 0.5f);
+  Thud(b, noise, 0.015, 0.5f, 170.0f, 60.0f, 0.22f);
+  NoiseBurst(b, noise, 0.015, 0.3, 0.9f, 1100.0f, 0.9f, 0.08f);
+  NoiseSweep(b, noise, 0.04, 0.3, 0.4f, 2500.0f, 700.0f, 1.0f, 0.1f);
+  Saturate(b, 6.0f, 0.16);
   Finish(b, 7000.0f);
   return b;
 }
@@ -36,7 +37,8 @@ Buffer BlowStab() {
   NoiseBurst(b, noise, 0.0, 0.03, 0.7f, 3500.0f, 2.0f, 0.006f);
   Metal(b, 0.0, 1850.0f, 0.18f, 0.18f, {1.0f, 1.59f, 2.14f, 2.91f, 3.73f});
   Thud(b, noise, 0.015, 0.45f, 130.0f, 65.0f, 0.2f);
-  NoiseBurst(b, noise, 0.02, 0.15, 0.7f, 800.0f, 1.0f, 0.05f);
+  NoiseBurst(b, noise, 0.02, 0.35, 0.8f, 800.0f, 1.0f, 0.1f);
+  Saturate(b, 6.0f, 0.16);
   Finish(b, 7500.0f);
   return b;
 }
@@ -45,10 +47,11 @@ Buffer BlowStab() {
 Buffer BlowShot() {
   Buffer b = Make(0.7);
   Noise noise(503);
-  NoiseBurst(b, noise, 0.0, 0.25, 1.0f, 2200.0f, 0.6f, 0.03f);
+  NoiseBurst(b, noise, 0.0, 0.45, 1.0f, 2200.0f, 0.6f, 0.08f);
   NoiseBurst(b, noise, 0.0, 0.02, 0.8f, 4500.0f, 1.0f, 0.004f);
   Thud(b, noise, 0.0, 0.6f, 110.0f, 42.0f, 0.3f);
-  Reverb(b, 0.18f, 0.6f, false);
+  Reverb(b, 0.3f, 0.8f, false);
+  Saturate(b, 6.0f, 0.14);
   Finish(b, 6500.0f);
   return b;
 }
@@ -68,6 +71,7 @@ Buffer BlowBlast() {
     NoiseBurst(b, noise, 0.12 + 0.06 * k + noise.Uniform(0.0f, 0.05f), 0.02, 0.25f * (1.0f - 0.06f * k),
                noise.Uniform(1500.0f, 4000.0f), 2.0f, 0.004f);
   Reverb(b, 0.2f, 1.0f, false);
+  Saturate(b, 3.0f, 0.15);
   Finish(b, 6000.0f);
   return b;
 }
@@ -77,9 +81,10 @@ Buffer BodyFall() {
   Buffer b = Make(0.6);
   Noise noise(505);
   Thud(b, noise, 0.0, 1.0f, 105.0f, 48.0f, 0.3f);
-  NoiseBurst(b, noise, 0.0, 0.12, 0.35f, 700.0f, 0.9f, 0.035f);
+  NoiseBurst(b, noise, 0.0, 0.25, 0.45f, 700.0f, 0.9f, 0.07f);
   Thud(b, noise, 0.11, 0.45f, 150.0f, 70.0f, 0.15f);
   NoiseBurst(b, noise, 0.11, 0.1, 0.2f, 1100.0f, 1.0f, 0.025f);
+  Saturate(b, 3.0f, 0.08);
   Finish(b, 5000.0f);
   return b;
 }
@@ -100,8 +105,8 @@ Buffer Clean() {
 Buffer VentIn() {
   Buffer b = Make(0.8);
   Noise noise(507);
-  Metal(b, 0.0, 240.0f, 0.5f, 0.35f, {1.0f, 2.32f, 3.85f, 5.1f, 7.3f});
-  NoiseBurst(b, noise, 0.0, 0.04, 0.5f, 2500.0f, 1.5f, 0.008f);
+  Metal(b, 0.0, 240.0f, 0.2f, 0.35f, {1.0f, 2.32f, 3.85f, 5.1f, 7.3f});
+  NoiseBurst(b, noise, 0.0, 0.04, 0.25f, 2500.0f, 1.5f, 0.008f);
   NoiseSweep(b, noise, 0.03, 0.5, 0.5f, 2600.0f, 400.0f, 1.2f, 0.25f);
   Reverb(b, 0.2f, 0.5f, false);
   Finish(b, 7000.0f);
@@ -112,8 +117,8 @@ Buffer VentIn() {
 Buffer VentOut() {
   Buffer b = Make(0.8);
   Noise noise(508);
-  Metal(b, 0.0, 265.0f, 0.5f, 0.35f, {1.0f, 2.32f, 3.85f, 5.1f, 7.3f});
-  NoiseBurst(b, noise, 0.0, 0.04, 0.5f, 2800.0f, 1.5f, 0.008f);
+  Metal(b, 0.0, 265.0f, 0.2f, 0.35f, {1.0f, 2.32f, 3.85f, 5.1f, 7.3f});
+  NoiseBurst(b, noise, 0.0, 0.04, 0.25f, 2800.0f, 1.5f, 0.008f);
   NoiseSweep(b, noise, 0.0, 0.45, 0.45f, 450.0f, 2800.0f, 1.2f, 0.6f);
   Reverb(b, 0.2f, 0.5f, false);
   Finish(b, 7000.0f);
@@ -124,8 +129,8 @@ Buffer VentOut() {
 Buffer LightsOff() {
   Buffer b = Make(1.1);
   Noise noise(509);
-  Metal(b, 0.0, 700.0f, 0.35f, 0.08f, {1.0f, 1.7f, 2.6f});
-  Thud(b, noise, 0.0, 0.8f, 160.0f, 70.0f, 0.18f);
+  Metal(b, 0.0, 700.0f, 0.15f, 0.08f, {1.0f, 1.7f, 2.6f});
+  Thud(b, noise, 0.0, 0.35f, 160.0f, 70.0f, 0.18f);
   for (float h : {1.0f, 2.0f, 3.0f})
     AddNote(b,
             Note{120.0f * h, 35.0f * h, 0.02, 0.9, 0.18f / h, 0.005f, 2.0f, 0.6f, 0.15f, Wave::Saw, 1200.0f});
@@ -137,8 +142,8 @@ Buffer LightsOff() {
 Buffer LightsOn() {
   Buffer b = Make(1.0);
   Noise noise(510);
-  Metal(b, 0.0, 760.0f, 0.35f, 0.08f, {1.0f, 1.7f, 2.6f});
-  Thud(b, noise, 0.0, 0.7f, 170.0f, 80.0f, 0.15f);
+  Metal(b, 0.0, 760.0f, 0.15f, 0.08f, {1.0f, 1.7f, 2.6f});
+  Thud(b, noise, 0.0, 0.3f, 170.0f, 80.0f, 0.15f);
   for (float h : {1.0f, 2.0f, 3.0f})
     AddNote(b, Note{50.0f * h, 120.0f * h, 0.02, 0.5, 0.15f / h, 0.2f, 3.0f, 0.7f, 0.3f, Wave::Saw, 1200.0f});
   for (int k = 0; k < 4; ++k) NoiseBurst(b, noise, 0.25 + 0.07 * k, 0.03, 0.2f, 3200.0f, 2.0f, 0.008f);
@@ -146,11 +151,15 @@ Buffer LightsOn() {
   return b;
 }
 
-// Found out: a hard stab of a clashing chord over a low hit, and a siren falling away.
+// Found out: a bright strike that cuts through whatever is sounding, a hard stab of a clashing
+// chord over a low hit, and a siren falling away.
 Buffer Alarm() {
   Buffer b = Make(1.6);
   Noise noise(511);
-  Thud(b, noise, 0.0, 1.0f, 95.0f, 40.0f, 0.6f);
+  Bell(b, 100.0f, 0.0, 0.6f, 0.5f, 0.15);
+  Bell(b, 101.0f, 0.0, 0.4f, 0.4f, 0.12);
+  AddNote(b, Note{MidiToHz(108), 0, 0.0, 0.08, 0.5f, 0.001f, 0.35f, 0.0f, 0.1f, Wave::Sine});
+  Thud(b, noise, 0.0, 0.5f, 95.0f, 40.0f, 0.6f);
   for (float m : {57.0f, 58.0f, 64.0f, 69.0f})
     AddNote(
         b, Note{MidiToHz(m), 0, 0.0, 0.35, 0.12f, 0.004f, 1.2f, 0.3f, 0.5f, Wave::Saw, 4000.0f, 6.0f, 0.15f});

@@ -113,6 +113,12 @@ std::vector<float> LimiterGain(const std::vector<float>& peak, float ceiling, bo
   return gain;
 }
 
+float PeakOf(const Buffer& b) {
+  float p = 0;
+  for (float v : b) p = std::max(p, std::fabs(v));
+  return p;
+}
+
 std::vector<float> Interleave(const Stereo& s) {
   std::vector<float> out(s.size() * 2);
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -161,20 +167,28 @@ void MasterTrack(Stereo& s, float lufs, float ceilingDb) {
   }
 }
 
-void MasterEffect(Buffer& mono, float lufs, float ceilingDb) {
+double MasterEffect(Buffer& mono, float lufs, float ceilingDb) {
   const Buffer raw = mono;
   double gainDb = lufs - Measure(raw).momentaryMax;
-  for (int iteration = 0; iteration < 10; ++iteration) {
+  // The sample ceiling starts half a decibel under the true-peak one, for the peaks between
+  // samples, and comes down further when those still pass it.
+  float sampleCeiling = ceilingDb - 0.5f;
+  // Never more than this much limiting: past it a sound loses its attack; it stays quieter instead.
+  constexpr double kMostLimitingDb = 8.0;
+  const double rawPeakDb = Db(PeakOf(raw));
+  for (int iteration = 0; iteration < 12; ++iteration) {
+    gainDb = std::min(gainDb, sampleCeiling + kMostLimitingDb - rawPeakDb);
     mono = raw;
     const float g = DbToGain(static_cast<float>(gainDb));
     for (float& v : mono) v *= g;
-    // The sample ceiling sits half a decibel under the true-peak one for the peaks between samples.
-    Limit(mono, ceilingDb - 0.5f);
+    Limit(mono, sampleCeiling);
     const Loudness l = Measure(mono);
+    if (l.truePeakDb > ceilingDb) sampleCeiling -= static_cast<float>(l.truePeakDb - ceilingDb) + 0.05f;
     const double error = lufs - l.momentaryMax;
-    if (std::fabs(error) < 0.05) break;
+    if (std::fabs(error) < 0.05 && l.truePeakDb <= ceilingDb) break;
     gainDb += error;
   }
+  return std::max(0.0, Db(PeakOf(raw)) + gainDb - Db(PeakOf(mono)));
 }
 
 }  // namespace synth

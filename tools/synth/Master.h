@@ -27,7 +27,8 @@ void Limit(Buffer& mono, float ceilingDb);
 // Gain (and limiting where the peaks need it) until the integrated loudness is `lufs` and the
 // sample peak sits at or under ceilingDb.
 void MasterTrack(Stereo& s, float lufs, float ceilingDb);
-// Gain until the loudest 400 ms reaches `lufs`, never letting the true peak pass ceilingDb.
-void MasterEffect(Buffer& mono, float lufs, float ceilingDb);
+// Gain until the loudest 400 ms reaches `lufs`, never letting the true peak pass ceilingDb; answers
+// how far the limiter had to pull the loudest peak down, in dB.
+double MasterEffect(Buffer& mono, float lufs, float ceilingDb);
 
 }  // namespace synth

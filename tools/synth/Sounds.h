@@ -15,6 +15,7 @@ struct Asset {
   std::function<Buffer()> make;       // an effect: mono, so the game can place it in the room
   std::function<Stereo()> makeMusic;  // a music loop: stereo
   float lufs;  // target: the loudest 400 ms (momentary) of an effect, the integrated loudness of music
+  float peakDb = -1.0f;  // true-peak ceiling; effects that sound together with others keep more room
   bool music() const { return static_cast<bool>(makeMusic); }
 };
 

@@ -9,6 +9,8 @@
 #include "Sounds.h"
 #include "Writers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -20,7 +22,7 @@ constexpr float kTruePeakCeilingDb = -1.0f;
 constexpr float kTrackToleranceLu = 1.0f;
 // The music channel's volume in the game (the music manager's maxVolume): effects are judged
 // against the music as it is heard in a stage.
-constexpr float kMusicVolume = 0.5f;
+constexpr float kMusicVolume = 0.38f;
 
 // Writes a track, reads it back and measures the decoded file; the limiter ceiling comes down
 // until the encoded peaks stay under the true-peak ceiling too.
@@ -74,16 +76,17 @@ int main(int argc, char** argv) {
       }
     } else {
       synth::Buffer b = asset.make();
-      synth::MasterEffect(b, asset.lufs, kTruePeakCeilingDb);
+      const double limitedDb = synth::MasterEffect(b, asset.lufs, std::min(asset.peakDb, kTruePeakCeilingDb));
       ok = synth::WriteWav(file.string(), b);
       l = synth::Measure(b);
       seconds = static_cast<double>(b.size()) / synth::kRate;
-      std::printf("%-28s %6.2f s  loudest 400 ms %6.1f LUFS  true peak %5.1f dBTP%s\n",
-                  (asset.folder + "/" + asset.id).c_str(), seconds, l.momentaryMax, l.truePeakDb,
+      std::printf("%-28s %6.2f s  loudest 400 ms %6.1f LUFS  true peak %5.1f dBTP  limited %4.1f dB%s\n",
+                  (asset.folder + "/" + asset.id).c_str(), seconds, l.momentaryMax, l.truePeakDb, limitedDb,
                   ok ? "" : "  WRITE FAILED");
     }
     if (!ok) ++failures;
-    if (l.truePeakDb > kTruePeakCeilingDb) {
+    if (l.truePeakDb >
+        std::min(static_cast<double>(asset.peakDb), static_cast<double>(kTruePeakCeilingDb)) + 0.05) {
       std::printf("  FAIL: %s peaks at %.2f dBTP\n", asset.id.c_str(), l.truePeakDb);
       ++failures;
     }

@@ -3,21 +3,60 @@
 #include "engine/audio/AudioDecoder.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Resources.h"
+#include "engine/platform/Threads.h"
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
-#include <vector>
+#include <optional>
 
 namespace lurk {
 
 namespace {
 // Larger files are not read at all: no packaged sound comes near this.
 constexpr std::uintmax_t kMaxFileBytes = 64ull * 1024 * 1024;
+
+std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) {
+    Log::Errorf("[Audio] Cannot open {}", path);
+    return std::nullopt;
+  }
+  const std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<std::uintmax_t>(size) > kMaxFileBytes) {
+    Log::Errorf("[Audio] {} is too large to be a sound", path);
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    Log::Errorf("[Audio] Cannot read {}", path);
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+// Runs on a worker too: touches only its own bytes and the log.
+PcmData DecodeSamples(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+  PcmData pcm;
+  const AudioDecodeResult r = AudioDecoder::Decode(bytes, pcm);
+  if (!r.ok) {
+    Log::Errorf("[Audio] Cannot decode {}: {}", name, r.error);
+    return PcmData{};
+  }
+  return pcm;
+}
+
+std::string LastPart(std::string_view id) {
+  const std::size_t slash = id.rfind('/');
+  return std::string(slash == std::string_view::npos ? id : id.substr(slash + 1));
+}
 }  // namespace
 
 AudioClip::AudioClip(std::string clipName, PcmData pcm)
     : name(std::move(clipName)),
       pcm_(std::move(pcm)),
+      frames_(pcm_.FrameCount()),
       length_(pcm_.LengthSeconds()),
       channels_(pcm_.channels),
       frequency_(pcm_.sampleRate) {}
@@ -41,23 +80,9 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string clipName, std::span<con
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string clipName) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
-    Log::Errorf("[Audio] Cannot open {}", path);
-    return nullptr;
-  }
-  const std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<std::uintmax_t>(size) > kMaxFileBytes) {
-    Log::Errorf("[Audio] {} is too large to be a sound", path);
-    return nullptr;
-  }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    Log::Errorf("[Audio] Cannot read {}", path);
-    return nullptr;
-  }
-  return Decode(std::move(clipName), bytes);
+  auto bytes = ReadBytes(path);
+  if (!bytes) return nullptr;
+  return Decode(std::move(clipName), *bytes);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromData(const std::shared_ptr<AudioClipData>& data,
@@ -72,24 +97,73 @@ std::shared_ptr<AudioClip> AudioClip::FromData(const std::shared_ptr<AudioClipDa
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view id) {
   // The clip's name is the last part of its id, as sounds are looked up by it.
-  const std::size_t slash = id.rfind('/');
-  return FromData(Resources::LoadAudioClip(id),
-                  std::string(slash == std::string_view::npos ? id : id.substr(slash + 1)));
+  return FromData(Resources::LoadAudioClip(id), LastPart(id));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Open(std::string clipName, std::vector<std::uint8_t> bytes) {
+  AudioFileInfo info;
+  const AudioDecodeResult r = AudioDecoder::Probe(bytes, info);
+  if (!r.ok || info.frames == 0) {
+    Log::Errorf("[Audio] Cannot open {}: {}", clipName, r.ok ? "no samples" : r.error);
+    return nullptr;
+  }
+  auto clip = std::make_shared<AudioClip>(std::move(clipName), PcmData{});
+  clip->encoded_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+  clip->frames_ = info.frames;
+  clip->channels_ = info.channels;
+  clip->frequency_ = info.sampleRate;
+  clip->length_ = static_cast<float>(static_cast<double>(info.frames) / info.sampleRate);
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::OpenResource(std::string_view id) {
+  const auto path = Resources::Resolve(id, ResourceKind::AudioClip);
+  if (!path) return nullptr;
+  auto bytes = ReadBytes(*path);
+  if (!bytes) return nullptr;
+  return Open(LastPart(id), std::move(*bytes));
+}
+
+bool AudioClip::decoding() const {
+  return decoding_.valid() && decoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+void AudioClip::Prefetch() {
+  if (!encoded_ || decoding_.valid() || !kHasThreads || Resources::ImmediateLoads()) return;
+  decoding_ = RunBeside([bytes = encoded_, clipName = name] { return DecodeSamples(*bytes, clipName); });
+}
+
+const PcmData& AudioClip::pcm() {
+  if (!encoded_ && !decoding_.valid()) return pcm_;
+  pcm_ = decoding_.valid() ? decoding_.get() : DecodeSamples(*encoded_, name);
+  encoded_.reset();  // the samples replace the file's bytes
+  if (!pcm_.Empty()) {
+    frames_ = pcm_.FrameCount();
+    length_ = pcm_.LengthSeconds();
+  }
+  return pcm_;
 }
 
 void AudioClip::UnloadAudioData() {
   if (device_ != nullptr && buffer_ != 0) device_->DestroyBuffer(buffer_);
   device_ = nullptr;
   buffer_ = 0;
+  if (decoding_.valid()) decoding_.wait();  // its answer is not wanted any more
+  decoding_ = {};
+  encoded_.reset();
   pcm_ = PcmData{};
+  frames_ = 0;
 }
 
 AudioBufferId AudioClip::BufferOn(AudioDevice& device) {
   if (device_ == &device && buffer_ != 0) return buffer_;
-  if (pcm_.Empty()) return 0;
+  if (frames_ == 0) return 0;
+  const bool needsSamples = device.NeedsSamples();
+  if (needsSamples && pcm().Empty()) return 0;
   if (device_ != nullptr && buffer_ != 0) device_->DestroyBuffer(buffer_);
   device_ = &device;
-  buffer_ = device.CreateBuffer(pcm_);
+  buffer_ =
+      needsSamples ? device.CreateBuffer(pcm_) : device.CreateBufferOfLength(channels_, frequency_, frames_);
   return buffer_;
 }
 

@@ -1,17 +1,23 @@
-// A sound clip: decoded samples with a name (the resource id it was loaded by, or one given to
-// it), uploaded to the sound device the first time a source plays it. Shared between sources by
+// A sound clip: samples with a name (the resource id it was loaded by, or one given to it),
+// uploaded to the sound device the first time a source plays it. Shared between sources by
 // shared_ptr; UnloadAudioData() frees the samples and the device copy while the length stays
 // known (music changes release the old track this way).
+//
+// A clip can also be opened from its file without decoding (Open): only the header is read, so its
+// length is known at once; the samples are decoded the first time a device that mixes needs them,
+// or beforehand on a worker thread (Prefetch), and never for the silent device of headless runs.
 #pragma once
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/PcmData.h"
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lurk {
 
@@ -33,14 +39,27 @@ class AudioClip {
   // Loads the packaged clip with this resource id ("tracks/menu") through Resources; nullptr when
   // there is none. The clip is named after the last part of the id ("menu").
   static std::shared_ptr<AudioClip> Load(std::string_view id);
+  // WAV or Ogg Vorbis bytes with only their header read; nullptr (with an error line) when the
+  // header is not one of them.
+  static std::shared_ptr<AudioClip> Open(std::string name, std::vector<std::uint8_t> bytes);
+  // Reads the packaged clip with this resource id and opens it (named as by Load); nullptr when
+  // there is none or it cannot be read.
+  static std::shared_ptr<AudioClip> OpenResource(std::string_view id);
 
   std::string name;
 
   float length() const { return length_; }  // seconds, kept after UnloadAudioData
   int channels() const { return channels_; }
   int frequency() const { return frequency_; }
+  // The samples are decoded and held.
   bool loaded() const { return !pcm_.Empty(); }
-  const PcmData& pcm() const { return pcm_; }
+  // A worker is still decoding the samples (a source asked to play waits for it).
+  bool decoding() const;
+  // Starts decoding an opened clip on a worker thread, where there are threads and loads are not
+  // immediate; elsewhere it is decoded on first use.
+  void Prefetch();
+  // The samples, decoded now when they are not yet (waiting for a running worker).
+  const PcmData& pcm();
 
   // Frees the samples and the device buffer; playing sources using the clip stop.
   void UnloadAudioData();
@@ -52,6 +71,9 @@ class AudioClip {
 
  private:
   PcmData pcm_;
+  std::shared_ptr<const std::vector<std::uint8_t>> encoded_;  // until decoded
+  std::future<PcmData> decoding_;
+  std::size_t frames_ = 0;
   float length_ = 0.0f;
   int channels_ = 0;
   int frequency_ = 0;

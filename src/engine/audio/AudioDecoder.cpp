@@ -52,8 +52,50 @@ AudioDecodeResult AudioDecoder::Decode(std::span<const std::uint8_t> bytes, PcmD
   return Fail("not a WAV or Ogg Vorbis file");
 }
 
+namespace {
+
+struct WavLayout {
+  bool flt = false;
+  std::uint16_t channels = 0, bits = 0, blockAlign = 0;
+  std::uint32_t rate = 0;
+  const std::uint8_t* data = nullptr;
+  std::size_t frames = 0;
+};
+
+AudioDecodeResult ReadWavLayout(std::span<const std::uint8_t> bytes, WavLayout& layout);
+
+}  // namespace
+
 AudioDecodeResult AudioDecoder::DecodeWav(std::span<const std::uint8_t> bytes, PcmData& out) {
-  if (Detect(bytes) != AudioFileFormat::Wav) return Fail("missing RIFF/WAVE header");
+  WavLayout w;
+  if (AudioDecodeResult r = ReadWavLayout(bytes, w); !r.ok) return r;
+  const std::size_t bytesPerSample = w.bits / 8u;
+  out.channels = w.channels;
+  out.sampleRate = static_cast<int>(w.rate);
+  out.samples.resize(w.frames * w.channels);
+  const std::size_t count = out.samples.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* s = w.data + i * bytesPerSample;
+    std::int16_t v = 0;
+    if (w.flt) {
+      float f;
+      std::memcpy(&f, s, 4);
+      v = FloatToPcm(f);
+    } else if (w.bits == 8) {
+      v = static_cast<std::int16_t>((static_cast<int>(s[0]) - 128) * 256);
+    } else {
+      // Keep the top 16 bits of 16-, 24- and 32-bit integer samples.
+      v = static_cast<std::int16_t>(ReadU16(s + bytesPerSample - 2));
+    }
+    out.samples[i] = v;
+  }
+  return {true, {}};
+}
+
+namespace {
+
+AudioDecodeResult ReadWavLayout(std::span<const std::uint8_t> bytes, WavLayout& layout) {
+  if (AudioDecoder::Detect(bytes) != AudioFileFormat::Wav) return Fail("missing RIFF/WAVE header");
   const std::uint8_t* base = bytes.data();
   const std::size_t size = bytes.size();
 
@@ -101,30 +143,13 @@ AudioDecodeResult AudioDecoder::DecodeWav(std::span<const std::uint8_t> bytes, P
   const std::size_t bytesPerSample = bits / 8;
   if (blockAlign != bytesPerSample * channels) return Fail("inconsistent block alignment");
 
-  std::size_t frames = dataSize / blockAlign;
+  const std::size_t frames = dataSize / blockAlign;
   if (frames > MaxFrames(static_cast<int>(rate))) return Fail("clip is too long");
-
-  out.channels = channels;
-  out.sampleRate = static_cast<int>(rate);
-  out.samples.resize(frames * channels);
-  const std::size_t count = out.samples.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t* s = data + i * bytesPerSample;
-    std::int16_t v = 0;
-    if (flt) {
-      float f;
-      std::memcpy(&f, s, 4);
-      v = FloatToPcm(f);
-    } else if (bits == 8) {
-      v = static_cast<std::int16_t>((static_cast<int>(s[0]) - 128) * 256);
-    } else {
-      // Keep the top 16 bits of 16-, 24- and 32-bit integer samples.
-      v = static_cast<std::int16_t>(ReadU16(s + bytesPerSample - 2));
-    }
-    out.samples[i] = v;
-  }
+  layout = WavLayout{flt, channels, bits, blockAlign, rate, data, frames};
   return {true, {}};
 }
+
+}  // namespace
 
 namespace {
 
@@ -215,6 +240,42 @@ AudioDecodeResult AudioDecoder::DecodeOgg(std::span<const std::uint8_t> bytes, P
   ov_clear(&file);
   if (!result.ok) out = PcmData{};
   return result;
+}
+
+AudioDecodeResult AudioDecoder::Probe(std::span<const std::uint8_t> bytes, AudioFileInfo& out) {
+  switch (Detect(bytes)) {
+    case AudioFileFormat::Wav: {
+      WavLayout w;
+      AudioDecodeResult r = ReadWavLayout(bytes, w);
+      if (r.ok) out = AudioFileInfo{w.channels, static_cast<int>(w.rate), w.frames};
+      return r;
+    }
+    case AudioFileFormat::Ogg: {
+      MemoryStream stream{bytes, 0};
+      ov_callbacks callbacks{MemRead, MemSeek, nullptr, MemTell};
+      OggVorbis_File file;
+      if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0)
+        return Fail("not a readable Ogg Vorbis stream");
+      AudioDecodeResult result{true, {}};
+      const vorbis_info* info = ov_info(&file, -1);
+      const ogg_int64_t total = ov_pcm_total(&file, -1);
+      if (info == nullptr || info->channels < 1 || info->channels > 2) {
+        result = Fail("unsupported Ogg Vorbis channel count");
+      } else if (info->rate < 1000 || info->rate > 192000) {
+        result = Fail("unsupported Ogg Vorbis sample rate");
+      } else if (total <= 0) {
+        result = Fail("Ogg Vorbis stream without a length");
+      } else if (static_cast<std::size_t>(total) > MaxFrames(static_cast<int>(info->rate))) {
+        result = Fail("clip is too long");
+      } else {
+        out = AudioFileInfo{info->channels, static_cast<int>(info->rate), static_cast<std::size_t>(total)};
+      }
+      ov_clear(&file);
+      return result;
+    }
+    case AudioFileFormat::Unknown: break;
+  }
+  return Fail("not a WAV or Ogg Vorbis file");
 }
 
 }  // namespace lurk

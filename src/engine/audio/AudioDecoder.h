@@ -13,6 +13,13 @@ namespace lurk {
 
 enum class AudioFileFormat { Unknown, Wav, Ogg };
 
+// What a file's header says, read without decoding its samples.
+struct AudioFileInfo {
+  int channels = 0;
+  int sampleRate = 0;
+  std::size_t frames = 0;
+};
+
 struct AudioDecodeResult {
   bool ok = false;
   std::string error;  // why decoding failed, empty on success
@@ -28,6 +35,8 @@ class AudioDecoder {
   static AudioDecodeResult Decode(std::span<const std::uint8_t> bytes, PcmData& out);
   static AudioDecodeResult DecodeWav(std::span<const std::uint8_t> bytes, PcmData& out);
   static AudioDecodeResult DecodeOgg(std::span<const std::uint8_t> bytes, PcmData& out);
+  // The length and format from the header alone (the same checks as decoding, no samples).
+  static AudioDecodeResult Probe(std::span<const std::uint8_t> bytes, AudioFileInfo& out);
 };
 
 }  // namespace lurk

@@ -9,11 +9,8 @@
 namespace lurk {
 
 std::unique_ptr<AudioDevice> AudioDevice::Create(bool silent) {
-  if (silent) {
-    if (auto rendered = CreateRendered()) return rendered;
-    Log::Warning("[Audio] OpenAL cannot mix into memory; sound runs on the silent device");
-    return CreateSilent();
-  }
+  // Headless runs are for speed and checks of the game itself: nothing is mixed.
+  if (silent) return CreateSilent();
   if (auto output = CreateOutput()) return output;
   Log::Warning("[Audio] No audio output device could be opened; the game runs without sound");
   return CreateSilent();

@@ -2,9 +2,9 @@
 // them with their own gain, pitch, loop flag and position. One device per World.
 //
 // Three implementations: OpenAL Soft on the real output, OpenAL Soft rendering into memory
-// (no output; it mixes only when Update() is called, up to the device's clock, so tests and
-// headless runs are deterministic), and a silent bookkeeping device used when OpenAL cannot open
-// anything at all. Game code never sees which one it got.
+// (no output; it mixes only when Update() is called, up to the device's clock, so tests that
+// listen to the mix are deterministic), and a silent bookkeeping device for headless runs and
+// when OpenAL cannot open anything at all. Game code never sees which one it got.
 #pragma once
 
 #include "engine/audio/PcmData.h"
@@ -45,7 +45,8 @@ class AudioDevice {
   virtual ~AudioDevice() = default;
 
   // silent=false: the real output, falling back (with one warning) to a silent device when none
-  // opens. silent=true: a Rendered device, or a Silent one when OpenAL is unusable.
+  // opens. silent=true: a Silent device (nothing is mixed; tests that want the rendered sound open
+  // a Rendered device themselves).
   static std::unique_ptr<AudioDevice> Create(bool silent);
   static std::unique_ptr<AudioDevice> CreateOutput();    // nullptr when no device opens
   static std::unique_ptr<AudioDevice> CreateRendered();  // nullptr when OpenAL cannot render
@@ -57,6 +58,11 @@ class AudioDevice {
 
   // Buffers hold a copy of the samples. Destroying a buffer stops and detaches any voice using it.
   virtual AudioBufferId CreateBuffer(const PcmData& pcm) = 0;
+  // A device that mixes nothing needs only a clip's length (its samples need not be decoded).
+  bool NeedsSamples() const { return Kind() != AudioDeviceKind::Silent; }
+  virtual AudioBufferId CreateBufferOfLength(int /*channels*/, int /*sampleRate*/, std::size_t /*frames*/) {
+    return 0;
+  }
   virtual void DestroyBuffer(AudioBufferId buffer) = 0;
 
   // Voices are the playing channels; 0 when the device has no more.
@@ -89,8 +95,9 @@ class AudioDevice {
   // The default clock is real (steady) time; tests and headless runs set their own.
   void SetClock(Clock clock);
   double Now() const;
-  // Seconds of the device clock since the device opened: the position in what it has mixed.
-  double SecondsSinceOpen() const { return Now() - openedAt_; }
+  // Seconds of sound the device has mixed since it opened: where a sound started now lands in
+  // its output (the device's own clock where it has one, else the clock since opening).
+  virtual double SecondsSinceOpen() const { return Now() - openedAt_; }
 
   // Loudness of what the device mixed in its last Update (Rendered only; 0 otherwise).
   virtual float LastPeak() const { return 0.0f; }

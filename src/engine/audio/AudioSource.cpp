@@ -30,7 +30,7 @@ bool AudioSource::EnsureVoice() {
   voice_ = system->AcquireVoice();
   if (voice_ == 0) return false;
   AudioDevice& d = system->device();
-  d.SetBuffer(voice_, clip_ ? system->BufferFor(clip_) : 0);
+  d.SetBuffer(voice_, BufferIfReady());
   d.SetGain(voice_, volume_);
   d.SetPitch(voice_, pitch_);
   d.SetLooping(voice_, loop_);
@@ -42,9 +42,16 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
   if (clip == clip_) return;
   clip_ = std::move(clip);
   paused_ = false;
+  waitingForClip_ = false;
   pendingTime_ = 0.0f;
-  if (voice_ != 0 && system_ != nullptr)
-    system_->device().SetBuffer(voice_, clip_ ? system_->BufferFor(clip_) : 0);
+  if (voice_ != 0 && system_ != nullptr) system_->device().SetBuffer(voice_, BufferIfReady());
+}
+
+AudioBufferId AudioSource::BufferIfReady() {
+  if (!clip_ || system_ == nullptr) return 0;
+  // Uploading a clip still decoding would wait for it: Play sets the buffer once it is ready.
+  if (system_->device().NeedsSamples() && clip_->decoding()) return 0;
+  return system_->BufferFor(clip_);
 }
 
 void AudioSource::SetVolume(float v) {
@@ -93,6 +100,12 @@ bool AudioSource::isPlaying() const {
 void AudioSource::Play() {
   if (!clip_ || !isActiveAndEnabled() || !EnsureVoice()) return;
   AudioDevice& d = system_->device();
+  waitingForClip_ = d.NeedsSamples() && clip_->decoding();
+  if (waitingForClip_) {
+    if (d.State(voice_) != VoiceState::Stopped) d.Stop(voice_);
+    paused_ = false;
+    return;
+  }
   if (d.State(voice_) != VoiceState::Stopped) d.Stop(voice_);  // Play restarts
   d.SetBuffer(voice_, system_->BufferFor(clip_));
   d.SetGain(voice_, volume_);
@@ -107,6 +120,7 @@ void AudioSource::Play() {
 
 void AudioSource::Pause() {
   if (system_ == nullptr) return;
+  if (waitingForClip_) paused_ = true;  // it starts on UnPause instead
   AudioDevice& d = system_->device();
   bool any = false;
   if (voice_ != 0 && d.State(voice_) == VoiceState::Playing) {
@@ -125,6 +139,7 @@ void AudioSource::Pause() {
 void AudioSource::UnPause() {
   if (!paused_ || system_ == nullptr) return;
   paused_ = false;
+  if (waitingForClip_) return;  // starts when the clip is ready
   AudioDevice& d = system_->device();
   if (voice_ != 0 && d.State(voice_) == VoiceState::Paused) d.Play(voice_);
   for (const OneShot& s : oneShots_)
@@ -133,6 +148,7 @@ void AudioSource::UnPause() {
 
 void AudioSource::Stop() {
   paused_ = false;
+  waitingForClip_ = false;
   pendingTime_ = 0.0f;
   if (system_ == nullptr) return;
   AudioDevice& d = system_->device();
@@ -179,6 +195,11 @@ void AudioSource::ReapOneShots() {
     return true;
   });
   oneShots_.erase(end, oneShots_.end());
+}
+
+void AudioSource::StartWhenReady() {
+  if (!waitingForClip_ || paused_ || !clip_ || clip_->decoding()) return;
+  Play();
 }
 
 void AudioSource::ReleaseAll() {

@@ -3,7 +3,8 @@
 // AudioSystem and give them back when they end. By default sounds play at the listener (music,
 // the interface); a spatial source plays them where its object stands when they start, panned
 // and fading with the distance to the AudioListener. Without an AudioSystem on the World it stays
-// silent and reports nothing playing.
+// silent and reports nothing playing. A main-channel clip still decoding on a worker starts as soon
+// as it is ready (until then the source reports nothing playing); the frame never waits for it.
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -41,6 +42,8 @@ class AudioSource : public Component {
   // The main channel, or any one-shot, is sounding.
   bool isPlaying() const;
   bool isPaused() const { return paused_; }
+  // Play was asked while the clip was still decoding: it starts when the clip is ready.
+  bool isWaitingForClip() const { return waitingForClip_; }
 
   void Play();   // restarts from `time` (after Stop: from 0)
   void Pause();  // main channel only
@@ -63,8 +66,11 @@ class AudioSource : public Component {
   };
   AudioSystem* System() const;
   bool EnsureVoice();
-  // Called by the system every frame: gives back the voices of finished one-shots.
+  AudioBufferId BufferIfReady();
+  // Called by the system every frame: gives back the voices of finished one-shots, and starts a
+  // play that waited for its clip.
   void ReapOneShots();
+  void StartWhenReady();
   void ReleaseAll();
   void Place(unsigned voice) const;
 
@@ -73,6 +79,7 @@ class AudioSource : public Component {
   float pitch_ = 1.0f;
   bool loop_ = false;
   bool paused_ = false;
+  bool waitingForClip_ = false;
   float pendingTime_ = 0.0f;  // position set before the main voice exists
   unsigned voice_ = 0;
   std::vector<OneShot> oneShots_;

@@ -50,7 +50,10 @@ AudioSystem* AudioSystem::Of(World& world) { return world.GetService<AudioSystem
 
 void AudioSystem::Update() {
   device_->Update();
-  for (AudioSource* s : sources_) s->ReapOneShots();
+  for (AudioSource* s : sources_) {
+    s->ReapOneShots();
+    s->StartWhenReady();
+  }
 }
 
 AudioBufferId AudioSystem::BufferFor(const std::shared_ptr<AudioClip>& clip) {
@@ -63,6 +66,10 @@ AudioBufferId AudioSystem::BufferFor(const std::shared_ptr<AudioClip>& clip) {
     uploaded_.push_back(clip);
   }
   return buffer;
+}
+
+void AudioSystem::Prefetch(AudioClip& clip) {
+  if (device_->NeedsSamples()) clip.Prefetch();
 }
 
 void AudioSystem::Prepare(const std::shared_ptr<AudioClip>& clip) {

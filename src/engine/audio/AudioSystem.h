@@ -3,8 +3,8 @@
 // the device catch up with its clock and takes back the voices of finished one-shots.
 //
 // Install() picks the device: in a window the platform output (one warning and silence when none
-// opens), headless a device that mixes into memory on the World's clock (or a silent one), so a
-// run repeats exactly and tests drive playback by stepping the World.
+// opens), headless a silent one on the World's clock (nothing is mixed; a run repeats exactly and
+// tests drive playback by stepping the World; tests that listen to the mix install a rendered one).
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -38,6 +38,9 @@ class AudioSystem {
   void Update();
 
   AudioBufferId BufferFor(const std::shared_ptr<AudioClip>& clip);
+  // Starts decoding an opened clip beside the frames when this device mixes (a silent one never
+  // needs the samples).
+  void Prefetch(AudioClip& clip);
   // Readies a sound loaded ahead of play so its first play allocates nothing: its buffer uploaded
   // and, while fewer than kPreparedVoices exist, a free voice already holding it.
   void Prepare(const std::shared_ptr<AudioClip>& clip);

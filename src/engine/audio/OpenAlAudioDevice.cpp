@@ -43,6 +43,8 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenOutput() {
   ALCint rate = 0;
   alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
   if (rate > 0) d->sampleRate_ = rate;
+  if (alcIsExtensionPresent(device, "ALC_SOFT_device_clock") == ALC_TRUE)
+    d->deviceClock_ = alcGetProcAddress(device, "alcGetInteger64vSOFT");
   d->MarkOpened();
   Log::Infof("[Audio] Output device: {} ({} Hz)", d->name_, d->sampleRate_);
   return d;
@@ -230,6 +232,16 @@ float OpenAlAudioDevice::Offset(AudioVoiceId voice) const {
   return seconds;
 }
 
+double OpenAlAudioDevice::SecondsSinceOpen() const {
+  if (kind_ == AudioDeviceKind::Rendered) return static_cast<double>(framesRendered_) / sampleRate_;
+  if (deviceClock_ != nullptr) {
+    ALCint64SOFT nanoseconds = 0;
+    reinterpret_cast<LPALCGETINTEGER64VSOFT>(deviceClock_)(device_, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+    return static_cast<double>(nanoseconds) * 1e-9;
+  }
+  return AudioDevice::SecondsSinceOpen();
+}
+
 void OpenAlAudioDevice::SetSpatial(AudioVoiceId voice, bool spatial, const glm::vec3& position,
                                    const AudioDistance& distance) {
   if (!Known(voice) || !MakeCurrent()) return;
@@ -282,7 +294,7 @@ void OpenAlAudioDevice::RenderFrames(int frames) {
   auto render = [](ALCdevice*, void*, int) {};
 #endif
   float peak = 0.0f;
-  double sumSquares = 0.0;
+  double sumSquares = 0.0, sides[2] = {0.0, 0.0};
   long long count = 0;
   int left = frames;
   while (left > 0) {
@@ -292,6 +304,7 @@ void OpenAlAudioDevice::RenderFrames(int frames) {
       const float v = scratch_[static_cast<std::size_t>(i)];
       peak = std::max(peak, std::fabs(v));
       sumSquares += static_cast<double>(v) * v;
+      sides[i % 2] += static_cast<double>(v) * v;
     }
     count += n * 2;
     left -= n;
@@ -299,6 +312,9 @@ void OpenAlAudioDevice::RenderFrames(int frames) {
   framesRendered_ += frames;
   lastPeak_ = peak;
   lastRms_ = count > 0 ? static_cast<float>(std::sqrt(sumSquares / static_cast<double>(count))) : 0.0f;
+  for (int side = 0; side < 2; ++side)
+    lastSideRms_[side] =
+        count > 0 ? static_cast<float>(std::sqrt(2.0 * sides[side] / static_cast<double>(count))) : 0.0f;
 }
 
 }  // namespace lurk

@@ -40,8 +40,11 @@ class OpenAlAudioDevice final : public AudioDevice {
                   const AudioDistance& distance) override;
   void SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) override;
   void Update() override;
+  double SecondsSinceOpen() const override;
   float LastPeak() const override { return lastPeak_; }
   float LastRms() const override { return lastRms_; }
+  // Rendered only: the last mix's loudness on one side (0 left, 1 right).
+  float LastSideRms(int side) const { return side == 0 ? lastSideRms_[0] : lastSideRms_[1]; }
 
   // Rendered only: mix this many frames now, regardless of the clock (benchmarks use it).
   void RenderFrames(int frames);
@@ -60,12 +63,14 @@ class OpenAlAudioDevice final : public AudioDevice {
   ALCdevice_struct* device_ = nullptr;
   ALCcontext_struct* context_ = nullptr;
   void* renderSamples_ = nullptr;  // alcRenderSamplesSOFT
+  void* deviceClock_ = nullptr;    // alcGetInteger64vSOFT, when the output has a clock
   int sampleRate_ = 44100;
   double clockOrigin_ = 0.0;
   long long framesRendered_ = 0;
   std::vector<float> scratch_;
   float lastPeak_ = 0.0f;
   float lastRms_ = 0.0f;
+  float lastSideRms_[2] = {0.0f, 0.0f};
   std::unordered_map<AudioVoiceId, AudioBufferId> voiceBuffer_;
   std::unordered_map<AudioBufferId, int> buffers_;  // buffer -> sample rate
 };

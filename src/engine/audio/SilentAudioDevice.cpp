@@ -17,9 +17,14 @@ const SilentAudioDevice::Voice* SilentAudioDevice::Find(AudioVoiceId id) const {
 }
 
 AudioBufferId SilentAudioDevice::CreateBuffer(const PcmData& pcm) {
-  if (pcm.Empty() || pcm.sampleRate <= 0) return 0;
+  if (pcm.Empty()) return 0;
+  return CreateBufferOfLength(pcm.channels, pcm.sampleRate, pcm.FrameCount());
+}
+
+AudioBufferId SilentAudioDevice::CreateBufferOfLength(int /*channels*/, int sampleRate, std::size_t frames) {
+  if (frames == 0 || sampleRate <= 0) return 0;
   const AudioBufferId id = nextId_++;
-  buffers_[id] = Buffer{static_cast<double>(pcm.FrameCount()), static_cast<double>(pcm.sampleRate)};
+  buffers_[id] = Buffer{static_cast<double>(frames), static_cast<double>(sampleRate)};
   return id;
 }
 

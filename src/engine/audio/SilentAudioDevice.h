@@ -16,6 +16,7 @@ class SilentAudioDevice final : public AudioDevice {
   const char* Name() const override { return "silent"; }
 
   AudioBufferId CreateBuffer(const PcmData& pcm) override;
+  AudioBufferId CreateBufferOfLength(int channels, int sampleRate, std::size_t frames) override;
   void DestroyBuffer(AudioBufferId buffer) override;
   AudioVoiceId CreateVoice() override;
   void DestroyVoice(AudioVoiceId voice) override;

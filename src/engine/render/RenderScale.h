@@ -3,9 +3,10 @@
 // down one level when most frames of a half-second window (six frames at least, so a lone hitch
 // never decides) run over the frame budget, and back up
 // only when the frames, scaled by the pixels the next level would add, would still fit with room to
-// spare; each change holds for a second, and a step up that has to be undone soon after doubles the
-// wait before the next one (after a few such failures it stops trying), so the picture never
-// flickers between two levels.
+// spare, or now and then when the frames are paced to the budget exactly (a browser's animation
+// frames, a vertical sync: they tell nothing of the room left); each change holds for a second, and a step up
+// that has to be undone soon after doubles the wait before the next one (after a few such failures it stops
+// trying), so the picture never flickers between two levels.
 #pragma once
 
 namespace lurk {
@@ -29,6 +30,7 @@ class RenderScale {
   // kUpRoom of it.
   static constexpr float kSlow = 1.2f;
   static constexpr float kUpRoom = 0.8f;
+  static constexpr float kPaced = 0.08f;  // a paced frame is this close to the budget
   static constexpr float kWindow = 0.5f;  // seconds of frames per decision, and at least
   static constexpr int kMinFrames = 6;    // this many frames
   static constexpr float kHold = 1.0f;    // seconds after a change before the next
@@ -40,7 +42,7 @@ class RenderScale {
   int level_ = 0;
   // The window being measured.
   float windowTime_ = 0.0f;
-  int frames_ = 0, slow_ = 0, roomUp_ = 0;
+  int frames_ = 0, slow_ = 0, roomUp_ = 0, paced_ = 0;
   // Since the last change.
   float sinceChange_ = 0.0f;
   bool lastWasUp_ = false;

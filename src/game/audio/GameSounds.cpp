@@ -29,6 +29,8 @@ constexpr float kMinWalkSpeed = 0.4f;   // slower than this is standing
 constexpr float kPitchSpread = 0.05f;   // ± speed of gameplay sounds
 constexpr float kVolumeSpread = 0.15f;  // up to this much quieter
 constexpr const char* kSteps[] = {"sfx_step_01", "sfx_step_02", "sfx_step_03", "sfx_step_04"};
+constexpr std::string_view kResultSounds[] = {"sfx_crowd_", "sfx_score_"};
+constexpr float kResultFade = 0.25f;
 
 glm::vec3 PositionOf(const Component* c) {
   return c != nullptr ? c->transform()->position() : glm::vec3(0.0f);
@@ -57,7 +59,8 @@ void GameSounds::Start() {
   RegisterListener(this, EventID::OnEnemyDie, EventCallback(this, &GameSounds::OnEnemyDie));
   RegisterListener(this, EventID::OnFSMStateEnter, EventCallback(this, &GameSounds::OnStateEnter));
   RegisterListener(this, EventID::OnFSMStateExit, EventCallback(this, &GameSounds::OnStateExit));
-  RegisterListener(this, EventID::OnUICleanClick, EventCallback(this, &GameSounds::OnClean));
+  RegisterListener(this, EventID::OnUICleanClick, EventCallback(this, &GameSounds::OnClean),
+                   DispatcherType::Early);
   RegisterListener(this, EventID::OnEnemyScanDie, EventCallback(this, &GameSounds::OnScanDie));
   lightsWereOff_ = lights != nullptr && lights->lightsOff();
   MusicManager::OnClipChanged.Add(Delegate<void(const std::string&)>(this, &GameSounds::OnMusicChanged));
@@ -80,8 +83,9 @@ float GameSounds::Vary(float spread) {
   return (u * 2.0f - 1.0f) * spread;
 }
 
-void GameSounds::LogEvent(const char* event, const char* id) {
-  if (event[0] != '\0') Log::Infof("[Sound] {} {:.3f} {}", event, SoundManager::AudioClock(), id);
+void GameSounds::LogEvent(const char* event, const char* id, float pitch) {
+  if (event[0] != '\0')
+    Log::Infof("[Sound] {} {:.3f} {} {:.5f}", event, SoundManager::AudioClock(), id, pitch);
 }
 
 void GameSounds::PlayAt(const char* id, const glm::vec3& where, const char* event) {
@@ -90,13 +94,15 @@ void GameSounds::PlayAt(const char* id, const glm::vec3& where, const char* even
   options.pos = where;
   options.pitch = 1.0f + Vary(kPitchSpread);
   options.volume = 1.0f - 0.5f * kVolumeSpread + Vary(0.5f * kVolumeSpread);
-  LogEvent(event, id);
+  LogEvent(event, id, options.pitch);
   SoundManager::Play(id, options);
 }
 
-void GameSounds::PlayHere(const char* id, const char* event) {
-  LogEvent(event, id);
-  SoundManager::Play(id);
+void GameSounds::PlayHere(const char* id, const char* event, float volume) {
+  LogEvent(event, id, 1.0f);
+  SoundManager::PlayOptions options;
+  options.volume = volume;
+  SoundManager::Play(id, options);
 }
 
 // ---- Events ----
@@ -148,12 +154,22 @@ void GameSounds::OnStateExit(const Payload& data) {
 }
 
 void GameSounds::OnClean(const Payload& /*data*/) {
-  if (GameStateManager::CurrentState() != GameState::Play) return;
-  PlayAt("sfx_clean", PositionOf(player), "clean");
+  if (GameStateManager::CurrentState() != GameState::Play || enemies == nullptr) return;
+  // Heard early, before the bodies are marked hidden: each one left in the open is swallowed where
+  // it lies, as it goes under.
+  const Ref<GameSounds> self(this);
+  for (const EnemyController* e : enemies->enemies) {
+    if (e == nullptr || !e->isDead || e->isHiddenDead) continue;
+    const glm::vec3 at = PositionOf(e);
+    world().tweens().DelayedCall(kCleanDelay, [self, at] {
+      if (self) self->PlayAt("sfx_clean", at, "clean");
+    });
+  }
 }
 
 void GameSounds::OnScanDie(const Payload& /*data*/) {
   if (GameStateManager::CurrentState() != GameState::Play) return;
+  // Its bright strike cuts through a blow still sounding (a kill seen as it happens).
   PlayHere("sfx_alarm", "discovery");
 }
 
@@ -164,12 +180,22 @@ void GameSounds::Update() {
   const GameState state = GameStateManager::CurrentState();
   if (static_cast<int>(state) != lastState_) {
     lastState_ = static_cast<int>(state);
-    if (state == GameState::Play || state == GameState::Idle)
-      Log::Infof("[Sound] state {:.3f} {}", SoundManager::AudioClock(), GameStateName(state));
+    Log::Infof("[Sound] state {:.3f} {}", SoundManager::AudioClock(), GameStateName(state));
+    // The result screen's crowd and score do not follow the player back to the main screen.
+    if (state == GameState::Idle) SoundManager::FadeOutPlaying(kResultSounds, kResultFade);
   }
   if (lights != nullptr && lights->lightsOff() != lightsWereOff_) {
     lightsWereOff_ = lights->lightsOff();
-    PlayHere(lightsWereOff_ ? "sfx_lights_off" : "sfx_lights_on", "lights");
+    // Only what happens in play is heard: the lights coming back as the stage is put away are not.
+    if (state == GameState::Play) PlayHere(lightsWereOff_ ? "sfx_lights_off" : "sfx_lights_on", "lights");
+  }
+  // When a track is really heard (its decode and start can take a moment after the change).
+  const bool musicPlaying = MusicManager::IsPlaying();
+  if (musicPlaying != musicPlaying_) {
+    musicPlaying_ = musicPlaying;
+    const auto& clip = MusicManager::AudioClip();
+    Log::Infof("[Sound] music-{} {:.3f} {}", musicPlaying ? "on" : "off", SoundManager::AudioClock(),
+               clip ? clip->name : std::string());
   }
   UpdateFootsteps(dt);
   UpdateTension(dt);
@@ -209,6 +235,7 @@ void GameSounds::UpdateTension(float dt) {
   if (tense != tense_) {
     tense_ = tense;
     heartbeatClock_ = 0.0f;
+    Log::Infof("[Sound] tension {:.3f} {}", SoundManager::AudioClock(), tense ? "on" : "off");
     // At once rather than as a tween: a pitch tween would cancel the music's own fades.
     MusicManager::SetPitch(tense ? kTensePitch : 1.0f, 0.0f, nullptr, nullptr);
   }

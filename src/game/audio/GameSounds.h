@@ -6,8 +6,8 @@
 // little in pitch and volume so repeats do not sound mechanical.
 //
 // The moments a player acts on (kills, clean-ups, vents, lights, discoveries) are logged as
-// "[Sound] <event> <seconds> <sound>", the seconds on the sound device's clock, so a recording of
-// a session can be checked against them.
+// "[Sound] <event> <seconds> <sound> <pitch>", the seconds on the sound device's clock, so a
+// recording of a session can be searched for each sound where and as it was played.
 #pragma once
 
 #include "engine/object/Component.h"
@@ -37,6 +37,7 @@ class GameSounds : public Component {
 
   static constexpr float kFallDelay = 0.22f;   // the body reaches the floor after the blow
   static constexpr float kCoinDelay = 0.5f;    // the kill's coins, after the fall
+  static constexpr float kCleanDelay = 1.0f;   // a cleaned body starts to sink a second after the tap
   static constexpr float kTensePitch = 1.06f;  // the music while a body is being walked to
   static constexpr float kHeartbeatPeriod = 0.8f;
 
@@ -56,8 +57,8 @@ class GameSounds : public Component {
   // A sound in the room at `where`, with the small variations; `event` non-empty logs it.
   void PlayAt(const char* id, const glm::vec3& where, const char* event = "");
   // A sound at the listener (stings and the lights, heard wherever the camera is).
-  void PlayHere(const char* id, const char* event = "");
-  void LogEvent(const char* event, const char* id);
+  void PlayHere(const char* id, const char* event = "", float volume = 1.0f);
+  void LogEvent(const char* event, const char* id, float pitch);
   float Vary(float spread);
   void UpdateFootsteps(float dt);
   void UpdateTension(float dt);
@@ -68,6 +69,7 @@ class GameSounds : public Component {
   int nextStep_ = 0;
   bool lightsWereOff_ = false;
   bool tense_ = false;
+  bool musicPlaying_ = false;
   float heartbeatClock_ = 0.0f;
   int lastState_ = -1;
 };

@@ -1,6 +1,7 @@
 #include "game/audio/MusicManager.h"
 
 #include "engine/app/World.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/Resources.h"
@@ -82,19 +83,21 @@ Routine MusicManager::Load(std::function<void(Clip, FileStatus)> actionOnDone, s
     if (actionOnDone) actionOnDone(audioClip_, FileStatus::Success);
     co_return;
   }
-  std::shared_ptr<AudioClipData> data;
-  FileStatus status = FileStatus::Fail;
-  co_await FileExtend::DOLoadRes<AudioClipData>(
-      [&](std::shared_ptr<AudioClipData> loaded, FileStatus s) {
-        data = std::move(loaded);
-        status = s;
-      },
-      "tracks/" + fileId);
-  Clip clip = status == FileStatus::Success ? lurk::AudioClip::FromData(data, fileId) : nullptr;
-  if (!clip) {
-    if (actionOnDone) actionOnDone(nullptr, status == FileStatus::Success ? FileStatus::Fail : status);
+  // The file is read at once and decoded beside the frames: the channel starts it when it is ready,
+  // and a device that mixes nothing never decodes it.
+  const std::string id = "tracks/" + fileId;
+  if (!Resources::Resolve(id, ResourceKind::AudioClip)) {
+    if (actionOnDone) actionOnDone(nullptr, FileStatus::NotFound);
     co_return;
   }
+  Clip clip = lurk::AudioClip::OpenResource(id);
+  if (!clip) {
+    if (actionOnDone) actionOnDone(nullptr, FileStatus::Fail);
+    co_return;
+  }
+  clip->name = fileId;
+  if (instance != nullptr)
+    if (AudioSystem* audio = AudioSystem::Of(instance->world())) audio->Prefetch(*clip);
   const bool play = autoPlay && GameStateManager::CurrentState() == GameState::Idle;
   Init(
       [actionOnDone, clip](bool ok) {

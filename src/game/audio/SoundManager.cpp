@@ -10,6 +10,8 @@
 #include "game/audio/MusicManager.h"
 #include "game/ui/UISound.h"
 
+#include <algorithm>
+
 namespace lurk {
 
 std::map<std::string, SoundManager::Clip> SoundManager::allSounds;
@@ -26,12 +28,18 @@ std::string SoundManager::TAG() { return instance != nullptr ? "[SoundManager] "
 
 void SoundManager::Awake() {
   instance = this;
+  recent_.reserve(64);
   if (parrentTransform == nullptr) parrentTransform = transform();
   // Counting ticks, toast chimes and the like come from the interface.
   UISound::SetPlayer([](const std::string& soundId) { Play(soundId); });
-  // Every button of every screen clicks when pressed.
+  // Every button of every screen clicks when pressed; presses landing in the same frame make one
+  // click (two at once would only be one louder click).
   Button::SetFeedback([](Button& button) {
     Log::Infof("[Sound] tap {:.3f} {}", AudioClock(), button.gameObject()->name);
+    if (instance == nullptr) return;
+    const std::int64_t frame = instance->world().time().frameCount;
+    if (frame == instance->lastClickFrame_) return;
+    instance->lastClickFrame_ = frame;
     Play("sfx_click");
   });
 }
@@ -76,18 +84,70 @@ void SoundManager::Play(const std::string& fileName, const PlayOptions& options)
     return;
   auto it = allSounds.find(fileName);
   if (it == allSounds.end()) {
-    if (Clip clip = AudioClip::Load(instance->soundPath + "/" + fileName)) {
+    if (Clip clip = LoadEffect(instance->soundPath + "/" + fileName)) {
       clip->name = fileName;
       it = allSounds.emplace(fileName, std::move(clip)).first;
     }
   }
   if (it != allSounds.end()) {
-    PlayTemp(it->second, options);
+    if (instance->Admit(*it->second, options.pitch)) PlayTemp(it->second, options);
     return;
   }
   Log::Warning(TAG() + " There is no sound file with the name [" + fileName +
                "] in any of the Resources folders.\n Check that the spelling of the fileName (without the "
                "extension) is correct or if the file exists in under a Resources folder");
+}
+
+bool SoundManager::Admit(const AudioClip& clip, float pitch) {
+  const double now = world().time().realtimeSinceStartup;
+  auto it = std::find_if(recent_.begin(), recent_.end(), [&](const Recent& r) { return r.clip == &clip; });
+  if (it == recent_.end()) {
+    recent_.push_back(Recent{&clip, {}, -1.0});
+    it = recent_.end() - 1;
+  }
+  if (it->lastStart >= 0.0 && now - it->lastStart < kMinRetrigger) return false;
+  // The instance that ends first gives its place (the sound is dropped while all still sound).
+  double* slot = std::min_element(it->ends.begin(), it->ends.end());
+  if (*slot > now) return false;
+  it->lastStart = now;
+  *slot = now + clip.length() / std::max(pitch, 0.01f);
+  return true;
+}
+
+void SoundManager::FadeOutPlaying(std::span<const std::string_view> prefixes, float seconds) {
+  if (instance == nullptr) return;
+  for (const SoundObj& s : soundObjList) {
+    AudioSource* source = s.aSource.Get();
+    if (source == nullptr || !source->isPlaying() || !source->clip()) continue;
+    const std::string& id = source->clip()->name;
+    if (std::none_of(prefixes.begin(), prefixes.end(), [&](std::string_view p) { return id.starts_with(p); }))
+      continue;
+    const Ref<AudioSource> ref(source);
+    instance->world().tweens().Kill(static_cast<const void*>(source));
+    instance->world()
+        .tweens()
+        .To([ref] { return ref ? ref->volume() : 0.0f; },
+            [ref](float v) {
+              if (ref) ref->SetVolume(v);
+            },
+            0.0f, std::max(seconds, 0.0f))
+        .SetTarget(source)
+        // Killed early too: the pooled source must not stay quiet for its next sounds.
+        .OnKill([ref] {
+          if (!ref) return;
+          ref->Stop();
+          ref->SetVolume(1.0f);
+        });
+  }
+}
+
+SoundManager::Clip SoundManager::LoadEffect(const std::string& id) {
+  Clip clip = AudioClip::OpenResource(id);
+  // Decoded now, at load, where the device mixes (not in the frame of its first play); a device
+  // that mixes nothing needs only the length.
+  AudioSystem* audio = instance != nullptr ? AudioSystem::Of(instance->world()) : nullptr;
+  if (clip && (audio == nullptr || audio->device().NeedsSamples()) && clip->pcm().Empty()) return nullptr;
+  return clip;
 }
 
 void SoundManager::LoadAllSounds(const std::string& path) {
@@ -101,7 +161,7 @@ void SoundManager::LoadAllSounds(const std::string& path) {
   for (const std::string& id : *ids) {
     const std::string name = id.substr(id.rfind('/') + 1);
     if (allSounds.count(name) != 0) continue;
-    if (Clip clip = AudioClip::Load(id)) {
+    if (Clip clip = LoadEffect(id)) {
       // Uploaded and given a voice now, so a sound's first play in a stage allocates nothing.
       if (instance != nullptr) {
         if (AudioSystem* audio = AudioSystem::Of(instance->world())) audio->Prepare(clip);

@@ -12,9 +12,13 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lurk {
@@ -55,10 +59,16 @@ class SoundManager : public Component {
 
   static void Play(const std::string& fileName);
   static void Play(const std::string& fileName, const PlayOptions& options);
+  // Fades out, then stops, every effect still sounding whose id starts with one of `prefixes`
+  // (a screen's sounds when the player leaves it).
+  static void FadeOutPlaying(std::span<const std::string_view> prefixes, float seconds);
   // Seconds the sound device has been mixing: when a sound started, as heard in a recording.
   static double AudioClock();
   void UIPlay(const std::string& fileName) { Play(fileName); }
   static void LoadAllSounds(const std::string& path);
+  // One effect by resource id ("Sounds/sfx_click"), named after its last part; nullptr when there
+  // is none or it does not decode.
+  static Clip LoadEffect(const std::string& id);
   static void PlayTemp(const Clip& clip, bool setPos, glm::vec3 pos);
   static void PlayTemp(const Clip& clip, const PlayOptions& options);
   static void PlayClipAt(const Clip& clip, bool setPos, glm::vec3 pos);
@@ -71,8 +81,23 @@ class SoundManager : public Component {
   void Start() override;
   void OnDestroy() override;
 
+  // One sound does not pile up on itself (a score counting up every frame): a clip starts at most
+  // kMaxInstances times over itself, and not again within kMinRetrigger seconds.
+  static constexpr int kMaxInstances = 3;
+  static constexpr double kMinRetrigger = 0.03;
+
  private:
+  struct Recent {
+    const AudioClip* clip = nullptr;
+    std::array<double, kMaxInstances> ends{};  // when each sounding instance ends
+    double lastStart = -1.0;
+  };
+  // Whether `clip` may start now (and counts it as started).
+  bool Admit(const AudioClip& clip, float pitch);
+
   bool soundToggleAssigned_ = false;
+  std::int64_t lastClickFrame_ = -1;
+  std::vector<Recent> recent_;
 };
 
 }  // namespace lurk

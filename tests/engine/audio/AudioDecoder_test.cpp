@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -189,6 +191,49 @@ TEST_F(OggFixture, BrokenStreamsFailCleanly) {
   EXPECT_TRUE(AudioDecoder::Decode(half, pcm).ok);
   EXPECT_GT(pcm.LengthSeconds(), 10.0f);
   EXPECT_LT(pcm.LengthSeconds(), 30.0f);
+}
+
+// The main screen must not wait for its music: an opened track knows its length from the header,
+// is never decoded for a device that mixes nothing, and decodes beside the frames for one that does.
+TEST_F(OggFixture, AnOpenedTrackDecodesOnlyWhereItIsMixed) {
+  auto clip = AudioClip::Open("menu", bytes);
+  ASSERT_TRUE(clip);
+  EXPECT_NEAR(clip->length(), 38.4f, 0.05f);
+  EXPECT_EQ(clip->channels(), 2);
+  EXPECT_FALSE(clip->loaded());
+  auto silent = AudioDevice::CreateSilent();
+  EXPECT_NE(clip->BufferOn(*silent), 0u);
+  EXPECT_FALSE(clip->loaded()) << "a silent device needs only the length";
+  clip->ForgetDevice(*silent);
+
+  clip->Prefetch();
+  for (int i = 0; i < 5000 && clip->decoding(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(clip->decoding());
+  EXPECT_NEAR(clip->pcm().LengthSeconds(), 38.4f, 0.05f);
+  EXPECT_TRUE(clip->loaded());
+  if (auto rendered = AudioDevice::CreateRendered()) {
+    EXPECT_NE(clip->BufferOn(*rendered), 0u);
+    clip->ForgetDevice(*rendered);
+  }
+
+  LogCapture log;
+  Bytes headerOnly(bytes.begin(), bytes.begin() + 60);
+  EXPECT_EQ(AudioClip::Open("cut", headerOnly), nullptr);
+  EXPECT_EQ(AudioClip::Open("junk", Bytes{'O', 'g', 'g', 'S', 1, 2, 3}), nullptr);
+  EXPECT_EQ(AudioClip::Open("nodata", MakeWav({1, 1, 16, 8000, {}})), nullptr);
+  EXPECT_TRUE(log.Contains("Cannot open cut"));
+  EXPECT_EQ(AudioClip::OpenResource("tracks/no_such_track"), nullptr);
+}
+
+TEST(AudioClip, AnOpenedWavIsTheSameSoundAsADecodedOne) {
+  const Bytes wav = MakeWav(Spec(1, 2, 16, 22050, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0}));
+  auto opened = AudioClip::Open("w", wav);
+  auto decoded = AudioClip::Decode("w", wav);
+  ASSERT_TRUE(opened && decoded);
+  EXPECT_FLOAT_EQ(opened->length(), decoded->length());
+  EXPECT_EQ(opened->channels(), 2);
+  EXPECT_EQ(opened->pcm().samples, decoded->pcm().samples) << "decoded on first use";
 }
 
 TEST(AudioClip, LoadingMissingOrBrokenFilesLogsAndGivesNothing) {

@@ -2,12 +2,15 @@
 // mixing into memory. Both follow the World's clock, so stepping the World moves playback.
 #include "engine/audio/AudioSource.h"
 #include "engine/app/World.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenAlAudioDevice.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace lurk {
 namespace {
@@ -144,6 +147,40 @@ INSTANTIATE_TEST_SUITE_P(Devices, AudioSourceTest, ::testing::Values(Device::Sil
                          });
 
 // On the OpenAL device the mix really carries the sound, at the source's volume.
+// The music of the main screen is opened, not decoded, when the screen is built: a play asked
+// before its decode is done starts by itself once it is (the frames never wait), and a device that
+// mixes nothing plays it without decoding at all.
+TEST_P(AudioSourceTest, APlayAskedWhileTheClipDecodesStartsWhenItIsReady) {
+  auto clip = AudioClip::OpenResource("tracks/menu");
+  if (!clip) GTEST_SKIP() << "the build's music is not found";
+  auto stopped = AudioClip::OpenResource("tracks/stage");
+  ASSERT_TRUE(stopped);
+  GameObject* other = world.scene().CreateGameObject("Other");
+  AudioSource* cancelled = other->AddComponent<AudioSource>();
+  clip->Prefetch();
+  stopped->Prefetch();
+  source->SetClip(clip);
+  source->Play();
+  cancelled->SetClip(stopped);
+  cancelled->Play();
+  cancelled->Stop();
+  if (GetParam() == Device::Silent) {
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FALSE(source->isWaitingForClip());
+  } else if (clip->decoding()) {
+    EXPECT_TRUE(source->isWaitingForClip());
+    EXPECT_FALSE(source->isPlaying());
+  }
+  for (int i = 0; i < 5000 && (clip->decoding() || stopped->decoding()); ++i) {
+    world.Step(1.0f / 60.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  world.Step(1.0f / 60.0f);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_FALSE(source->isWaitingForClip());
+  EXPECT_FALSE(cancelled->isPlaying()) << "a stop cancels the play that waited";
+}
+
 TEST(RenderedMix, LoudnessFollowsVolume) {
   auto device = OpenAlAudioDevice::OpenRendered();
   if (!device) GTEST_SKIP() << "OpenAL cannot render into memory here";
@@ -160,6 +197,43 @@ TEST(RenderedMix, LoudnessFollowsVolume) {
   world.StepFrames(3);
   EXPECT_LT(system->device().LastRms(), full * 0.01f);
   EXPECT_LE(system->device().LastPeak(), 1.0f);
+}
+
+// A spatial source is heard from its side of the listener (the scene's +x is on the right) and
+// fades with distance; one that is not spatial plays in the middle wherever it stands.
+TEST(RenderedMix, SpatialSoundsComeFromTheirSideAndFadeWithDistance) {
+  auto owned = OpenAlAudioDevice::OpenRendered();
+  if (!owned) GTEST_SKIP() << "OpenAL cannot render into memory here";
+  OpenAlAudioDevice* device = owned.get();
+  World world;
+  AudioSystem::Install(world, std::move(owned));
+  world.scene().CreateGameObject("Ears")->AddComponent<AudioListener>();
+  GameObject* speaker = world.scene().CreateGameObject("Speaker");
+  AudioSource* source = speaker->AddComponent<AudioSource>();
+  source->SetClip(Tone("tone", 2.0f, 44100));
+  source->SetLoop(true);
+  source->spatial = true;
+  source->distance = AudioDistance{5.0f, 60.0f, 2.5f};
+  struct Heard {
+    float left, right;
+  };
+  auto hear = [&](glm::vec3 at, bool spatial) {
+    speaker->transform().SetPosition(at);
+    source->spatial = spatial;
+    source->Stop();
+    source->Play();
+    world.StepFrames(4);
+    return Heard{device->LastSideRms(0), device->LastSideRms(1)};
+  };
+  const Heard right = hear({5, 0, 0}, true), left = hear({-5, 0, 0}, true);
+  EXPECT_GT(right.right, right.left * 2.0f);
+  EXPECT_GT(left.left, left.right * 2.0f);
+  const Heard ahead = hear({0, 0, 5}, true), far = hear({0, 0, 40}, true);
+  EXPECT_NEAR(ahead.left, ahead.right, ahead.left * 0.1f);
+  EXPECT_LT(far.left, ahead.left * 0.25f) << "40 m away is much quieter than 5 m";
+  const Heard flat = hear({-30, 0, 0}, false);
+  EXPECT_NEAR(flat.left, flat.right, flat.left * 0.1f);
+  EXPECT_GT(flat.left, far.left * 2.0f);
 }
 
 // A World without an AudioSystem: sources are inert, never crash.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "RenderFixture.h"
@@ -65,6 +66,20 @@ TEST(RenderScaleTest, AStepUpThatFailsWaitsLongerEachTime) {
   const Outcome run = Play(rs, 240.0f, cost);
   EXPECT_FLOAT_EQ(run.scale, 0.85f);
   EXPECT_LE(run.changes, 1 + 2 * 4) << "down, then four tries at most";
+  EXPECT_EQ(run.changesLate, 0);
+}
+
+TEST(RenderScaleTest, FramesPacedToTheBudgetClimbBackAfterASlowStart) {
+  // A browser: frames come at the animation-frame rate whatever they cost below it; the first
+  // seconds (shaders compiling, the stage loading) are slow.
+  RenderScale rs;
+  float clock = 0.0f;
+  const Outcome run = Play(rs, 120.0f, [&](float s) {
+    const float cost = clock < 3.0f ? 0.1f : std::max(kBudget, 0.004f + 0.010f * s * s);
+    clock += cost;
+    return cost;
+  });
+  EXPECT_FLOAT_EQ(run.scale, 1.0f) << "back at full size";
   EXPECT_EQ(run.changesLate, 0);
 }
 

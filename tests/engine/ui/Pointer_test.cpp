@@ -100,6 +100,28 @@ TEST(PointerTest, ReleasingElsewhereOrDraggingAScrollViewCancelsTheClick) {
   EXPECT_FALSE(s.button->isPressed());
 }
 
+// Every press of every button gives the click feedback first, once; a button that is turned off
+// gives none, and one with its feedback off only runs its listeners.
+TEST(PointerTest, PressesGiveTheClickFeedbackBeforeTheListeners) {
+  ButtonScene s;
+  std::vector<std::string> heard;
+  Button::SetFeedback([&heard](Button& b) { heard.push_back("click " + b.gameObject()->name); });
+  s.button->onClick.AddListener([&heard] { heard.push_back("listener"); });
+  s.Tap(s.Screen({0, 0}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"click PlayButton", "listener"}));
+  s.button->interactable = false;
+  s.Tap(s.Screen({0, 0}));
+  EXPECT_EQ(heard.size(), 2u);
+  s.button->interactable = true;
+  s.button->clickFeedback = false;
+  s.Tap(s.Screen({0, 0}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"click PlayButton", "listener", "listener"}));
+  Button::SetFeedback(nullptr);
+  s.button->clickFeedback = true;
+  s.Tap(s.Screen({0, 0}));
+  EXPECT_EQ(s.clicks, 3);
+}
+
 TEST(PointerTest, FingersOfTheTouchLayerPressButtons) {
   ButtonScene s;
   TouchInput& input = TouchInput::Of(*s.world);

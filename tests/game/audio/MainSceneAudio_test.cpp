@@ -1,5 +1,5 @@
 // The main scene as the binary builds it: the menu track really plays through OpenAL (mixed into
-// memory here) and the intro effect sounds on the pool.
+// memory here) once it has decoded beside the first frames, and the intro effect sounds on the pool.
 #include "app/MainScene.h"
 #include "engine/app/World.h"
 #include "engine/audio/AudioSystem.h"
@@ -10,6 +10,9 @@
 #include "game/audio/SoundManager.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace lurk {
 namespace {
@@ -23,6 +26,11 @@ TEST(MainSceneAudio, TheMenuTrackPlaysAtItsVolume) {
   World world;
   AudioSystem* system = AudioSystem::Install(world, std::move(device));
   BuildMainScene(world);
+  // The loop decodes on a worker beside the first frames and starts once it is ready.
+  for (int i = 0; i < 5000 && !MusicManager::IsPlaying(); ++i) {
+    world.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   float loudest = 0.0f;
   for (int i = 0; i < 90; ++i) {
     world.Step();
@@ -32,7 +40,7 @@ TEST(MainSceneAudio, TheMenuTrackPlaysAtItsVolume) {
   EXPECT_EQ(MusicManager::AudioClip()->name, "menu");
   EXPECT_TRUE(MusicManager::IsPlaying());
   EXPECT_FLOAT_EQ(MusicManager::AudioSourceReal()->volume(), MusicManager::MaxVolume());
-  EXPECT_FLOAT_EQ(MusicManager::MaxVolume(), 0.5f) << "the loud masters play at half volume";
+  EXPECT_FLOAT_EQ(MusicManager::MaxVolume(), 0.38f) << "the loud masters play 8.4 dB down";
   EXPECT_GT(MusicManager::AudioSourceReal()->time(), 1.0f);
   EXPECT_GT(loudest, 0.02f) << "the mix carries the music";
   EXPECT_LT(system->device().LastPeak(), 1.0f) << "nothing clips in the mix";

@@ -90,8 +90,17 @@ TEST_F(SoundTest, ADestroyedSwitchCountsAsOff) {
 TEST_F(SoundTest, BusyPoolOverflowsToATemporarySourceThatGoesAfterTheClip) {
   Build();
   audio.Seconds(2.0f);  // the intro is over
-  for (int i = 0; i < 10; ++i) SoundManager::Play("sfx_crowd_applause_01");
-  EXPECT_EQ(PlayingPooled("sfx_crowd_applause_01"), 10);
+  // Ten different long sounds (one sound does not stack on itself that often) take the pool.
+  const char* ids[] = {"sfx_crowd_applause_01", "sfx_crowd_applause_02", "sfx_crowd_applause_03",
+                       "sfx_crowd_oohs_01",     "sfx_crowd_oohs_02",     "sfx_crowd_oohs_03",
+                       "sfx_crowd_oohs_04",     "sfx_crowd_oohs_05",     "sfx_score_best",
+                       "sfx_last_kill"};
+  int pooled = 0;
+  for (const char* id : ids) {
+    SoundManager::Play(id);
+    pooled += PlayingPooled(id);
+  }
+  EXPECT_EQ(pooled, 10);
   EXPECT_EQ(FindTemp(audio.world, "sfx_click"), nullptr);
   SoundManager::Play("sfx_click");
   GameObject* temp = FindTemp(audio.world, "sfx_click");
@@ -100,6 +109,26 @@ TEST_F(SoundTest, BusyPoolOverflowsToATemporarySourceThatGoesAfterTheClip) {
   EXPECT_TRUE(temp->GetComponent<AudioSource>()->isPlaying());
   audio.Seconds(SoundManager::allSounds["sfx_click"]->length() + 0.05f);
   EXPECT_EQ(FindTemp(audio.world, "sfx_click"), nullptr);
+}
+
+// A score counting up asks for its tick every frame: the ticks must not pile up into a roar
+// (dozens at once clipped the mix at a stage's end).
+TEST_F(SoundTest, OneSoundDoesNotPileUpOnItself) {
+  Build();
+  audio.Seconds(2.0f);
+  auto sounding = [] { return PlayingPooled("sfx_score_count"); };  // each on a free source of its own
+  SoundManager::Play("sfx_score_count");
+  SoundManager::Play("sfx_score_count");
+  EXPECT_EQ(sounding(), 1) << "not again at the same moment";
+  for (int frame = 0; frame < 30; ++frame) {
+    audio.Seconds(1.0f / 60.0f);
+    SoundManager::Play("sfx_score_count");
+  }
+  EXPECT_EQ(sounding(), SoundManager::kMaxInstances);
+  audio.Seconds(SoundManager::allSounds["sfx_score_count"]->length() + 0.05f);
+  EXPECT_EQ(sounding(), 0);
+  SoundManager::Play("sfx_score_count");
+  EXPECT_EQ(sounding(), 1) << "and as soon as the others end, it plays again";
 }
 
 TEST_F(SoundTest, APooledSourceThatPlayedTheClipIsPickedFirst) {
