@@ -39,7 +39,7 @@ struct PanelScene {
   ~PanelScene() {
     world.reset();
     DataManager::ClearClassState();
-    DebugMode::events.clear();
+    DebugMode::events.value().clear();
   }
   void Seconds(float s) {
     for (float t = 0; t < s - 1e-4f; t += 1.0f / 60.0f) world->Step();
@@ -131,7 +131,7 @@ TEST_F(ScenePanels, TheLogPanelShowsTheNewestTwentyEntriesAndFramesErrors) {
   EXPECT_EQ(framed.compare(line + 1, sep.size(), sep), 0);
   // Hiding the panel empties the log.
   s.Tap(std::string(kBar) + "/ShowLogToggle");
-  EXPECT_TRUE(DebugMode::events.empty());
+  EXPECT_TRUE(DebugMode::events.value().empty());
   EXPECT_EQ(text->text(), "");
 }
 

@@ -442,7 +442,7 @@ def layouts():
                      (F, -0.4, -0.4, "Plant")],
               portals=[(A, -0.7, -0.7), (F, 0.7, 0.7)]),
         # 28: the last stage: seven holds, twelve crew
-        stage(28, (3, 13), (3, 12), [A, B, C, D, E, F, H], [(A, B), (B, C), (A, D), (D, E), (E, F), (C, F), (E, H)],
+        stage(28, (3, 12.5), (3, 11.5), [A, B, C, D, E, F, H], [(A, B), (B, C), (A, D), (D, E), (E, F), (C, F), (E, H)],
               12, H, [A, B, C, D, E, F, A, C, D, F], 8, 3, 8, "cargo",
               props=[(A, 0.4, 0.4, "Crate"), (B, 0, 0.5, "Crate"), (C, -0.4, 0.4, "Crate"), (E, 0.4, -0.4, "Crate"),
                      (F, -0.4, -0.4, "Crate")],

@@ -12,12 +12,8 @@
 
 namespace lurk {
 
-DebugMode* DebugMode::instance = nullptr;
 CallbackList<void(bool)> DebugMode::OnDebugModeChanged;
 const char* const DebugMode::datePatt = "hh:mm:ss tt";
-std::vector<std::string> DebugMode::events;
-bool DebugMode::IsAuto = false;
-bool DebugMode::isDebugMode_ = false;
 std::function<void(const std::string&, const std::string&, const std::string&, const std::string&,
                    const std::string&, const std::string&)>
     DebugMode::share;
@@ -50,13 +46,13 @@ void DebugMode::AddEntry(std::string_view text, bool isError) {
   const std::string time = FormatTime(DateTime::Now());
   const int keep = instance != nullptr ? instance->eventsDebugShow : 20;
   // One entry at most goes per call, also for an error, which adds three.
-  if (static_cast<int>(events.size()) >= keep && !events.empty()) events.pop_back();
+  if (static_cast<int>(events.value().size()) >= keep && !events.value().empty()) events.value().pop_back();
   if (isError) {
-    events.insert(events.begin(), kSeparator);
-    events.insert(events.begin(), fmt::format("{} - [ERROR] - {}\n", time, text));
-    events.insert(events.begin(), kSeparator);
+    events.value().insert(events.begin(), kSeparator);
+    events.value().insert(events.begin(), fmt::format("{} - [ERROR] - {}\n", time, text));
+    events.value().insert(events.begin(), kSeparator);
   } else {
-    events.insert(events.begin(), fmt::format("{} - {}\n", time, text));
+    events.value().insert(events.begin(), fmt::format("{} - {}\n", time, text));
   }
 }
 

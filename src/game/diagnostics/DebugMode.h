@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/CallbackList.h"
+#include "game/core/WorldState.h"
 
 #include <functional>
 #include <string>
@@ -38,11 +39,18 @@ class DebugMode : public Component {
   int eventsDebugShow = 20;    // log entries kept
   int showDebugModeCount = 0;  // taps on the hidden button so far
 
-  static DebugMode* instance;
+  // What this class keeps for the current world (see WorldState.h).
+  struct State {
+    DebugMode* instance = nullptr;
+    std::vector<std::string> events{};
+    bool IsAuto = false;
+    bool isDebugMode_ = false;
+  };
+  static constexpr WorldField<State, &State::instance> instance{};
   static CallbackList<void(bool)> OnDebugModeChanged;
-  static const char* const datePatt;       // "hh:mm:ss tt"
-  static std::vector<std::string> events;  // newest first
-  static bool IsAuto;
+  static const char* const datePatt;                            // "hh:mm:ss tt"
+  static constexpr WorldField<State, &State::events> events{};  // newest first
+  static constexpr WorldField<State, &State::IsAuto> IsAuto{};
 
   static bool IsDebugMode() { return isDebugMode_; }
   static void SetIsDebugMode(bool value);
@@ -72,7 +80,7 @@ class DebugMode : public Component {
   static void AddEntry(std::string_view text, bool isError);
   void UpdateMirror();
 
-  static bool isDebugMode_;
+  static constexpr WorldField<State, &State::isDebugMode_> isDebugMode_{};
   int mirrorSink_ = 0;
 };
 

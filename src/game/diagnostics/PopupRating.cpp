@@ -16,7 +16,6 @@
 
 namespace lurk {
 
-PopupRating* PopupRating::instance = nullptr;
 std::function<void()> PopupRating::openStorePage;
 
 namespace {

@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameState.h"
+#include "game/core/WorldState.h"
 #include "game/ui/UIAnimation.h"
 
 #include <cstdint>
@@ -40,7 +41,11 @@ class PopupRating : public Component {
   Ref<UIAnimation> anim;  // the popup's show/hide animation
   Ref<GameObject> panel;  // without an animation: the popup's content, switched on while it is up
 
-  static PopupRating* instance;
+  // What this class keeps for the current world (see WorldState.h).
+  struct State {
+    PopupRating* instance = nullptr;
+  };
+  static constexpr WorldField<State, &State::instance> instance{};
   static constexpr const char* kLastTimePromtRate = "lastTimePromtRate";
   static constexpr const char* kIsAutoPromtRate = "isAutoPromtRate";
   static constexpr const char* kThanks = "Thanks for your rating!";

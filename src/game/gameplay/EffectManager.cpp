@@ -7,8 +7,6 @@
 
 namespace lurk {
 
-EffectManager* EffectManager::instance = nullptr;
-
 void EffectManager::Awake() {
   if (!cleanPortalEfxPrefab) cleanPortalEfxPrefab = PortalEffects::CleanPortal;
   if (!ventPortalEfxPrefab) ventPortalEfxPrefab = PortalEffects::VentPortal;

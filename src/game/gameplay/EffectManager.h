@@ -12,6 +12,7 @@
 #include "engine/pool/ObjectPool.h"
 #include "game/core/GameState.h"
 #include "game/core/Payload.h"
+#include "game/core/WorldState.h"
 
 namespace lurk {
 
@@ -20,7 +21,11 @@ class EffectManager : public Component {
   static constexpr int kCleanPoolSize = 10;
   static constexpr int kVentPoolSize = 2;
 
-  static EffectManager* instance;
+  // What this class keeps for the current world (see WorldState.h).
+  struct State {
+    EffectManager* instance = nullptr;
+  };
+  static constexpr WorldField<State, &State::instance> instance{};
 
   // Effect templates; set before the manager wakes, or the built-in portal effects are used.
   ObjectPool::Factory cleanPortalEfxPrefab;

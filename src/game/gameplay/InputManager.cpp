@@ -8,7 +8,6 @@
 
 namespace lurk {
 
-InputManager* InputManager::instance = nullptr;
 std::function<void()> InputManager::OnTapHandle;
 std::function<void()> InputManager::OnTouchDown;
 std::function<void()> InputManager::OnTouchUp;

@@ -13,6 +13,7 @@
 #include "engine/object/Component.h"
 #include "game/core/GameState.h"
 #include "game/core/Payload.h"
+#include "game/core/WorldState.h"
 #include "game/gameplay/JoystickImage.h"
 
 namespace lurk {
@@ -21,7 +22,11 @@ struct Finger;
 
 class InputManager : public Component {
  public:
-  static InputManager* instance;
+  // What this class keeps for the current world (see WorldState.h).
+  struct State {
+    InputManager* instance = nullptr;
+  };
+  static constexpr WorldField<State, &State::instance> instance{};
   static std::function<void()> OnTapHandle;
   static std::function<void()> OnTouchDown;
   static std::function<void()> OnTouchUp;

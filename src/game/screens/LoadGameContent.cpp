@@ -12,8 +12,6 @@
 
 namespace lurk {
 
-LoadGameContent* LoadGameContent::instance = nullptr;
-
 void LoadGameContent::Awake() {
   instance = this;
   FileExtend::OnProcessChanged.Add(CallbackList<void(float)>::Callback(&LoadGameContent::OnDownloadProcess));

@@ -12,6 +12,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/routine/Routine.h"
+#include "game/core/WorldState.h"
 
 namespace lurk {
 
@@ -26,7 +27,11 @@ class LoadGameContent : public Component {
                                    "[TIP] Impostor is coming!!!"};
   float elapsedTime = 0.0f;
 
-  static LoadGameContent* instance;
+  // What this class keeps for the current world (see WorldState.h).
+  struct State {
+    LoadGameContent* instance = nullptr;
+  };
+  static constexpr WorldField<State, &State::instance> instance{};
 
   std::string randomTip();
 

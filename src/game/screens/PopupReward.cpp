@@ -17,8 +17,6 @@
 
 namespace lurk {
 
-PopupReward* PopupReward::instance = nullptr;
-
 namespace {
 
 void SetShown(Component* c, bool on) {

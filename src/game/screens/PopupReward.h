@@ -11,6 +11,7 @@
 #include "engine/object/Component.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/WorldState.h"
 
 namespace lurk {
 
@@ -50,7 +51,11 @@ class PopupReward : public Component {
   // The gift's animation trigger last set ("Highlight" pulses the gift, "Idle" keeps it still).
   std::string giftTrigger;
 
-  static PopupReward* instance;
+  // What this class keeps for the current world (see WorldState.h).
+  struct State {
+    PopupReward* instance = nullptr;
+  };
+  static constexpr WorldField<State, &State::instance> instance{};
   static Transform* GiftTransform();
   static Transform* RewardTransform();
 

@@ -19,8 +19,6 @@
 
 namespace lurk {
 
-UIGameOver* UIGameOver::instance = nullptr;
-
 namespace {
 
 void CountText(Text* text, int to, std::function<void(int)> onChange, std::function<void()> onDone) {

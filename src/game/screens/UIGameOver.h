@@ -7,6 +7,7 @@
 
 #include "game/core/GameState.h"
 #include "game/core/Payload.h"
+#include "game/core/WorldState.h"
 #include "game/screens/UIGameOverBase.h"
 
 namespace lurk {
@@ -31,7 +32,11 @@ class UIGameOver : public UIGameOverBase {
   std::string soundScoreFxComplete = "sfx_score_complete";
   std::string soundScoreFxBest = "sfx_score_best";
 
-  static UIGameOver* instance;
+  // What this class keeps for the current world (see WorldState.h).
+  struct State {
+    UIGameOver* instance = nullptr;
+  };
+  static constexpr WorldField<State, &State::instance> instance{};
 
   bool IsShowContinue() const { return rebornCount < rebornCountMax; }
   // The coins to pay and the multiplier for a stage's coin figure; raises a figure of 4 or less to 5

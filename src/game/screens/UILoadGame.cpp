@@ -13,10 +13,6 @@
 
 namespace lurk {
 
-UILoadGame* UILoadGame::instance = nullptr;
-float UILoadGame::currentProcess = 0.0f;
-float UILoadGame::lastProcess = 0.0f;
-
 void UILoadGame::Awake() {
   instance = this;
   if (anim == nullptr) anim = GetComponent<UIAnimation>();

@@ -8,6 +8,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/routine/Routine.h"
+#include "game/core/WorldState.h"
 
 namespace lurk {
 
@@ -29,9 +30,16 @@ class UILoadGame : public Component {
   Slider* processSlider = nullptr;
   UIAnimation* anim = nullptr;
 
-  static UILoadGame* instance;
-  static float currentProcess;  // 0..1, may pass 1 while a stage is still being built
-  static float lastProcess;
+  // What this class keeps for the current world (see WorldState.h).
+  struct State {
+    UILoadGame* instance = nullptr;
+    float currentProcess = 0.0f;
+    float lastProcess = 0.0f;
+  };
+  static constexpr WorldField<State, &State::instance> instance{};
+  static constexpr WorldField<State, &State::currentProcess>
+      currentProcess{};  // 0..1, may pass 1 while a stage is still being built
+  static constexpr WorldField<State, &State::lastProcess> lastProcess{};
 
   // process == kStep: one more point; otherwise start + (end − start) × process.
   static void Process(float start, float end, float process, const std::string& status);

@@ -13,8 +13,6 @@
 
 namespace lurk {
 
-UIScore* UIScore::instance = nullptr;
-
 namespace {
 
 constexpr float kComboDelay = 0.025f;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/object/Component.h"
+#include "game/core/WorldState.h"
 #include "game/ui/UIAnimation.h"
 
 namespace lurk {
@@ -19,7 +20,11 @@ class UIScore : public Component {
   bool isShowHighScore = false;
   int combo = 0;  // perfect moves in a row, as this display counts them
 
-  static UIScore* instance;
+  // What this class keeps for the current world (see WorldState.h).
+  struct State {
+    UIScore* instance = nullptr;
+  };
+  static constexpr WorldField<State, &State::instance> instance{};
 
   void OnScoreChanged(int value);
   void OnPerfectChanged(int count);

@@ -10,8 +10,6 @@
 
 namespace lurk {
 
-PopupMessage* PopupMessage::instance = nullptr;
-
 UIAnimation* PopupMessage::animation() const { return GetComponent<UIAnimation>(); }
 
 void PopupMessage::Awake() {

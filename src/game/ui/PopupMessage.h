@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/object/Component.h"
+#include "game/core/WorldState.h"
 
 namespace lurk {
 
@@ -26,7 +27,11 @@ class PopupMessage : public Component {
   Button* cancelButton = nullptr;
   Text* cancelLabel = nullptr;
 
-  static PopupMessage* instance;
+  // What this class keeps for the current world (see WorldState.h).
+  struct State {
+    PopupMessage* instance = nullptr;
+  };
+  static constexpr WorldField<State, &State::instance> instance{};
   // False (nothing shown) without an instance or while the popup is animating.
   static bool Show(const std::string& titleText, const std::string& messageText,
                    const std::string& confirmText, Action confirmAction, const std::string& cancelText,

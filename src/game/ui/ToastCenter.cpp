@@ -10,8 +10,6 @@
 
 namespace lurk {
 
-ToastCenter* ToastCenter::instance = nullptr;
-
 void ToastCenter::Awake() { instance = this; }
 void ToastCenter::OnDestroy() {
   if (instance == this) instance = nullptr;

@@ -11,6 +11,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/tween/Tween.h"
+#include "game/core/WorldState.h"
 #include "game/ui/UIAnimation.h"
 
 namespace lurk {
@@ -29,7 +30,11 @@ class ToastCenter : public Component {
   float playShiftX = -90.0f;
   float playWidth = 800.0f;
 
-  static ToastCenter* instance;
+  // What this class keeps for the current world (see WorldState.h).
+  struct State {
+    ToastCenter* instance = nullptr;
+  };
+  static constexpr WorldField<State, &State::instance> instance{};
   static bool Show(const std::string& mes);
   // False when ignored (no instance, or a waiting message is still up).
   static bool Show(const std::string& mes, float timeAutoHide, bool waitAnimation, glm::vec4 color);

@@ -17,11 +17,6 @@
 
 namespace lurk {
 
-float UIToast::elapsedTime = 0.0f;
-ToastType UIToast::toastType = ToastType::Notification;
-UIAnimStatus UIToast::Status = UIAnimStatus::IsHide;
-UIToast* UIToast::instance = nullptr;
-
 namespace {
 std::string Trim(const std::string& s) {
   const auto begin = s.find_first_not_of(" \t\r\n");

@@ -12,6 +12,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/WorldState.h"
 #include "game/ui/UIAnimation.h"
 
 namespace lurk {
@@ -42,10 +43,17 @@ class UIToast : public Component {
   std::string soundNotification, soundError, soundUnlock;
   int indexTest = 0;
 
-  static float elapsedTime;
-  static ToastType toastType;
-  static UIAnimStatus Status;
-  static UIToast* instance;
+  // What this class keeps for the current world (see WorldState.h).
+  struct State {
+    float elapsedTime = 0.0f;
+    ToastType toastType = ToastType::Notification;
+    UIAnimStatus Status = UIAnimStatus::IsHide;
+    UIToast* instance = nullptr;
+  };
+  static constexpr WorldField<State, &State::elapsedTime> elapsedTime{};
+  static constexpr WorldField<State, &State::toastType> toastType{};
+  static constexpr WorldField<State, &State::Status> Status{};
+  static constexpr WorldField<State, &State::instance> instance{};
 
   static std::shared_ptr<Sprite> IconNotification();
   static std::shared_ptr<Sprite> IconError();

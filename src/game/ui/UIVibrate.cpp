@@ -4,8 +4,6 @@
 
 namespace lurk {
 
-UIVibrate* UIVibrate::current = nullptr;
-
 // The switch answers Vibrate() from the start, before its panel was ever shown.
 void UIVibrate::Awake() {
   SettingsToggle::Awake();

@@ -4,12 +4,17 @@
 #pragma once
 
 #include "engine/ui/SettingsToggle.h"
+#include "game/core/WorldState.h"
 
 namespace lurk {
 
 class UIVibrate : public SettingsToggle {
  public:
-  static UIVibrate* current;
+  // What this class keeps for the current world (see WorldState.h).
+  struct State {
+    UIVibrate* current = nullptr;
+  };
+  static constexpr WorldField<State, &State::current> current{};
   // One vibration when the current vibration switch is on; false when nothing vibrated.
   static bool Vibrate();
   void ToggleVibrate(bool isOn);

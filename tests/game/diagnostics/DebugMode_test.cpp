@@ -54,7 +54,7 @@ struct DebugScene {
   }
   ~DebugScene() {
     ServiceNotices::Install(nullptr);
-    DebugMode::events.clear();
+    DebugMode::events.value().clear();
   }
 };
 
@@ -62,7 +62,7 @@ class DebugModeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Settings::Main().DeleteAll();
-    DebugMode::events.clear();
+    DebugMode::events.value().clear();
     DebugMode::SetIsDebugMode(false);
   }
   void TearDown() override { DebugMode::SetIsDebugMode(false); }
@@ -139,13 +139,13 @@ TEST_F(DebugModeTest, TheLogKeepsItsNewestEntriesOneRemovalPerCall) {
                         {20, true, 22}, {19, true, 22},  {25, false, 25}};
   DebugScene s;
   for (const Case& c : cases) {
-    DebugMode::events.clear();
+    DebugMode::events.value().clear();
     for (int i = 0; i < c.before; ++i)
-      DebugMode::events.insert(DebugMode::events.begin(), "old " + std::to_string(i) + "\n");
+      DebugMode::events.value().insert(DebugMode::events.begin(), "old " + std::to_string(i) + "\n");
     DebugMode::Log("newest", c.error);
-    EXPECT_EQ(DebugMode::events.size(), c.after) << c.before << (c.error ? " + error" : " + line");
+    EXPECT_EQ(DebugMode::events.value().size(), c.after) << c.before << (c.error ? " + error" : " + line");
     if (c.before >= 20) {
-      EXPECT_NE(DebugMode::events.back(), "old 0\n") << "the oldest entry goes";
+      EXPECT_NE(DebugMode::events.value().back(), "old 0\n") << "the oldest entry goes";
     }
   }
 }
@@ -167,7 +167,7 @@ TEST_F(DebugModeTest, HidingThePanelEmptiesTheLog) {
   DebugMode::Log("before", false);
   s.panelToggle->SetIsOn(false);
   EXPECT_FALSE(s.panel->activeSelf());
-  EXPECT_TRUE(DebugMode::events.empty());
+  EXPECT_TRUE(DebugMode::events.value().empty());
   EXPECT_EQ(s.text->text(), "");
   DebugMode::Log("after", false);
   s.panelToggle->SetIsOn(true);
@@ -179,7 +179,7 @@ TEST_F(DebugModeTest, EngineLinesAreMirroredOnlyWhileTheModeIsOn) {
   DebugScene s;
   lurk::Log::Warning("before the mode");
   s.world.Step();
-  EXPECT_TRUE(DebugMode::events.empty());
+  EXPECT_TRUE(DebugMode::events.value().empty());
 
   DebugMode::SetIsDebugMode(true);
   lurk::Log::Warning("engine warning");
@@ -193,17 +193,17 @@ TEST_F(DebugModeTest, EngineLinesAreMirroredOnlyWhileTheModeIsOn) {
   EXPECT_EQ(text.find("own line"), text.rfind("own line")) << "a DebugMode line is not mirrored twice";
 
   DebugMode::SetIsDebugMode(false);
-  const std::size_t count = DebugMode::events.size();
+  const std::size_t count = DebugMode::events.value().size();
   lurk::Log::Warning("after the mode");
   s.world.Step();
-  EXPECT_EQ(DebugMode::events.size(), count);
+  EXPECT_EQ(DebugMode::events.value().size(), count);
 }
 
 TEST_F(DebugModeTest, WithoutAnInstanceTheLogGoesToTheEngineOnly) {
   LogCapture log;
   DebugMode::Log("plain", false);
   DebugMode::LogError("bad");
-  EXPECT_TRUE(DebugMode::events.empty());
+  EXPECT_TRUE(DebugMode::events.value().empty());
   ASSERT_EQ(log.Lines().size(), 2u);
   EXPECT_EQ(log.Lines()[1].level, LogLevel::Error);
 }
