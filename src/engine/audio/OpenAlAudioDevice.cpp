@@ -234,11 +234,13 @@ float OpenAlAudioDevice::Offset(AudioVoiceId voice) const {
 
 double OpenAlAudioDevice::SecondsSinceOpen() const {
   if (kind_ == AudioDeviceKind::Rendered) return static_cast<double>(framesRendered_) / sampleRate_;
+#ifdef ALC_DEVICE_CLOCK_SOFT  // the browser's OpenAL has no device clock: the base clock serves
   if (deviceClock_ != nullptr) {
     ALCint64SOFT nanoseconds = 0;
     reinterpret_cast<LPALCGETINTEGER64VSOFT>(deviceClock_)(device_, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
     return static_cast<double>(nanoseconds) * 1e-9;
   }
+#endif
   return AudioDevice::SecondsSinceOpen();
 }
 
