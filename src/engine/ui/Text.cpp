@@ -47,13 +47,10 @@ void Text::Build(Layout& l, float width, float height) const {
   const float bake = f->bakeSize();
   auto advance = [&](const RichChar& c) { return f->Find(c.codepoint).advance * c.size / bake; };
 
-  // Break into lines: [begin, end) ranges into chars_.
-  struct Line {
-    std::size_t begin, end;
-    float width;
-    float size;
-  };
-  std::vector<Line> lines;
+  // Break into lines: [begin, end) ranges into chars_ (kept between builds: a timer's text
+  // changes every frame and must not allocate).
+  std::vector<Line>& lines = lines_;
+  lines.clear();
   const bool doWrap = wrap && width > 0.0f;
   std::size_t begin = 0;
   while (begin <= chars_.size()) {

@@ -90,6 +90,12 @@ class Text : public Graphic {
   mutable Layout scratch_;
   mutable Measured measured_[2];  // without wrapping, and at the last width
   mutable std::vector<RichChar> chars_;
+  struct Line {
+    std::size_t begin, end;
+    float width;
+    float size;
+  };
+  mutable std::vector<Line> lines_;
 };
 
 }  // namespace lurk
