@@ -184,6 +184,14 @@ int MemSeek(void* source, ogg_int64_t offset, int whence) {
 
 long MemTell(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->pos); }
 
+// Why a stream's format is refused, or nullptr when channels and rate are ones we play.
+const char* OggFormatProblem(const vorbis_info* info) {
+  if (info == nullptr || info->channels < 1 || info->channels > 2)
+    return "unsupported Ogg Vorbis channel count";
+  if (info->rate < 1000 || info->rate > 192000) return "unsupported Ogg Vorbis sample rate";
+  return nullptr;
+}
+
 }  // namespace
 
 AudioDecodeResult AudioDecoder::DecodeOgg(std::span<const std::uint8_t> bytes, PcmData& out) {
@@ -195,10 +203,8 @@ AudioDecodeResult AudioDecoder::DecodeOgg(std::span<const std::uint8_t> bytes, P
 
   AudioDecodeResult result{true, {}};
   const vorbis_info* info = ov_info(&file, -1);
-  if (info == nullptr || info->channels < 1 || info->channels > 2) {
-    result = Fail("unsupported Ogg Vorbis channel count");
-  } else if (info->rate < 1000 || info->rate > 192000) {
-    result = Fail("unsupported Ogg Vorbis sample rate");
+  if (const char* problem = OggFormatProblem(info)) {
+    result = Fail(problem);
   } else {
     out.channels = info->channels;
     out.sampleRate = static_cast<int>(info->rate);
@@ -259,10 +265,8 @@ AudioDecodeResult AudioDecoder::Probe(std::span<const std::uint8_t> bytes, Audio
       AudioDecodeResult result{true, {}};
       const vorbis_info* info = ov_info(&file, -1);
       const ogg_int64_t total = ov_pcm_total(&file, -1);
-      if (info == nullptr || info->channels < 1 || info->channels > 2) {
-        result = Fail("unsupported Ogg Vorbis channel count");
-      } else if (info->rate < 1000 || info->rate > 192000) {
-        result = Fail("unsupported Ogg Vorbis sample rate");
+      if (const char* problem = OggFormatProblem(info)) {
+        result = Fail(problem);
       } else if (total <= 0) {
         result = Fail("Ogg Vorbis stream without a length");
       } else if (static_cast<std::size_t>(total) > MaxFrames(static_cast<int>(info->rate))) {

@@ -14,22 +14,12 @@
 #include "engine/render/Texture.h"
 #include "game/look/FigureParts.h"
 #include "game/look/FigurePortrait.h"
+#include "support/ShotsFolder.h"
 
 namespace lurk {
 namespace {
 
-std::string ShotsFolder() {
-  std::filesystem::path folder;
-  if (const char* wanted = std::getenv("LURK_SCREENS_DIR")) {
-    folder = wanted;
-  } else if (const char* built = std::getenv("LURK_BUILD_ASSETS_DIR")) {
-    folder = std::filesystem::path(built).parent_path() / "screens";
-  } else {
-    folder = "screens";
-  }
-  std::filesystem::create_directories(folder);
-  return folder.string();
-}
+using lurk::testing::ShotsFolder;
 
 constexpr int kSize = 160;
 

@@ -35,22 +35,12 @@
 #include "game/look/FigureRig.h"
 #include "game/look/ImpactEffects.h"
 #include "game/look/StageThemes.h"
+#include "support/ShotsFolder.h"
 
 namespace lurk {
 namespace {
 
-std::string ShotsFolder() {
-  std::filesystem::path folder;
-  if (const char* wanted = std::getenv("LURK_SCREENS_DIR")) {
-    folder = wanted;
-  } else if (const char* built = std::getenv("LURK_BUILD_ASSETS_DIR")) {
-    folder = std::filesystem::path(built).parent_path() / "screens";
-  } else {
-    folder = "screens";
-  }
-  std::filesystem::create_directories(folder);
-  return folder.string();
-}
+using lurk::testing::ShotsFolder;
 
 struct Studio {
   static constexpr int kWidth = 540;
