@@ -1,9 +1,14 @@
+// The in-game screen: the stage's controls and item buttons over the stage, and the stage strip
+// kept out of sight off the stage.
 #include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIPath.h"
+#include "game/core/GameStateManager.h"
 #include "game/gameplay/TouchPanelEventScript.h"
 #include "game/screens/FirstGameHints.h"
 #include "game/screens/ScreenBuilders.h"
@@ -16,6 +21,15 @@
 namespace lurk {
 
 using namespace kit;
+
+namespace {
+
+bool StripShown(GameState state) {
+  return state != GameState::None && state != GameState::LoadMain && state != GameState::Idle &&
+         state != GameState::InShop && state != GameState::GameOver && state != GameState::Complete;
+}
+
+}  // namespace
 
 UIInGame* MakeInGameScreen(GameObject* canvas) {
   GameObject* root = Fill(canvas, "InGameScreen");
@@ -88,6 +102,21 @@ UIInGame* MakeInGameScreen(GameObject* canvas) {
   }
   for (const InGameItem& item : InGameItems()) (screen->*item.slot)->gameObject()->SetActive(false);
   return screen;
+}
+
+// The stage strip (stage, time, kills, tasks) stays out of sight on the menus, in the shops
+// (where the impostor stands without a stage) and under the result screen's headline.
+void ShowStageStripInPlay(GameObject* canvas) {
+  if (GameObject* strip = UIPath::Find(canvas->scene(), "Canvas/UIInfo")) {
+    auto* group = strip->AddComponent<CanvasGroup>();
+    group->alpha = StripShown(GameStateManager::CurrentState()) ? 1.0f : 0.0f;
+    group->blocksRaycasts = false;
+    Ref<CanvasGroup> ref(group);
+    GameStateManager::OnStateChanged.Add(GameStateManager::StateChangedList::Callback(
+        group, [ref](GameState current, GameState /*last*/, const Payload& /*data*/) {
+          if (ref) ref->alpha = StripShown(current) ? 1.0f : 0.0f;
+        }));
+  }
 }
 
 }  // namespace lurk
