@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameStateManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISound.h"
 
@@ -208,6 +209,11 @@ void UIToast::Show(const std::string& mesIn, ToastType type, float timeAutoHide,
                 });
   } else {
     Status = UIAnimStatus::IsAnimationShow;
+    if (lane != nullptr) {
+      const GameState state = GameStateManager::CurrentState();
+      const bool inStage = state == GameState::Ready || state == GameState::Play || state == GameState::Pause;
+      lane->anchoredPosition.y = -(inStage ? playLaneTop : laneTop);
+    }
     RectTransform* strip = contentTransform;
     if (strip != nullptr) {
       strip->gameObject()->SetActive(true);

@@ -32,6 +32,11 @@ class UIToast : public Component {
   RectTransform* mainTransform = nullptr;
   RectTransform* contentTransform = nullptr;
   RectTransform* contentStartPos = nullptr;
+  // Where the strip hangs from the top edge: below the top row of buttons on the menus, and during
+  // a stage below the counters under them too (the strip must not hide the clock).
+  RectTransform* lane = nullptr;
+  float laneTop = 200.0f;
+  float playLaneTop = 300.0f;
   CanvasGroup* contents = nullptr;
   HorizontalLayoutGroup* horizontalLayoutGroup = nullptr;
   Button* closeButton = nullptr;
