@@ -24,7 +24,9 @@ add_custom_command(
   COMMENT "Synthesising sounds and music into assets/Sounds and assets/tracks"
   VERBATIM)
 add_custom_target(lurk_sounds ALL DEPENDS ${LURK_SOUND_STAMP})
-add_dependencies(lurk lurk_sounds)
+if(TARGET lurk)
+  add_dependencies(lurk lurk_sounds)
+endif()
 
 # ---- UI font (see FontAssets.cmake) ----
 include(${CMAKE_CURRENT_LIST_DIR}/FontAssets.cmake)
