@@ -10,7 +10,9 @@ set(LURK_NAVMESH_DIR ${PROJECT_BINARY_DIR}/assets/stages)
 set(LURK_NAVMESH_STAMP ${LURK_NAVMESH_DIR}/.navmesh.stamp)
 add_custom_command(
   OUTPUT ${LURK_NAVMESH_STAMP}
-  COMMAND lurk_navbake ${LURK_NAVMESH_DIR} ${LURK_STAGE_FILES}
+  # Sanitizer builds run the baker too; what it leaves at exit is not a finding.
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:lurk_navbake> ${LURK_NAVMESH_DIR}
+          ${LURK_STAGE_FILES}
   COMMAND ${CMAKE_COMMAND} -E touch ${LURK_NAVMESH_STAMP}
   DEPENDS lurk_navbake ${LURK_STAGE_FILES}
   COMMENT "Making the stages' navigation meshes into assets/stages"
