@@ -33,3 +33,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/FontAssets.cmake)
 
 # ---- UI atlas (see IconAssets.cmake) ----
 include(${CMAKE_CURRENT_LIST_DIR}/IconAssets.cmake)
+
+# ---- Stage navigation meshes (see NavMeshAssets.cmake; the baker is built with the game) ----
+if(NOT LURK_ENGINE_ONLY)
+  include(${CMAKE_CURRENT_LIST_DIR}/NavMeshAssets.cmake)
+endif()

@@ -13,12 +13,15 @@
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/physics/BlockPool.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace lurk {
 
 namespace {
+
+constexpr std::size_t kBox2dReserveBytes = std::size_t{1} << 20;
 
 Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 
@@ -149,9 +152,11 @@ class PhysicsWorld::ContactListener : public b2ContactListener {
 };
 
 PhysicsWorld::PhysicsWorld(World& world)
-    : world_(&world),
-      b2_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
-      listener_(std::make_unique<ContactListener>(*this)) {
+    : world_(&world), listener_(std::make_unique<ContactListener>(*this)) {
+  // Before the world's first block: what a crowded stage's bodies, contacts and broad-phase
+  // buffers take at their peak, so growing to it in play takes nothing from the heap.
+  Box2dMemory::Reserve(kBox2dReserveBytes);
+  b2_ = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
   b2_->SetContactListener(listener_.get());
   b2_->SetAllowSleeping(false);
   pending_.reserve(64);
