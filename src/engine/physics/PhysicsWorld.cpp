@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include <box2d/b2_timer.h>
@@ -443,7 +444,12 @@ void PhysicsWorld::SyncBeforeStep() {
       p = glm::vec3(up.matrix * glm::vec4(t.localPosition, 1.0f));
       rotation = up.rotation * t.localRotation;
     }
-    const float angle = PlaneAngle(rotation);
+    // Compared bit for bit: a sign of zero can flip the arc tangent's answer.
+    if (std::memcmp(&rotation, &b.yawOf, sizeof rotation) != 0) {
+      b.yawOf = rotation;
+      b.yaw = PlaneAngle(rotation);
+    }
+    const float angle = b.yaw;
     if (std::abs(p.x - b.x) > kEps || std::abs(p.z - b.z) > kEps || std::abs(angle - b.angle) > kEps) {
       b.x = p.x;
       b.z = p.z;
