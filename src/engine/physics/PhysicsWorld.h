@@ -48,6 +48,7 @@ struct PhysicsBody {
   // (most of them, most steps) needs no arc tangent.
   glm::quat yawOf{0.0f, 0.0f, 0.0f, 0.0f};
   float yaw = 0.0f;
+  glm::vec3 scale{1.0f};  // the object's scale in the world, as of this step's sync
 };
 
 class PhysicsWorld {
