@@ -51,8 +51,9 @@ class WorldField {
     value() = std::forward<U>(v);
     return *this;
   }
-  const WorldField& operator=(const WorldField& other) const {
-    value() = other.value();
+  // A braced list (`field = {{"key", 1.0f}}`) builds the field's own type.
+  const WorldField& operator=(Type v) const requires std::is_move_assignable_v<Type> {
+    value() = std::move(v);
     return *this;
   }
   template <typename U>
