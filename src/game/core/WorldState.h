@@ -107,6 +107,19 @@ class WorldField {
   { return value().begin(); }
   auto end() const requires requires(Type& t) { t.end(); }
   { return value().end(); }
+  auto size() const requires requires(Type& t) { t.size(); }
+  { return value().size(); }
+  bool empty() const requires requires(Type& t) { t.empty(); }
+  { return value().empty(); }
+  void clear() const requires requires(Type& t) { t.clear(); }
+  { value().clear(); }
+  template <typename K>
+  auto count(const K& key) const requires requires(Type& t) {
+    t.count(key);
+  }
+  { return value().count(key); }
+  decltype(auto) front() const requires requires(Type& t) { t.front(); }
+  { return value().front(); }
   auto get() const requires requires(Type& t) { t.get(); }
   { return value().get(); }
   void reset() const requires requires(Type& t) { t.reset(); }
