@@ -148,6 +148,11 @@ class WorldField {
   { return value().Empty(); }
   std::size_t Count() const requires requires(Type& t) { t.Count(); }
   { return value().Count(); }
+  // A field holding a function is called as one.
+  template <typename... A>
+  decltype(auto) operator()(A&&... args) const requires std::is_invocable_v<Type&, A&&...> {
+    return value()(std::forward<A>(args)...);
+  }
   template <typename... A>
   void Invoke(A&&... args) const requires requires(Type& t) {
     t.Invoke(std::forward<A>(args)...);
