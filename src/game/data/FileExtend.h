@@ -41,6 +41,9 @@ class FileExtend {
 
   // The data folder joined with `fileName` (empty for a name that is not a plain file name).
   static std::string FileNameToPath(const std::string& fileName);
+  // "<fileName>.gd" in the data folder; empty for a name that is empty or not plain, or that holds
+  // "..".
+  static std::string DataFilePath(const std::string& fileName);
 
   // Writes `data` to FileNameToPath(fileName + ".gd"); logs "[SaveData] Done: ..." or
   // "[SaveData] Exception: ..." and tells the caller nothing else (true when written).
