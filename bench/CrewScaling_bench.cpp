@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
 #include "engine/nav/NavMeshWorld.h"
+#include "engine/physics/BlockPool.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/data/DataManager.h"
 #include "support/StagePlayHarness.h"
@@ -133,6 +135,27 @@ double RawBox2dMicros(const b2World& game, int steps) {
   return micros.empty() ? 0.0 : micros[micros.size() / 2];
 }
 
+// Where every agent of the crowd stands and how it moves after the measured frames, to the bit: the
+// same stage and seed give the same figure, so a change meant to leave the crowd as it was can be
+// checked on a crowded stage (48 bits, exact in a counter).
+double CrowdStateHash(const dtCrowd& crowd) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const float* v, int n) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(v);
+    for (std::size_t i = 0; i < sizeof(float) * static_cast<std::size_t>(n); ++i) {
+      h ^= bytes[i];
+      h *= 1099511628211ull;
+    }
+  };
+  for (int i = 0; i < crowd.getAgentCount(); ++i) {
+    const dtCrowdAgent* ag = const_cast<dtCrowd&>(crowd).getAgent(i);
+    if (ag == nullptr || !ag->active) continue;
+    mix(ag->npos, 3);
+    mix(ag->vel, 3);
+  }
+  return static_cast<double>(h >> 16);
+}
+
 void BM_CrewScaling(benchmark::State& state, const char* id) {
   Log::SetLevel(LogLevel::Warning);
   std::unique_ptr<World> world;
@@ -142,12 +165,17 @@ void BM_CrewScaling(benchmark::State& state, const char* id) {
   const PhysicsWorld* physics = world->GetService<PhysicsWorld>();
   if (nav != nullptr && nav->rawCrowd() != nullptr) {
     state.counters["crew"] = static_cast<double>(nav->agentCount());
+    state.counters["crowd_hash"] = CrowdStateHash(*nav->rawCrowd());
     state.counters["crowd_raw_us"] = RawCrowdMicros(*nav->rawCrowd(), 1200);
   }
   if (physics != nullptr && physics->rawWorld() != nullptr) {
     state.counters["bodies"] = static_cast<double>(physics->simulatedBodyCount());
     state.counters["b2_raw_us"] = RawBox2dMicros(*physics->rawWorld(), 1000);
   }
+  // Box2D's blocks all come from the reserve while the stage plays (0 from the heap).
+  const BlockPool::Stats pool = Box2dMemory::Stats();
+  state.counters["b2_peak_kb"] = static_cast<double>(pool.peak) / 1024.0;
+  state.counters["b2_heap"] = static_cast<double>(pool.fromHeap);
   world.reset();
   DataManager::ClearClassState();
 }

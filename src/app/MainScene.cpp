@@ -49,28 +49,6 @@ namespace {
 
 constexpr std::int32_t kBundleVersion = 1912230100;
 
-// Every screen of the scene, back to front: later screens draw over earlier ones.
-void BuildScreens(SceneUI& ui) {
-  BuildMainScreen(ui);
-  BuildShopPopups(ui);
-  BuildLoadingScreen(ui);
-  BuildInGameScreen(ui);
-  // The developer bar sits over the screens and under the popups.
-  BuildDebugPanel(ui);
-  BuildMapPopup(ui);
-  BuildGameOverScreen(ui);
-  BuildCoinDisplay(ui);
-  BuildSettingsPopup(ui);
-  BuildRewardPopup(ui);
-  BuildSplashScreen(ui);
-  ConnectRewardPopup(ui);
-  BuildRatingPopup(ui);
-  // The shared message popup and toasts stay in front of every screen.
-  for (const char* front : {"Canvas/PopupMessage", "Canvas/ToastCenter", "Canvas/Toast"}) {
-    if (GameObject* go = UIPath::Find(ui.canvas->scene(), front)) go->transform().SetAsLastSibling();
-  }
-}
-
 }  // namespace
 
 void BuildMainScene(World& world) {
@@ -156,7 +134,7 @@ void BuildMainScene(World& world) {
   core->lights = scene.FindObjectOfType<LightManager>(true);
   core->enviroiment = &enviroiment->transform();
 
-  // The interface flow controller and its screens (app/scene, one file per screen).
+  // The interface flow controller and its screens (the screens table, app/scene/SceneScreens.cpp).
   GameObject* flowUI = scene.CreateGameObject("GameUIManager");
   flowUI->SetActive(false);
   SceneUI ui{world};
@@ -168,7 +146,7 @@ void BuildMainScene(World& world) {
   flowUI->SetActive(true);
 
   // The game's answers to the services' notices (debug log, debug flag, music pause); the in-app
-  // log and developer mode and the rating prompt are panels of the canvas (app/scene).
+  // log and developer mode and the rating prompt are panels of the canvas (game/screens).
   ServiceNotices::Install(std::make_shared<GameServiceNotices>());
 }
 

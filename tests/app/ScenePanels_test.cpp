@@ -1,6 +1,7 @@
 // The main scene's settings popup, rating popup and developer bar as a player reaches them: by
 // tapping their buttons, with what they store surviving a new world.
 #include "app/MainScene.h"
+#include "app/scene/SceneScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,25 @@ TEST_F(ScenePanels, EveryPanelIsWiredAtStart) {
         "[UILog] buttonDebugModeButton is NULL", "title NULL", "message NULL", "soundToggle NULL"})
     EXPECT_FALSE(log.Contains(missing)) << missing;
   EXPECT_EQ(PopupRating::instance->message->text(), PopupRating::instance->messagesString);
+}
+
+// The screens table decides what draws over what: each row's panel sits on the canvas after the
+// rows before it, and the shared message popup and toasts stay in front of them all.
+TEST_F(ScenePanels, ScreensDrawInTheTablesOrderUnderTheMessagesAndToasts) {
+  PanelScene s;
+  int last = -1;
+  for (const SceneScreen& screen : SceneScreens()) {
+    GameObject* go = s.Find(std::string("Canvas/") + screen.name);
+    ASSERT_NE(go, nullptr) << screen.name;
+    const int index = go->transform().GetSiblingIndex();
+    EXPECT_GT(index, last) << screen.name << " draws under an earlier screen";
+    last = index;
+  }
+  for (const char* front : {"Canvas/PopupMessage", "Canvas/ToastCenter", "Canvas/Toast"}) {
+    GameObject* go = s.Find(front);
+    ASSERT_NE(go, nullptr) << front;
+    EXPECT_GT(go->transform().GetSiblingIndex(), last) << front;
+  }
 }
 
 TEST_F(ScenePanels, TenTapsOnTheHiddenButtonShowTheBarAndARelaunchKeepsIt) {

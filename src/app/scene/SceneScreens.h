@@ -1,11 +1,12 @@
-// The screens of the main scene, one builder per screen (one file each under app/scene), called
-// in order by BuildMainScene. A builder puts its panel under the shared canvas and hands what
-// other parts need to `SceneUI` (the flow controller takes its screens from there).
+// The screens of the main scene: one table (SceneScreens.cpp) of the screens in their build order,
+// back to front. Each row calls the screen's builder (game/screens) and connects what it made to
+// the flow controller and to the screens built before it.
 //
-// To add a screen: write app/scene/<Screen>.cpp with `void Build<Screen>(SceneUI& ui)` built with
-// the helpers of app/scene/UIBuilder.h, declare it below and call it from BuildScreens in
-// app/MainScene.cpp; set the flow controller's panel or hook for it on `ui.flow`.
+// To add a screen: write its builder in game/screens/<Screen>Builder.cpp (declared in
+// game/screens/ScreenBuilders.h) and add its row to the table.
 #pragma once
+
+#include <span>
 
 namespace lurk {
 
@@ -15,6 +16,7 @@ class GameUIManager;
 class OnOffToggle;
 class World;
 
+// What the rows hand each other while the scene is built.
 struct SceneUI {
   World& world;
   GameObject* canvas = nullptr;
@@ -27,21 +29,15 @@ struct SceneUI {
   Button* settingsButton = nullptr;
 };
 
-void BuildSplashScreen(SceneUI& ui);
-void BuildMainScreen(SceneUI& ui);
-void BuildSettingsPopup(SceneUI& ui);
-// Shows the settings popup of the scene (the main screen's settings button); false when there is none.
-bool ShowSettingsPopup();
-void BuildLoadingScreen(SceneUI& ui);
-void BuildMapPopup(SceneUI& ui);
-// After every screen: the free coins and the special offer through the reward popup.
-void ConnectRewardPopup(SceneUI& ui);
-void BuildInGameScreen(SceneUI& ui);
-void BuildGameOverScreen(SceneUI& ui);
-void BuildRewardPopup(SceneUI& ui);
-void BuildCoinDisplay(SceneUI& ui);
-void BuildShopPopups(SceneUI& ui);
-void BuildRatingPopup(SceneUI& ui);
-void BuildDebugPanel(SceneUI& ui);
+struct SceneScreen {
+  const char* name;  // the object the row puts under the canvas
+  void (*build)(SceneUI& ui);
+};
+
+// The table, in build order: later screens draw over earlier ones.
+std::span<const SceneScreen> SceneScreens();
+
+// Builds every screen of the table, then brings the shared message popup and toasts to the front.
+void BuildScreens(SceneUI& ui);
 
 }  // namespace lurk

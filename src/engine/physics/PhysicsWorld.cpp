@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include <box2d/b2_timer.h>
@@ -13,12 +14,15 @@
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/physics/BlockPool.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace lurk {
 
 namespace {
+
+constexpr std::size_t kBox2dReserveBytes = std::size_t{1} << 20;
 
 Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 
@@ -149,9 +153,11 @@ class PhysicsWorld::ContactListener : public b2ContactListener {
 };
 
 PhysicsWorld::PhysicsWorld(World& world)
-    : world_(&world),
-      b2_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
-      listener_(std::make_unique<ContactListener>(*this)) {
+    : world_(&world), listener_(std::make_unique<ContactListener>(*this)) {
+  // Before the world's first block: what a crowded stage's bodies, contacts and broad-phase
+  // buffers take at their peak, so growing to it in play takes nothing from the heap.
+  Box2dMemory::Reserve(kBox2dReserveBytes);
+  b2_ = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
   b2_->SetContactListener(listener_.get());
   b2_->SetAllowSleeping(false);
   pending_.reserve(64);
@@ -433,12 +439,19 @@ void PhysicsWorld::SyncBeforeStep() {
     const Transform* parent = t.parent();
     glm::vec3 p = t.localPosition;
     glm::quat rotation = t.localRotation;
+    b.scale = t.localScale;
     if (parent != nullptr) {
       const ParentPoses::Pose up = poses.Of(*parent);
       p = glm::vec3(up.matrix * glm::vec4(t.localPosition, 1.0f));
       rotation = up.rotation * t.localRotation;
+      b.scale = up.scale * t.localScale;
     }
-    const float angle = PlaneAngle(rotation);
+    // Compared bit for bit: a sign of zero can flip the arc tangent's answer.
+    if (std::memcmp(&rotation, &b.yawOf, sizeof rotation) != 0) {
+      b.yawOf = rotation;
+      b.yaw = PlaneAngle(rotation);
+    }
+    const float angle = b.yaw;
     if (std::abs(p.x - b.x) > kEps || std::abs(p.z - b.z) > kEps || std::abs(angle - b.angle) > kEps) {
       b.x = p.x;
       b.z = p.z;
@@ -447,10 +460,7 @@ void PhysicsWorld::SyncBeforeStep() {
     }
   }
   for (Collider* c : colliders_) {
-    const Transform& t = c->gameObject()->transform();
-    glm::vec3 scale = t.localScale;
-    if (const Transform* parent = t.parent(); parent != nullptr)
-      scale = poses.Of(*parent).scale * t.localScale;
+    const glm::vec3& scale = c->body_->scale;  // a collider's body is its own object's
     if (c->isTrigger != c->builtTrigger_) {
       SettleKind(*c->body_);  // a trigger turned solid needs Box2D, and the other way round
       BuildFixtures(*c);

@@ -1,20 +1,35 @@
+// The in-game screen: the stage's controls and item buttons over the stage, and the stage strip
+// kept out of sight off the stage.
 #include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIPath.h"
+#include "game/core/GameStateManager.h"
 #include "game/gameplay/TouchPanelEventScript.h"
 #include "game/screens/FirstGameHints.h"
 #include "game/screens/ScreenBuilders.h"
 #include "game/screens/StageNameBanner.h"
 #include "game/screens/UIInGame.h"
+#include "game/ui/SeeThroughOverImpostor.h"
 #include "game/ui/UIAnimation.h"
 #include "game/ui/UIKit.h"
 
 namespace lurk {
 
 using namespace kit;
+
+namespace {
+
+bool StripShown(GameState state) {
+  return state != GameState::None && state != GameState::LoadMain && state != GameState::Idle &&
+         state != GameState::InShop && state != GameState::GameOver && state != GameState::Complete;
+}
+
+}  // namespace
 
 UIInGame* MakeInGameScreen(GameObject* canvas) {
   GameObject* root = Fill(canvas, "InGameScreen");
@@ -33,8 +48,10 @@ UIInGame* MakeInGameScreen(GameObject* canvas) {
 
   // Under the first game's hint line and over the cheer, so the three never overlap at the start.
   GameObject* nameNode = Node(root, "StageName", {0.5f, 1.0f}, {0.5f, 1.0f}, {-90, -590}, {780, 90});
-  screen->stageName = Label(nameNode, 64, kWhite);
   nameNode->AddComponent<StageNameBanner>();  // shown once, at the start
+  GameObject* nameLabel = Fill(nameNode, "Label");
+  screen->stageName = Label(nameLabel, 64, kWhite);
+  SeeThroughOverImpostor::Mark(nameLabel);
 
   screen->pauseButton = RoundButton(root, "PauseButton", {0, 1}, {110, -110}, 150, kGrey, "II", 64);
 
@@ -73,6 +90,7 @@ UIInGame* MakeInGameScreen(GameObject* canvas) {
   Panel(line, {0.04f, 0.05f, 0.1f, 0.78f}, 36)->raycastTarget = false;
   hints->label = LabelIn(line, "", 40, kWhite);
   hints->label->raycastTarget = false;
+  SeeThroughOverImpostor::Mark(hintsNode, line->GetComponent<RectTransform>());
   hints->cleanButton = screen->cleanButton;
   hints->lightButton = screen->lightButton;
   hints->mapButton = screen->mapButton;
@@ -84,6 +102,21 @@ UIInGame* MakeInGameScreen(GameObject* canvas) {
   }
   for (const InGameItem& item : InGameItems()) (screen->*item.slot)->gameObject()->SetActive(false);
   return screen;
+}
+
+// The stage strip (stage, time, kills, tasks) stays out of sight on the menus, in the shops
+// (where the impostor stands without a stage) and under the result screen's headline.
+void ShowStageStripInPlay(GameObject* canvas) {
+  if (GameObject* strip = UIPath::Find(canvas->scene(), "Canvas/UIInfo")) {
+    auto* group = strip->AddComponent<CanvasGroup>();
+    group->alpha = StripShown(GameStateManager::CurrentState()) ? 1.0f : 0.0f;
+    group->blocksRaycasts = false;
+    Ref<CanvasGroup> ref(group);
+    GameStateManager::OnStateChanged.Add(GameStateManager::StateChangedList::Callback(
+        group, [ref](GameState current, GameState /*last*/, const Payload& /*data*/) {
+          if (ref) ref->alpha = StripShown(current) ? 1.0f : 0.0f;
+        }));
+  }
 }
 
 }  // namespace lurk

@@ -13,7 +13,6 @@
 
 #include "ScreensWorld.h"
 #include "app/MainScene.h"
-#include "app/scene/UIBuilder.h"
 #include "engine/input/TouchInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -29,6 +28,7 @@
 #include "game/screens/UIGameOver.h"
 #include "game/screens/UIInGame.h"
 #include "game/screens/UIMainScreen.h"
+#include "game/ui/UIBuilder.h"
 
 namespace lurk {
 namespace {

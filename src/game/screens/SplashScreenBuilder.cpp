@@ -1,15 +1,14 @@
 // The splash: the game's name on the night background while the start-up runs.
-#include "app/scene/SceneScreens.h"
-#include "app/scene/UIBuilder.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/screens/GameUIManager.h"
+#include "game/screens/ScreenBuilders.h"
+#include "game/ui/UIBuilder.h"
 
 namespace lurk {
 
-void BuildSplashScreen(SceneUI& ui) {
+UIAnimation* MakeSplashScreen(GameObject* canvas) {
   using namespace ui;
-  GameObject* root = Node(ui.canvas, "Splash", Anchor::Fill(), {0, 0}, {0, 0});
+  GameObject* root = Node(canvas, "Splash", Anchor::Fill(), {0, 0}, {0, 0});
   Fill(root, kNight);
   UIAnimation* anim = Animated(root, UIAnimation::NavigationType::None, UIAnimation::Type::FadeIn,
                                UIAnimation::Type::FadeOut, 0.25f, 0.3f);
@@ -20,7 +19,7 @@ void BuildSplashScreen(SceneUI& ui) {
   Label(sub, "Text", "one of them is not crew", 56, kWhite, 3.0f);
   GameObject* hint = Node(root, "Hint", Anchor::At(0.5f, 0.12f), {0, 0}, {1000, 100});
   Label(hint, "Text", "Loading...", 48, kGrey, 0.0f);
-  ui.flow->splashScreen = anim;
+  return anim;
 }
 
 }  // namespace lurk

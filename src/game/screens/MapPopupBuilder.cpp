@@ -5,8 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/scene/SceneScreens.h"
-#include "app/scene/UIBuilder.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/render/Camera.h"
@@ -16,8 +14,9 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/CameraController.h"
-#include "game/screens/GameUIManager.h"
 #include "game/screens/PopupMap.h"
+#include "game/screens/ScreenBuilders.h"
+#include "game/ui/UIBuilder.h"
 
 namespace lurk {
 
@@ -62,10 +61,10 @@ void FrameStage(Camera& camera, Scene& scene) {
 
 }  // namespace
 
-void BuildMapPopup(SceneUI& ui) {
+UIAnimation* MakeMapPopup(GameObject* canvas) {
   using namespace ui;
-  Scene& scene = ui.canvas->scene();
-  GameObject* root = Node(ui.canvas, "PopupMap", Anchor::Fill(), {0, 0}, {0, 0});
+  Scene& scene = canvas->scene();
+  GameObject* root = Node(canvas, "PopupMap", Anchor::Fill(), {0, 0}, {0, 0});
   // Dark enough that the controls underneath do not compete with the map.
   Fill(root, {0.02f, 0.03f, 0.08f, 0.82f});
   UIAnimation* anim = Animated(root, UIAnimation::NavigationType::Popup, UIAnimation::Type::FadeIn,
@@ -99,7 +98,7 @@ void BuildMapPopup(SceneUI& ui) {
   close->onClick.SetListener([panel] {
     if (panel) panel->Hide();
   });
-  ui.flow->popupMap = anim;
+  return anim;
 }
 
 }  // namespace lurk

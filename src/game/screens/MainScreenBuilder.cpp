@@ -2,8 +2,6 @@
 // the settings and, in the top-left corner, the hidden button of the developer mode.
 #include <string>
 
-#include "app/scene/SceneScreens.h"
-#include "app/scene/UIBuilder.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
@@ -14,15 +12,17 @@
 #include "game/data/DataManager.h"
 #include "game/data/UserData.h"
 #include "game/look/FigureTurntable.h"
-#include "game/screens/GameUIManager.h"
+#include "game/screens/ScreenBuilders.h"
 #include "game/screens/UIMainScreen.h"
+#include "game/ui/UIBuilder.h"
 #include "game/ui/UIManager.h"
 
 namespace lurk {
 
-void BuildMainScreen(SceneUI& ui) {
+MainScreenParts MakeMainScreen(GameObject* canvas) {
   using namespace ui;
-  GameObject* root = Node(ui.canvas, "MainScreen", Anchor::Fill(), {0, 0}, {0, 0});
+  MainScreenParts parts;
+  GameObject* root = Node(canvas, "MainScreen", Anchor::Fill(), {0, 0}, {0, 0});
   Fill(root, kNight);
   UIAnimation* anim = Animated(root, UIAnimation::NavigationType::Screen, UIAnimation::Type::FadeIn,
                                UIAnimation::Type::FadeOut, 0.25f, 0.2f);
@@ -38,7 +38,7 @@ void BuildMainScreen(SceneUI& ui) {
   turntable->image->raycastTarget = false;
   GameObject* progress = Node(root, "Progress", Anchor::At(0.5f, 0.49f), {0, 0}, {1000, 70});
   turntable->progress = Label(progress, "Text", "", 48, kGold, 3.0f);
-  // The balance at the top right is the coin service's display (app/scene/CoinDisplay.cpp).
+  // The balance at the top right is the coin service's display (CoinDisplayBuilder.cpp).
 
   Button* play =
       TextButton(root, "PlayButton", Anchor::At(0.5f, 0.41f), {0, 0}, {640, 220}, kPlay, "PLAY", 110);
@@ -54,15 +54,15 @@ void BuildMainScreen(SceneUI& ui) {
   // The shop screens wire these two to their popups.
   skins->onClick.SetListener([] { Log::Warning("[MainScreen] No skin shop in this scene"); });
   weapons->onClick.SetListener([] { Log::Warning("[MainScreen] No weapon shop in this scene"); });
-  ui.skinButton = skins;
-  ui.weaponButton = weapons;
-  ui.settingsButton = settings;  // the settings popup opens from it
+  parts.skinButton = skins;
+  parts.weaponButton = weapons;
+  parts.settingsButton = settings;  // the settings popup opens from it
 
   // Ten taps here reveal the developer mode.
   GameObject* hidden = Node(root, "DebugButton", Anchor::At(0.5f, 0.0f), {0, 60}, {300, 120});
   Fill(hidden, kClear);
   hidden->AddComponent<Button>();
-  ui.debugButton = hidden;
+  parts.debugButton = hidden;
 
   GameObject* version = Node(root, "Version", Anchor::At(0.5f, 0.0f), {0, 60}, {600, 60});
   Text* versionText = Label(version, "Text", "", 36, kGrey, 0.0f);
@@ -72,7 +72,8 @@ void BuildMainScreen(SceneUI& ui) {
   main->playBtn = play;
   main->adsBtn = gift;
   main->anim = anim;
-  ui.flow->mainScreen = main;
+  parts.screen = main;
+  return parts;
 }
 
 }  // namespace lurk

@@ -2,8 +2,6 @@
 // log panel's switch, sharing the log, a rating test button, the auto-play switch and the frame
 // rate figures, and below it the log panel with the in-app log, newest line first. The mode is
 // revealed by ten taps on the main screen's hidden button.
-#include "app/scene/SceneScreens.h"
-#include "app/scene/UIBuilder.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -15,6 +13,8 @@
 #include "game/diagnostics/FPSCounter.h"
 #include "game/diagnostics/FPSDisplay.h"
 #include "game/diagnostics/PopupRating.h"
+#include "game/screens/ScreenBuilders.h"
+#include "game/ui/UIBuilder.h"
 
 namespace lurk {
 
@@ -72,13 +72,12 @@ void Fps(GameObject* bar) {
 
 }  // namespace
 
-void BuildDebugPanel(SceneUI& ui) {
+DebugMode* MakeDebugPanel(GameObject* canvas, GameObject* debugButton) {
   // The object's name is the settings key of the stored mode.
-  GameObject* root = Node(ui.canvas, "DebugMode", Anchor::Fill(), {0, 0}, {0, 0});
+  GameObject* root = Node(canvas, "DebugMode", Anchor::Fill(), {0, 0}, {0, 0});
   root->SetActive(false);
   auto* debug = root->AddComponent<DebugMode>();
-  if (ui.debugButton != nullptr)
-    debug->buttonDebugModeButton = Ref<Button>(ui.debugButton->GetComponent<Button>());
+  if (debugButton != nullptr) debug->buttonDebugModeButton = Ref<Button>(debugButton->GetComponent<Button>());
 
   GameObject* bar = Node(root, "DevBar", Anchor::At(0.5f, 1.0f), {0, -370}, {1032, 270});
   // Drawn at nine tenths so it fits the narrowest canvas (tall phones, under 980 units wide).
@@ -119,6 +118,7 @@ void BuildDebugPanel(SceneUI& ui) {
 
   debug->debugGroup = {bar, area};
   root->SetActive(true);
+  return debug;
 }
 
 }  // namespace lurk

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "app/scene/SceneScreens.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
@@ -16,6 +15,7 @@
 #include "game/screens/CoinManager.h"
 #include "game/screens/GameUIManager.h"
 #include "game/screens/PopupReward.h"
+#include "game/screens/ScreenBuilders.h"
 #include "game/screens/UIMainScreen.h"
 
 namespace lurk {
@@ -40,11 +40,11 @@ void TintGift(glm::vec4 color) {
 
 }  // namespace
 
-void ConnectRewardPopup(SceneUI& ui) {
+void ConnectRewardOffers(GameUIManager* flow) {
   glm::vec4 coinTint{1.0f};
   if (PopupReward::instance != nullptr && PopupReward::instance->giftCover != nullptr)
     coinTint = PopupReward::instance->giftCover->color;
-  if (UIMainScreen* main = ui.flow->mainScreen) {
+  if (UIMainScreen* main = flow->mainScreen) {
     main->showCoinOffer = [coinTint](const std::string& title, const std::string& description,
                                      UIMainScreen::Callback claim) {
       if (PopupReward::instance == nullptr) {
@@ -65,7 +65,6 @@ void ConnectRewardPopup(SceneUI& ui) {
       }
     };
   }
-  GameUIManager* flow = ui.flow;
   flow->showSpecialOffer = [](const GameUIManager::SpecialOffer& offer) {
     if (PopupReward::instance == nullptr) {
       if (offer.onHide) offer.onHide();

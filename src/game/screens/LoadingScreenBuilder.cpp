@@ -1,7 +1,5 @@
 // The loading screen: a round timer and a bar filling with the progress, the percentage and the
 // status line. The preparation behind it lives on the same object.
-#include "app/scene/SceneScreens.h"
-#include "app/scene/UIBuilder.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/ui/Image.h"
@@ -10,13 +8,15 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/screens/LoadGameContent.h"
+#include "game/screens/ScreenBuilders.h"
 #include "game/screens/UILoadGame.h"
+#include "game/ui/UIBuilder.h"
 
 namespace lurk {
 
-void BuildLoadingScreen(SceneUI& ui) {
+UILoadGame* MakeLoadingScreen(GameObject* canvas) {
   using namespace ui;
-  GameObject* root = Node(ui.canvas, "Loading", Anchor::Fill(), {0, 0}, {0, 0});
+  GameObject* root = Node(canvas, "Loading", Anchor::Fill(), {0, 0}, {0, 0});
   Fill(root, kNight);
   UIAnimation* anim = Animated(root, UIAnimation::NavigationType::Screen, UIAnimation::Type::FadeIn,
                                UIAnimation::Type::FadeOut, 0.2f, 0.25f);
@@ -63,7 +63,8 @@ void BuildLoadingScreen(SceneUI& ui) {
   loading->processSlider = slider;
   loading->anim = anim;
   // The preparation runs on an object of its own: hiding the panel must not stop it.
-  ui.canvas->scene().CreateGameObject("LoadGameContent")->AddComponent<LoadGameContent>();
+  canvas->scene().CreateGameObject("LoadGameContent")->AddComponent<LoadGameContent>();
+  return loading;
 }
 
 }  // namespace lurk

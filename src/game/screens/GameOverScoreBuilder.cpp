@@ -1,19 +1,13 @@
-// The result screen: win, lose and continue panels, the payout and the next actions, and the
-// attempt's running score with its combo under the gift bar.
-#include "app/scene/SceneScreens.h"
-#include "app/scene/UIBuilder.h"
+// The result screen's running score of the attempt, with its combo, under the gift bar.
 #include "engine/object/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/screens/GameUIManager.h"
 #include "game/screens/ScreenBuilders.h"
-#include "game/screens/UIGameOver.h"
 #include "game/screens/UIScore.h"
+#include "game/ui/UIBuilder.h"
 
 namespace lurk {
 
-namespace {
-
-void BuildScore(GameObject* screen) {
+UIScore* MakeGameOverScore(GameObject* screen) {
   using namespace ui;
   // One line: "SCORE 1234", and the stage's best beside it for the player to beat.
   GameObject* root = Node(screen, "Score", Anchor::At(0.5f, 0.5f), {0, -370}, {900, 90});
@@ -31,21 +25,7 @@ void BuildScore(GameObject* screen) {
   score->bestText = Label(best, "Text", "", 40, {0.85f, 0.88f, 0.95f, 1.0f}, 3.0f);
   score->bestText->alignment = TextAnchor::MiddleLeft;
   score->bestText->gameObject()->SetActive(false);
-}
-
-}  // namespace
-
-void BuildGameOverScreen(SceneUI& ui) {
-  UIGameOver* screen = MakeGameOverScreen(ui.canvas);
-  BuildScore(screen->gameObject());
-  ui.flow->gameOverScreen = screen->anim;
-  Ref<UIGameOver> ref(screen);
-  ui.flow->showGameOver = [ref](GameState state, const Payload& data) {
-    if (UIGameOver* s = ref.Get()) s->Show(state, data);
-  };
-  ui.flow->hideGameOver = [ref] {
-    if (UIGameOver* s = ref.Get()) s->Hide(nullptr);
-  };
+  return score;
 }
 
 }  // namespace lurk

@@ -1,21 +1,18 @@
 // The settings popup: music, sound and vibration switches, each remembered across launches.
-#include "app/scene/SceneScreens.h"
-#include "app/scene/UIBuilder.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/screens/ScreenBuilders.h"
+#include "game/ui/UIBuilder.h"
 #include "game/ui/UIVibrate.h"
 #include "game/util/OnOffToggle.h"
 
 namespace lurk {
 
 namespace {
-
-// The popup of the scene built last (a panel enters the screen registry only once it has played).
-Ref<UIAnimation> settingsPopup;
 
 // One row: the name on the left, a switch on the right (green knob when on).
 Toggle* SwitchRow(GameObject* box, const std::string& name, const std::string& caption, float y) {
@@ -54,9 +51,9 @@ void Bind(OnOffToggle* setting, Toggle* control) {
 
 }  // namespace
 
-void BuildSettingsPopup(SceneUI& ui) {
+UIAnimation* MakeSettingsPopup(GameObject* canvas, OnOffToggle* music, OnOffToggle* sound) {
   using namespace ui;
-  GameObject* root = Node(ui.canvas, "Settings", Anchor::Fill(), {0, 0}, {0, 0});
+  GameObject* root = Node(canvas, "Settings", Anchor::Fill(), {0, 0}, {0, 0});
   Fill(root, {0.02f, 0.03f, 0.08f, 0.7f});
   UIAnimation* anim = Animated(root, UIAnimation::NavigationType::Popup, UIAnimation::Type::FadeIn,
                                UIAnimation::Type::FadeOut, 0.25f, 0.2f);
@@ -64,8 +61,8 @@ void BuildSettingsPopup(SceneUI& ui) {
   Panel(box, kPanel, 48);
   GameObject* title = Node(box, "Title", Anchor::At(0.5f, 1.0f), {0, -100}, {800, 120});
   Label(title, "Text", "SETTINGS", 80, kGold, 4.0f);
-  Bind(ui.musicToggle, SwitchRow(box, "Music", "Music", -260));
-  Bind(ui.soundToggle, SwitchRow(box, "Sound", "Sound", -430));
+  Bind(music, SwitchRow(box, "Music", "Music", -260));
+  Bind(sound, SwitchRow(box, "Sound", "Sound", -430));
   Toggle* vibration = SwitchRow(box, "Vibration", "Vibration", -600);
   // The switch reads its stored state when it wakes: key and control are set before that.
   vibration->gameObject()->SetActive(false);
@@ -75,23 +72,11 @@ void BuildSettingsPopup(SceneUI& ui) {
   vibration->gameObject()->SetActive(true);
   Button* close =
       TextButton(box, "CloseButton", Anchor::At(0.5f, 0.0f), {0, 120}, {400, 140}, kRed, "CLOSE", 60);
-  settingsPopup = anim;
   Ref<UIAnimation> panel(anim);
   close->onClick.SetListener([panel] {
     if (panel) panel->Hide();
   });
-  if (ui.settingsButton != nullptr)
-    ui.settingsButton->onClick.SetListener([panel] {
-      if (panel) panel->Show(true);
-    });
-}
-
-bool ShowSettingsPopup() {
-  UIAnimation* popup = settingsPopup.Get();
-  if (popup == nullptr) return false;
-  if (popup->Status() == UIAnimStatus::IsHide || popup->Status() == UIAnimStatus::IsAnimationHide)
-    popup->Show(true);
-  return true;
+  return anim;
 }
 
 }  // namespace lurk

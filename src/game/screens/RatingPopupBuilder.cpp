@@ -1,13 +1,13 @@
 // The rating popup: title, message, five stars (one to three count as a low rating, four and five
 // as high) and a "later" button, over a dimmer, fading in and out.
-#include "app/scene/SceneScreens.h"
-#include "app/scene/UIBuilder.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/Text.h"
 #include "game/diagnostics/PopupRating.h"
+#include "game/screens/ScreenBuilders.h"
+#include "game/ui/UIBuilder.h"
 
 #include <string>
 
@@ -34,11 +34,11 @@ Button* Star(GameObject* row, int index) {
 
 }  // namespace
 
-void BuildRatingPopup(SceneUI& ui) {
+PopupRating* MakeRatingPopup(GameObject* canvas) {
   using namespace ui;
   // The component sits on an object that stays active, so it wires its buttons when the scene
   // starts; the popup itself below it shows and hides.
-  GameObject* root = Node(ui.canvas, "PopupRating", Anchor::Fill(), {0, 0}, {0, 0});
+  GameObject* root = Node(canvas, "PopupRating", Anchor::Fill(), {0, 0}, {0, 0});
   root->SetActive(false);
   auto* rating = root->AddComponent<PopupRating>();
   GameObject* popup = Node(root, "Popup", Anchor::Fill(), {0, 0}, {0, 0});
@@ -58,6 +58,7 @@ void BuildRatingPopup(SceneUI& ui) {
   rating->laterButton =
       TextButton(box, "LaterButton", Anchor::At(0.5f, 0.0f), {0, 120}, {380, 130}, kGrey, "Later", 56);
   root->SetActive(true);
+  return rating;
 }
 
 }  // namespace lurk

@@ -1,4 +1,4 @@
-#include "app/scene/UIBuilder.h"
+#include "game/ui/UIBuilder.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
