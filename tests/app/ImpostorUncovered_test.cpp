@@ -273,17 +273,29 @@ TEST(ImpostorUncovered, AlongTheWallsWithToastsUpNothingStaysOverTheImpostor) {
   }
 }
 
+std::vector<std::string> results;
+
+// The bot's thumb plays the same on every screen (it drags the same share of it), so the stage
+// takes about as long at every size.
 TEST(ImpostorUncovered, TheWinBotPlaysAStageWithNothingOverTheImpostor) {
+  std::vector<float> times;
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.name);
     ScreenRun run(s.pixels);
-    AttachStageRun(*run.world, "Stage_3", "win",
-                   [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    results.clear();
+    AttachStageRun(*run.world, "Stage_3", "win", [](const std::string& line) { results.push_back(line); });
     Watch watch;
     for (int i = 0; i < 60 * 90 && !run.world->quitRequested(); ++i) run.Step(&watch);
     EXPECT_GT(watch.framesLooked, 60 * 5);
     EXPECT_EQ(watch.Faults(), "") << "over the impostor at " << s.name;
+    ASSERT_FALSE(results.empty()) << "no result at " << s.name;
+    const std::string& line = results.front();
+    EXPECT_NE(line.find("outcome=complete"), std::string::npos) << line;
+    const std::size_t at = line.find("time=");
+    ASSERT_NE(at, std::string::npos) << line;
+    times.push_back(std::stof(line.substr(at + 5)));
   }
+  for (const float t : times) EXPECT_LT(t, times.front() * 1.5f + 2.0f) << "the win took " << t << " s here";
 }
 
 }  // namespace

@@ -209,11 +209,8 @@ void UIToast::Show(const std::string& mesIn, ToastType type, float timeAutoHide,
                 });
   } else {
     Status = UIAnimStatus::IsAnimationShow;
-    if (lane != nullptr) {
-      const GameState state = GameStateManager::CurrentState();
-      const bool inStage = state == GameState::Ready || state == GameState::Play || state == GameState::Pause;
-      lane->anchoredPosition.y = -(inStage ? playLaneTop : laneTop);
-    }
+    const GameState state = GameStateManager::CurrentState();
+    FitToStage(state == GameState::Ready || state == GameState::Play || state == GameState::Pause);
     RectTransform* strip = contentTransform;
     if (strip != nullptr) {
       strip->gameObject()->SetActive(true);
@@ -244,6 +241,22 @@ void UIToast::Show(const std::string& mesIn, ToastType type, float timeAutoHide,
   }
   autoHide_ = StartRoutine(AutoHide());
   if (deActive != nullptr) deActive->SetActive(type == ToastType::Loading);
+}
+
+void UIToast::FitToStage(bool inStage) {
+  RectTransform* strip = contentTransform;
+  RectTransform* text = message != nullptr ? message->GetComponent<RectTransform>() : nullptr;
+  if (fullWidth_ < 0.0f) {
+    fullWidth_ = strip != nullptr ? strip->sizeDelta.x : 0.0f;
+    fullMessageWidth_ = text != nullptr ? text->sizeDelta.x : 0.0f;
+  }
+  if (lane != nullptr) {
+    lane->anchoredPosition.x = inStage ? playShiftX : 0.0f;
+    lane->anchoredPosition.y = -(inStage ? playLaneTop : laneTop);
+  }
+  const float narrower = inStage && fullWidth_ > playWidth ? fullWidth_ - playWidth : 0.0f;
+  if (strip != nullptr) strip->sizeDelta.x = fullWidth_ - narrower;
+  if (text != nullptr) text->sizeDelta.x = fullMessageWidth_ - narrower;
 }
 
 Routine UIToast::AutoHide() {
