@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/shop/ShopBalance.h"
+#include "game/shop/ShopKind.h"
 #include "game/shop/ShopPopup.h"
 #include "game/ui/UIAnimation.h"
 #include "game/ui/UIKit.h"
@@ -90,9 +91,10 @@ GameObject* BuildCard(Scene& scene, Transform* holder, bool figure) {
   return root;
 }
 
-template <typename Popup, typename Btn>
-Popup* BuildShop(GameObject* canvas, const char* objectName, const char* title, bool figures) {
-  GameObject* root = Fill(canvas, objectName);
+template <typename Asset, typename Popup, typename Btn>
+Popup* BuildShop(GameObject* canvas) {
+  using Kind = ShopKind<Asset>;
+  GameObject* root = Fill(canvas, Kind::kObjectName);
   root->SetActive(false);  // fields first, then it wakes
   auto* popup = root->AddComponent<Popup>();
   auto* anim = root->AddComponent<UIAnimation>();
@@ -107,7 +109,7 @@ Popup* BuildShop(GameObject* canvas, const char* objectName, const char* title, 
   GameObject* sheet = Node(root, "Sheet", {0, 0}, {1, 0}, {0, 560}, {0, 1120});
   Panel(sheet, kSheet, 56);
   GameObject* heading = Node(sheet, "Title", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -100}, {700, 100});
-  ShopLabel(heading, 80, kGold)->SetText(title);
+  ShopLabel(heading, 80, kGold)->SetText(Kind::kTitle);
 
   GameObject* viewport = Node(sheet, "Viewport", {0, 0}, {1, 1}, {0, -70}, {-60, -200});
   viewport->AddComponent<RectMask2D>();
@@ -127,8 +129,8 @@ Popup* BuildShop(GameObject* canvas, const char* objectName, const char* title, 
   scroll->viewport = viewport->GetComponent<RectTransform>();
   scroll->horizontal = false;
   popup->stagesRect = itemsRect;
-  popup->uiBtnPrefab = [figures](Scene& scene, Transform* holder) {
-    return BuildCard<Btn>(scene, holder, figures);
+  popup->uiBtnPrefab = [](Scene& scene, Transform* holder) {
+    return BuildCard<Btn>(scene, holder, Kind::kFigures);
   };
 
   const glm::vec2 top{0.0f, 1.0f};
@@ -156,12 +158,10 @@ Popup* BuildShop(GameObject* canvas, const char* objectName, const char* title, 
 
 }  // namespace
 
-PopupSkin* BuildSkinPopup(GameObject* canvas) {
-  return BuildShop<PopupSkin, UISkinBtn>(canvas, "PopupSkin", "SKINS", true);
-}
+PopupSkin* BuildSkinPopup(GameObject* canvas) { return BuildShop<SkinsAsset, PopupSkin, UISkinBtn>(canvas); }
 
 PopupWeapon* BuildWeaponPopup(GameObject* canvas) {
-  return BuildShop<PopupWeapon, UIWeaponBtn>(canvas, "PopupWeapon", "WEAPONS", false);
+  return BuildShop<WeaponsAsset, PopupWeapon, UIWeaponBtn>(canvas);
 }
 
 }  // namespace lurk
