@@ -31,3 +31,6 @@ include(${CMAKE_CURRENT_LIST_DIR}/FontAssets.cmake)
 
 # ---- UI atlas (see IconAssets.cmake) ----
 include(${CMAKE_CURRENT_LIST_DIR}/IconAssets.cmake)
+
+# ---- Stage navigation meshes (see NavMeshAssets.cmake) ----
+include(${CMAKE_CURRENT_LIST_DIR}/NavMeshAssets.cmake)

@@ -1,9 +1,12 @@
 #include "engine/nav/NavMeshWorld.h"
 
 #include <DetourCrowd.h>
+#include <DetourProximityGrid.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -253,3 +256,45 @@ void NavMeshWorld::Update(float dt) {
 }
 
 }  // namespace lurk
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// The crowd asks its proximity grid for the agents near each agent every update. The library's
+// own query checks every id it finds against all ids found so far, which in a crowded room (32
+// agents in range) is most of the crowd's neighbour search. The crowd calls the query through the
+// dynamic linker, so this definition takes its place: the same cells in the same order, the same
+// ids in the same order (tested against the library's own), with the ids seen kept in a bit set.
+int dtProximityGrid::queryItems(const float minx, const float miny, const float maxx, const float maxy,
+                                unsigned short* ids, const int maxIds) const {
+  if (maxIds <= 0) return 0;
+  const int x0 = static_cast<int>(std::floor(minx * m_invCellSize));
+  const int y0 = static_cast<int>(std::floor(miny * m_invCellSize));
+  const int x1 = static_cast<int>(std::floor(maxx * m_invCellSize));
+  const int y1 = static_cast<int>(std::floor(maxy * m_invCellSize));
+  constexpr unsigned kSeenIds = 512;  // the crowd's ids are agent indices, far below this
+  std::array<std::uint64_t, kSeenIds / 64> seen{};
+  int n = 0;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      // The grid's own bucket of the cell (the hash its items were added with), wrapping as
+      // unsigned arithmetic does rather than overflowing an int.
+      const unsigned hash = (static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u);
+      const auto bucket = static_cast<int>(hash & static_cast<unsigned>(m_bucketsSize - 1));
+      for (unsigned short i = m_buckets[bucket]; i != 0xffff; i = m_pool[i].next) {
+        const Item& item = m_pool[i];
+        if (item.x != x || item.y != y) continue;
+        if (item.id < kSeenIds) {
+          std::uint64_t& word = seen[item.id / 64];
+          const std::uint64_t bit = std::uint64_t{1} << (item.id % 64);
+          if ((word & bit) != 0) continue;
+          word |= bit;
+        } else if (std::find(ids, ids + n, item.id) != ids + n) {
+          continue;
+        }
+        ids[n++] = item.id;
+        if (n == maxIds) return n;  // full: nothing after this could be added
+      }
+    }
+  }
+  return n;
+}
+#endif

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include <box2d/b2_timer.h>
@@ -438,12 +439,19 @@ void PhysicsWorld::SyncBeforeStep() {
     const Transform* parent = t.parent();
     glm::vec3 p = t.localPosition;
     glm::quat rotation = t.localRotation;
+    b.scale = t.localScale;
     if (parent != nullptr) {
       const ParentPoses::Pose up = poses.Of(*parent);
       p = glm::vec3(up.matrix * glm::vec4(t.localPosition, 1.0f));
       rotation = up.rotation * t.localRotation;
+      b.scale = up.scale * t.localScale;
     }
-    const float angle = PlaneAngle(rotation);
+    // Compared bit for bit: a sign of zero can flip the arc tangent's answer.
+    if (std::memcmp(&rotation, &b.yawOf, sizeof rotation) != 0) {
+      b.yawOf = rotation;
+      b.yaw = PlaneAngle(rotation);
+    }
+    const float angle = b.yaw;
     if (std::abs(p.x - b.x) > kEps || std::abs(p.z - b.z) > kEps || std::abs(angle - b.angle) > kEps) {
       b.x = p.x;
       b.z = p.z;
@@ -452,10 +460,7 @@ void PhysicsWorld::SyncBeforeStep() {
     }
   }
   for (Collider* c : colliders_) {
-    const Transform& t = c->gameObject()->transform();
-    glm::vec3 scale = t.localScale;
-    if (const Transform* parent = t.parent(); parent != nullptr)
-      scale = poses.Of(*parent).scale * t.localScale;
+    const glm::vec3& scale = c->body_->scale;  // a collider's body is its own object's
     if (c->isTrigger != c->builtTrigger_) {
       SettleKind(*c->body_);  // a trigger turned solid needs Box2D, and the other way round
       BuildFixtures(*c);

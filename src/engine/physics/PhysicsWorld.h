@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/object/Ref.h"
@@ -43,6 +44,11 @@ struct PhysicsBody {
   Rigidbody* rigidbody = nullptr;
   std::vector<Collider*> colliders;
   float x = 0.0f, z = 0.0f, angle = 0.0f;  // pose last given to or taken from the body
+  // The last rotation turned into a plane angle, and that angle: a body that does not turn
+  // (most of them, most steps) needs no arc tangent.
+  glm::quat yawOf{0.0f, 0.0f, 0.0f, 0.0f};
+  float yaw = 0.0f;
+  glm::vec3 scale{1.0f};  // the object's scale in the world, as of this step's sync
 };
 
 class PhysicsWorld {

@@ -107,6 +107,7 @@ bool AutoPlayer::PressClean() {
 
 void AutoPlayer::BuildGrid() {
   grid_ = Grid{};
+  planValid_ = false;
   GameCoreManager* core = GameCoreManager::instance;
   NavMeshWorld* nav = world().GetService<NavMeshWorld>();
   if (core == nullptr || core->currentStageConfig == nullptr || nav == nullptr) return;
@@ -133,6 +134,10 @@ void AutoPlayer::BuildGrid() {
       grid_.walkable[static_cast<std::size_t>(z * grid_.w + x)] = hit ? 1 : 0;
     }
   }
+  // Each index's column and row, so that the search divides by nothing.
+  cellAt_.resize(n);
+  for (std::size_t i = 0; i < n; ++i)
+    cellAt_[i] = {static_cast<int>(i) % grid_.w, static_cast<int>(i) / grid_.w};
   cost_.assign(n, 0);
   parent_.assign(n, -1);
   via_.assign(n, -1);
@@ -237,19 +242,36 @@ glm::vec3 AutoPlayer::AimAlongPath(const glm::vec3& me, const glm::vec3& target)
     if (Flat(me, vent.at) > vent.clear - 0.1f && Flat(me, before) < 0.8f) return vent.at;
   }
   const glm::ivec2 here = NearestFree(CellOf(me));
+  // The farthest cell in a straight line: looking from the far end, the first one seen is it.
   std::size_t pick = 1;
-  for (std::size_t i = 1; i < path_.size() && i < 24 && i < jump; ++i) {
-    if (StraightLine(here, path_[i])) pick = i;
+  for (std::size_t i = std::min({path_.size(), std::size_t{24}, jump}); i-- > 1;) {
+    if (StraightLine(here, path_[i])) {
+      pick = i;
+      break;
+    }
   }
   if (jump < path_.size()) return CenterOf(path_[std::min(pick, jump - 1)]);
   return pick + 1 >= path_.size() ? target : CenterOf(path_[pick]);
 }
 
 bool AutoPlayer::PlanPath(const glm::vec3& from, const glm::vec3& to) {
-  path_.clear();
-  if (grid_.w == 0) return false;
+  if (grid_.w == 0) {
+    path_.clear();
+    return false;
+  }
   const glm::ivec2 start = NearestFree(CellOf(from));
   const glm::ivec2 goal = NearestFree(CellOf(to));
+  // The grid does not change during a stage: the same two cells give the same path as last time.
+  if (planValid_ && start == planStart_ && goal == planGoal_) return planFound_;
+  planValid_ = true;
+  planStart_ = start;
+  planGoal_ = goal;
+  planFound_ = SearchPath(start, goal);
+  return planFound_;
+}
+
+bool AutoPlayer::SearchPath(glm::ivec2 start, glm::ivec2 goal) {
+  path_.clear();
   if (!grid_.Free(start.x, start.y) || !grid_.Free(goal.x, goal.y)) return false;
   const int w = grid_.w;
   std::fill(cost_.begin(), cost_.end(), std::numeric_limits<int>::max());
@@ -263,7 +285,8 @@ bool AutoPlayer::PlanPath(const glm::vec3& from, const glm::vec3& to) {
   const bool ventLinks = !vents_.empty();
   auto heuristic = [&](int i) {
     if (ventLinks) return 0;
-    const int dx = std::abs(i % w - goal.x), dz = std::abs(i / w - goal.y);
+    const glm::ivec2 c = cellAt_[static_cast<std::size_t>(i)];
+    const int dx = std::abs(c.x - goal.x), dz = std::abs(c.y - goal.y);
     return 10 * std::max(dx, dz) + 4 * std::min(dx, dz);
   };
   auto worse = [&](int a, int b) {
@@ -284,7 +307,7 @@ bool AutoPlayer::PlanPath(const glm::vec3& from, const glm::vec3& to) {
     const int i = open_.back();
     open_.pop_back();
     if (i == g) break;
-    const int cx = i % w, cz = i / w;
+    const int cx = cellAt_[static_cast<std::size_t>(i)].x, cz = cellAt_[static_cast<std::size_t>(i)].y;
     for (int dz = -1; dz <= 1; ++dz) {
       for (int dx = -1; dx <= 1; ++dx) {
         if (dx == 0 && dz == 0) continue;

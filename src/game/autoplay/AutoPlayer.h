@@ -86,6 +86,7 @@ class AutoPlayer : public Component {
   bool StraightLine(glm::ivec2 a, glm::ivec2 b) const;
   glm::vec3 AimAlongPath(const glm::vec3& me, const glm::vec3& target) const;
   bool PlanPath(const glm::vec3& from, const glm::vec3& to);
+  bool SearchPath(glm::ivec2 start, glm::ivec2 goal);
   EnemyController* ChooseVictim() const;
   // The attack button over the victim while it can be pressed, else null.
   Button* AttackButton(EnemyController* victim) const;
@@ -122,9 +123,15 @@ class AutoPlayer : public Component {
   std::vector<std::int16_t> via_;      // per cell: the vent the plan took to reach it, or -1
   std::vector<std::int16_t> pathVia_;  // beside path_: the vent taken into that cell, or -1
   std::vector<glm::ivec2> path_;
+  std::vector<glm::ivec2> cellAt_;  // per index: its column and row
   std::vector<int> cost_;
   std::vector<int> parent_;
   std::vector<int> open_;
+  // The cells the kept path was planned between, and whether one was found.
+  bool planValid_ = false;
+  bool planFound_ = false;
+  glm::ivec2 planStart_{0};
+  glm::ivec2 planGoal_{0};
   bool playing_ = false;
   bool fingerDown_ = false;
   bool cleanPending_ = false;

@@ -505,6 +505,10 @@ StageLoadResult StageLoader::LoadText(Scene& scene, std::string_view text, std::
   return r;
 }
 
+std::string StageLoader::BakedNavMeshId(std::string_view stageId) {
+  return "stages/" + std::string(stageId) + ".nav";
+}
+
 StageLoadResult StageLoader::LoadFile(Scene& scene, const std::string& path, Transform* parent) {
   // Only a regular file: a FIFO or a device would block or never end.
   std::string text;
@@ -518,7 +522,14 @@ StageLoadResult StageLoader::LoadResource(Scene& scene, std::string_view stageId
   const std::string id = "stages/" + std::string(stageId);
   const std::shared_ptr<TextAsset> asset = Resources::LoadText(id);
   if (!asset) return Refuse(id, "not found");
-  return LoadText(scene, asset->text, id, parent);
+  StageLoadResult r = LoadText(scene, asset->text, id, parent);
+  // A shipped stage's mesh was made by the build's stage step; a file checked or tried out is
+  // built from what it says.
+  if (r.ok()) {
+    if (NavMeshSurface* surface = r.root->GetComponentInChildren<NavMeshSurface>(true))
+      surface->bakedId = BakedNavMeshId(r.root->name);
+  }
+  return r;
 }
 
 }  // namespace lurk

@@ -31,6 +31,8 @@ class StageLoader {
   static StageLoadResult LoadText(Scene& scene, std::string_view text, std::string_view source,
                                   Transform* parent = nullptr);
   static StageLoadResult LoadFile(Scene& scene, const std::string& path, Transform* parent = nullptr);
+  // The resource id of a stage's navigation mesh made at build time ("stages/<id>.nav", a .bytes file).
+  static std::string BakedNavMeshId(std::string_view stageId);
   // The packaged template "stages/<stageId>" (ids are names, not paths).
   static StageLoadResult LoadResource(Scene& scene, std::string_view stageId, Transform* parent = nullptr);
 };

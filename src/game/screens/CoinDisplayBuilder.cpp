@@ -7,6 +7,7 @@
 #include "game/screens/CoinManager.h"
 #include "game/screens/CountingText.h"
 #include "game/screens/ScreenBuilders.h"
+#include "game/ui/SeeThroughOverImpostor.h"
 #include "game/ui/UIKit.h"
 
 namespace lurk {
@@ -16,6 +17,7 @@ using namespace kit;
 CoinManager* MakeCoinDisplay(GameObject* canvas) {
   GameObject* root = Node(canvas, "CoinDisplay", {1, 1}, {1, 1}, {-200, -110}, {340, 110});
   Panel(root, WithAlpha(kInk, 0.8f), 40)->raycastTarget = false;
+  SeeThroughOverImpostor::Mark(root);
   GameObject* icon = Node(root, "Icon", {0, 0.5f}, {0, 0.5f}, {55, 0}, {90, 90});
   auto* iconImage = icon->AddComponent<Image>();
   iconImage->sprite = ProceduralSprites::Icon("coin");

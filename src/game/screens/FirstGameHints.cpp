@@ -228,8 +228,14 @@ void FirstGameHints::Show(Hint hint, GameObject* target) {
     group->gameObject()->SetActive(true);
   }
   if (target == nullptr) return;
-  // A ring a little larger than the button, drawn over it, letting every touch through.
+  // A ring a little larger than the button's picture (not its touch area, which on a KILL button
+  // is wider than the disc and would leave the ring floating far out), drawn over it, letting
+  // every touch through.
   const auto* rect = target->GetComponent<RectTransform>();
+  if (const auto* button = target->GetComponent<Button>();
+      button != nullptr && button->targetGraphic != nullptr) {
+    if (const auto* picture = button->targetGraphic->GetComponent<RectTransform>()) rect = picture;
+  }
   const glm::vec2 size = rect != nullptr ? rect->sizeDelta : glm::vec2(150.0f);
   GameObject* ring = scene().CreateGameObject("HintRing", &target->transform());
   auto* rt = ring->AddComponent<RectTransform>();

@@ -14,6 +14,7 @@
 #include "game/screens/ScreenBuilders.h"
 #include "game/screens/StageNameBanner.h"
 #include "game/screens/UIInGame.h"
+#include "game/ui/SeeThroughOverImpostor.h"
 #include "game/ui/UIAnimation.h"
 #include "game/ui/UIKit.h"
 
@@ -47,8 +48,10 @@ UIInGame* MakeInGameScreen(GameObject* canvas) {
 
   // Under the first game's hint line and over the cheer, so the three never overlap at the start.
   GameObject* nameNode = Node(root, "StageName", {0.5f, 1.0f}, {0.5f, 1.0f}, {-90, -590}, {780, 90});
-  screen->stageName = Label(nameNode, 64, kWhite);
   nameNode->AddComponent<StageNameBanner>();  // shown once, at the start
+  GameObject* nameLabel = Fill(nameNode, "Label");
+  screen->stageName = Label(nameLabel, 64, kWhite);
+  SeeThroughOverImpostor::Mark(nameLabel);
 
   screen->pauseButton = RoundButton(root, "PauseButton", {0, 1}, {110, -110}, 150, kGrey, "II", 64);
 
@@ -87,6 +90,7 @@ UIInGame* MakeInGameScreen(GameObject* canvas) {
   Panel(line, {0.04f, 0.05f, 0.1f, 0.78f}, 36)->raycastTarget = false;
   hints->label = LabelIn(line, "", 40, kWhite);
   hints->label->raycastTarget = false;
+  SeeThroughOverImpostor::Mark(hintsNode, line->GetComponent<RectTransform>());
   hints->cleanButton = screen->cleanButton;
   hints->lightButton = screen->lightButton;
   hints->mapButton = screen->mapButton;

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/screens/UIInfo.h"
+#include "game/ui/SeeThroughOverImpostor.h"
 
 namespace lurk {
 
@@ -44,6 +45,7 @@ Text* Readout(GameObject* parent, const char* name, float x, glm::vec4 color, co
   t->color = color;
   t->outlineWidth = 3.0f;
   t->raycastTarget = false;
+  SeeThroughOverImpostor::Mark(go);
   return t;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/ui/JoystickView.h"
 #include "game/ui/PopupMessage.h"
+#include "game/ui/SeeThroughOverImpostor.h"
 #include "game/ui/ToastCenter.h"
 #include "game/ui/UIAnimation.h"
 #include "game/ui/UIKit.h"
@@ -48,6 +49,7 @@ void BuildToast(GameObject* canvas) {
   strip->GetComponent<RectTransform>()->pivot = {0.5f, 1.0f};
   toast->contentTransform = strip->GetComponent<RectTransform>();
   GameObject* content = Node(strip, "Content", {0, 0}, {1, 1}, {0, -15}, {0, -30});
+  SeeThroughOverImpostor::Mark(strip, content->GetComponent<RectTransform>());
   Panel(content, kPanel, 40);
   toast->contents = content->AddComponent<CanvasGroup>();
   // Up while a loading toast shows: a thin busy line under the message. It takes no taps, so
@@ -109,6 +111,7 @@ void BuildToastCenter(GameObject* canvas) {
   GameObject* text = Node(root, "Message", {0, 0}, {1, 1}, {0, 0}, {0, 0});
   toast->message = Label(text, 130, toast->textColor, 7.0f);
   toast->message->raycastTarget = false;
+  SeeThroughOverImpostor::Mark(text);
 }
 
 }  // namespace
@@ -117,6 +120,7 @@ GameObject* BuildInterfaceRoot(World& world) {
   GameObject* canvas = world.scene().CreateGameObject("Canvas");
   canvas->AddComponent<Canvas>();
   canvas->AddComponent<UIManager>();
+  canvas->AddComponent<SeeThroughOverImpostor>();  // before the pieces it fades are built
   GameObject* joystick = Node(canvas, "Joystick", {0, 0}, {1, 1}, {0, 0}, {0, 0});
   joystick->AddComponent<JoystickView>();
   BuildPopup(canvas);
