@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CTEST_JOBS ?= $(JOBS)
 
-.PHONY: deps run build release dev test asan-test ci-sanitize bench format format-check lint fuzz clean screens web web-serve web-test
+.PHONY: deps run build release dev test engine-test asan-test ci-sanitize bench format format-check lint fuzz clean screens web web-serve web-test
 
 deps:
 	@scripts/install-deps
@@ -23,6 +23,14 @@ run: release
 test: dev format-check
 	cd build/dev && ctest --output-on-failure -j $(CTEST_JOBS) --no-tests=error
 	SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ./build/dev/lurk --headless --frames 600 --data-dir build/dev/smoke-data
+
+# The engine alone: configures only the engine's libraries and tests (no game, no app) in
+# build/engine, builds them with warnings as errors and runs the tests.
+engine-test: deps
+	@cmake -S . -B build/engine -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLURK_WERROR=ON -DLURK_ENGINE_ONLY=ON \
+	  -DLURK_BENCH=OFF >/dev/null
+	@cmake --build build/engine -j $(JOBS)
+	cd build/engine && ctest --output-on-failure -j $(CTEST_JOBS) --no-tests=error
 
 asan-test: deps
 	@cmake --preset asan >/dev/null

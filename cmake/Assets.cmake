@@ -24,7 +24,9 @@ add_custom_command(
   COMMENT "Synthesising sounds and music into assets/Sounds and assets/tracks"
   VERBATIM)
 add_custom_target(lurk_sounds ALL DEPENDS ${LURK_SOUND_STAMP})
-add_dependencies(lurk lurk_sounds)
+if(TARGET lurk)
+  add_dependencies(lurk lurk_sounds)
+endif()
 
 # ---- UI font (see FontAssets.cmake) ----
 include(${CMAKE_CURRENT_LIST_DIR}/FontAssets.cmake)
@@ -32,5 +34,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/FontAssets.cmake)
 # ---- UI atlas (see IconAssets.cmake) ----
 include(${CMAKE_CURRENT_LIST_DIR}/IconAssets.cmake)
 
-# ---- Stage navigation meshes (see NavMeshAssets.cmake) ----
-include(${CMAKE_CURRENT_LIST_DIR}/NavMeshAssets.cmake)
+# ---- Stage navigation meshes (see NavMeshAssets.cmake; the baker is built with the game) ----
+if(NOT LURK_ENGINE_ONLY)
+  include(${CMAKE_CURRENT_LIST_DIR}/NavMeshAssets.cmake)
+endif()

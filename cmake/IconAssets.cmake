@@ -16,7 +16,9 @@ add_custom_command(
   VERBATIM)
 add_custom_target(lurk_ui_atlas ALL DEPENDS ${LURK_ATLAS_DIR}/atlas.png ${LURK_ATLAS_DIR}/atlas.json
                                             ${LURK_ATLAS_DIR}/atlas.bin)
-add_dependencies(lurk lurk_ui_atlas)
+if(TARGET lurk)
+  add_dependencies(lurk lurk_ui_atlas)
+endif()
 if(TARGET lurk_engine_ui)
   add_dependencies(lurk_engine_ui lurk_ui_atlas)
 endif()

@@ -208,7 +208,7 @@ void Animator::Evaluate(float deltaTime) {
 void Animator::RefreshPose() {
   const AnimatorStateDef& s = controller_->states()[static_cast<std::size_t>(current_)];
   const float stride = controller_->strideParameter() != 0 ? GetFloat(controller_->strideParameter()) : 1.0f;
-  AnimatorPose target = ComputePose(s.pose, s.variant, stateTime_, stateTime_ / s.length, stride);
+  AnimatorPose target = ComputePose(s.draw, s.pose, s.variant, stateTime_, stateTime_ / s.length, stride);
   target.stateHash = s.nameHash;
   target.clip = s.clip.c_str();
   if (fadeDuration_ > 0.0f && fadeElapsed_ < fadeDuration_) {

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/log/Log.h"
 
 namespace lurk {
 
@@ -38,6 +39,13 @@ int AnimatorController::AddState(std::string_view name, std::string_view clip, f
   s.loop = loop;
   s.pose = pose;
   s.variant = variant;
+  s.draw = poses_.Find(pose);
+  if (s.draw == nullptr) {
+    Log::Errorf(
+        "[Animator] {}: state {} drives pose kind {}, which its pose table cannot draw; it shows "
+        "the rest pose",
+        name_, name, int{pose.id});
+  }
   states_.push_back(std::move(s));
   return static_cast<int>(states_.size()) - 1;
 }

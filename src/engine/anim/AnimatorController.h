@@ -1,7 +1,8 @@
 // The state graph of one character template: its parameters with their defaults, its states (clip,
 // length, looping, which procedural pose they drive) and the transitions between them, each guarded
 // by conditions on the parameters. Built once at load and shared, read-only, by every Animator that
-// plays it.
+// plays it. The pose table it is built with draws its states' poses: the engine's own kinds by
+// default, a game's table for the game's kinds.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +41,8 @@ struct AnimatorStateDef {
   float length = 1.0f;  // seconds of one play of the clip
   bool loop = true;
   PoseKind pose = PoseKind::Idle;
-  int variant = 0;  // which attack or fall the pose shows
+  int variant = 0;              // which form of its motion the pose shows
+  PoseFunction draw = nullptr;  // from the controller's pose table; null shows the rest pose
 };
 
 struct AnimatorTransition {
@@ -56,14 +58,16 @@ struct AnimatorTransition {
 
 class AnimatorController {
  public:
-  explicit AnimatorController(std::string name) : name_(std::move(name)) {}
+  explicit AnimatorController(std::string name, const PoseTable& poses = PoseTable{})
+      : name_(std::move(name)), poses_(poses) {}
 
   // Each returns the parameter's name hash.
   int AddFloat(std::string_view name, float defaultValue = 0.0f);
   int AddBool(std::string_view name, bool defaultValue = false);
   int AddTrigger(std::string_view name);
 
-  // Returns the state's index; the first state added is the default one until SetDefaultState.
+  // Returns the state's index; the first state added is the default one until SetDefaultState. A
+  // kind the pose table cannot draw is logged once here and shows the rest pose.
   int AddState(std::string_view name, std::string_view clip, float length, bool loop, PoseKind pose,
                int variant = 0);
   void SetDefaultState(int index) { defaultState_ = index; }
@@ -83,6 +87,7 @@ class AnimatorController {
   int AddParameter(std::string_view name, AnimatorParameterType type, float f, bool b);
 
   std::string name_;
+  PoseTable poses_;
   std::vector<AnimatorParameter> parameters_;
   std::vector<AnimatorStateDef> states_;
   std::vector<AnimatorTransition> transitions_;

@@ -1,6 +1,6 @@
 // Shows an animator's procedural motion on a one-piece figure: each LateUpdate, after the
 // animator on the same object has advanced, the object's local pose becomes its rest pose moved
-// and turned by the pose's body offset (a crew member bobs, works bent over, falls when shot).
+// and turned by the pose's body offset (a figure bobs as it breathes, bends over its work, falls).
 // Add it after the Animator so it runs after it.
 #pragma once
 

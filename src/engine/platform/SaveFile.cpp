@@ -10,12 +10,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <mutex>
 
-#include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/time/DateTime.h"
 
 namespace lurk {
 namespace {
@@ -423,78 +422,6 @@ std::optional<SaveNode> SaveFile::Read(const std::string& path, std::string_view
   return Decode(bytes, expectedType, error);
 }
 
-// ---- Named data files ----
-
-std::string SaveFile::DataPath(std::string_view fileName) {
-  if (fileName.empty() || fileName.find('\0') != std::string_view::npos ||
-      fileName.find("..") != std::string_view::npos || fileName == ".") {
-    return {};
-  }
-  return DataFolder::File(std::string(fileName) + ".gd");
-}
-
-std::optional<SaveNode> SaveFile::ReadData(std::string_view fileName, std::string_view expectedType,
-                                           std::string& error) {
-  error.clear();
-  const std::string path = DataPath(fileName);
-  if (path.empty()) {
-    error = fmt::format("'{}' is not a data file name", fileName);
-    return std::nullopt;
-  }
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) {
-    Log::Warningf("[LoadData] Error {} NOT found", fileName);
-    return std::nullopt;
-  }
-  return Read(path, expectedType, error);
-}
-
-bool SaveFile::WriteData(std::string_view fileName, const SaveNode& root) {
-  if (root.IsRecord()) return WriteDataBytes(fileName, Encode(root));
-  LogSaveException(fileName, DataPath(fileName).empty()
-                                 ? fmt::format("'{}' is not a data file name", fileName)
-                                 : std::string("the root of a save must be a record"));
-  return false;
-}
-
-bool SaveFile::WriteDataBytes(std::string_view fileName, std::span<const std::uint8_t> bytes) {
-  const std::string path = DataPath(fileName);
-  if (path.empty()) {
-    LogSaveException(fileName, fmt::format("'{}' is not a data file name", fileName));
-    return false;
-  }
-  const bool existed = SaveFileIo::Exists(path);
-  std::string error;
-  if (!SaveFileIo::WriteAtomic(path, bytes, error)) {
-    LogSaveException(fileName, error);
-    return false;
-  }
-  if (existed) {
-    Log::Infof("[SaveData] Done: {} {}\n{}", fileName, DateTime::Now().ToString(), path);
-  } else {
-    Log::Infof("[SaveData] Done: {}\n{}", fileName, path);
-  }
-  return true;
-}
-
-void SaveFile::DeleteData(std::string_view fileName) {
-  const std::string path = DataPath(fileName);
-  if (path.empty()) return;
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-    Log::Errorf("[WWWWHeper] + Delete: {}", ErrnoText("cannot delete", path));
-  }
-}
-
-void SaveFile::LogLoadDone(std::string_view fileName) { Log::Infof("[LoadData] Done: {}", fileName); }
-
-void SaveFile::LogLoadException(std::string_view fileName, std::string_view error) {
-  Log::Errorf("[LoadData]: Exception: {} {}", fileName, error);
-}
-
-void SaveFile::LogSaveException(std::string_view fileName, std::string_view error) {
-  Log::Errorf("[SaveData] Exception: {} {}", fileName, error);
-}
-
 // ---- SaveFileIo ----
 
 const char* SaveFileIo::StepName(Step step) {
@@ -584,6 +511,19 @@ bool SaveFileIo::WriteAtomic(const std::string& path, std::span<const std::uint8
   }
   DataFolder::Flush();
   return true;
+}
+
+bool SaveFileIo::KeepCopy(const std::string& path, const std::string& copyPath, int kept,
+                          std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadAll(path, bytes, error)) return false;
+  for (int i = kept - 1; i >= 1; --i) {
+    const std::string from = i == 1 ? copyPath : copyPath + "." + std::to_string(i - 1);
+    std::error_code ec;
+    if (std::filesystem::symlink_status(from, ec).type() == std::filesystem::file_type::not_found) continue;
+    std::filesystem::rename(from, copyPath + "." + std::to_string(i), ec);
+  }
+  return WriteAtomic(copyPath, bytes, error);
 }
 
 bool SaveFileIo::ReadAll(const std::string& path, std::vector<std::uint8_t>& out, std::string& error,

@@ -28,7 +28,7 @@ class SaveFile {
 
   // Container bytes for a graph whose root must be a record.
   static std::vector<std::uint8_t> Encode(const SaveNode& root);
-  // The same bytes for a game record, written straight from its fields into `out` (no graph in
+  // The same bytes for a record type, written straight from its fields into `out` (no graph in
   // between); `out` keeps its capacity from one save to the next.
   template <SaveRecord T>
   static void EncodeRecord(const T& record, std::vector<std::uint8_t>& out) {
@@ -55,54 +55,8 @@ class SaveFile {
   static std::optional<SaveNode> Read(const std::string& path, std::string_view expectedType,
                                       std::string& error);
 
-  // ---- The game's named data files: "<fileName>.gd" in the data folder ----
-  // These log what support reads: "[LoadData] Error <name> NOT found" (warning), "[LoadData] Done:
-  // <name>", "[LoadData]: Exception: <name> <reason>" (error; the damaged file stays on disk),
-  // "[SaveData] Done: <name> [<local date and time>]\n<path>" and "[SaveData] Exception: <name>
-  // <reason>" (error; the previous file stays intact). Names with separators or ".." are refused.
-  static std::string DataPath(std::string_view fileName);  // empty when the name is refused
-  template <SaveRecord T>
-  static std::optional<T> LoadData(std::string_view fileName) {
-    std::string error;
-    auto node = ReadData(fileName, T::SaveTypeName, error);
-    if (!node) {
-      if (!error.empty()) LogLoadException(fileName, error);
-      return std::nullopt;
-    }
-    try {
-      T value{};
-      node->ReadInto(value, T::SaveTypeName);
-      LogLoadDone(fileName);
-      return value;
-    } catch (const std::exception& e) {
-      LogLoadException(fileName, e.what());
-      return std::nullopt;
-    }
-  }
-  template <SaveRecord T>
-  static bool SaveData(std::string_view fileName, const T& data) {
-    std::vector<std::uint8_t>& bytes = ScratchBytes();
-    try {
-      EncodeRecord(data, bytes);
-    } catch (const std::exception& e) {
-      LogSaveException(fileName, e.what());
-      return false;
-    }
-    return WriteDataBytes(fileName, bytes);
-  }
-  // Deletes "<fileName>.gd" when it exists; an error is logged and swallowed.
-  static void DeleteData(std::string_view fileName);
-  // The untyped halves of the above: ReadData logs only "NOT found" (error stays empty then);
-  // WriteData logs every outcome.
-  static std::optional<SaveNode> ReadData(std::string_view fileName, std::string_view expectedType,
-                                          std::string& error);
-  static bool WriteData(std::string_view fileName, const SaveNode& root);
-  static bool WriteDataBytes(std::string_view fileName, std::span<const std::uint8_t> bytes);
-  static void LogLoadDone(std::string_view fileName);
-  static void LogLoadException(std::string_view fileName, std::string_view error);
-  static void LogSaveException(std::string_view fileName, std::string_view error);
-
-  // Typed shortcuts over game records.
+  // Typed shortcuts over record types. The file names, their folder and what is logged are the
+  // caller's.
   template <SaveRecord T>
   static bool WriteRecord(const std::string& path, const T& record, std::string& error);
   // Raises nothing: a record whose fields have the wrong shape answers nullopt with `error`.
@@ -136,6 +90,12 @@ class SaveFileIo {
                       std::size_t maxBytes = SaveFile::MaxFileBytes);
   static bool Exists(const std::string& path);
   static std::string TempPathFor(const std::string& path) { return path + ".tmp"; }
+  // Keeps a copy of the file at `path` as `copyPath`, the `kept` - 1 copies before it moved to
+  // "<copyPath>.1" (the newer) … "<copyPath>.<kept - 1>" and any older one dropped. Copies move and
+  // are written by rename, never through an open of an existing name, so a link planted at any
+  // of these names is replaced, not followed. False with `error` when `path` cannot be read or
+  // the copy cannot be written.
+  static bool KeepCopy(const std::string& path, const std::string& copyPath, int kept, std::string& error);
 
   // Fault injection for tests. The hook is asked before each step; for Step::Write it gets the
   // number of bytes about to be written. Answer Proceed to let the step run, Fail(k) to write

@@ -40,8 +40,6 @@ std::shared_ptr<ServiceNotices>& InstalledNotices() {
 
 }  // namespace
 
-CallbackList<void()> ServiceProfile::OnLoaded;
-
 ServiceProfile* ServiceProfile::Current() { return installedProfile; }
 
 void ServiceProfile::Install(ServiceProfile* profile) {

@@ -10,6 +10,7 @@
 #include "game/ads/AdType.h"
 #include "game/core/CallbackList.h"
 #include "game/core/Payload.h"
+#include "game/core/WorldState.h"
 
 namespace lurk {
 
@@ -60,8 +61,12 @@ class ServiceProfile {
   static ServiceProfile* Current();
   // Installs (or, with null, removes) the profile; installing announces OnLoaded.
   static void Install(ServiceProfile* profile);
-  // Called after a profile has been installed (the game data has loaded).
-  static CallbackList<void()> OnLoaded;
+  // Called after a profile has been installed (the game data has loaded); the current world's
+  // listeners (see WorldState.h).
+  struct State {
+    CallbackList<void()> OnLoaded{};
+  };
+  static constexpr WorldField<State, &State::OnLoaded> OnLoaded{};
 };
 
 }  // namespace lurk

@@ -21,12 +21,6 @@
 
 namespace lurk {
 
-BackendHelper* BackendHelper::instance = nullptr;
-std::string BackendHelper::topic = "default";
-std::string BackendHelper::token;
-RemoteConfig::Defaults BackendHelper::defaultRemoteConfig;
-RemoteConfig::Ranges BackendHelper::remoteConfigRanges;
-
 namespace {
 
 constexpr int Missing = -9999;
@@ -202,7 +196,7 @@ void BackendHelper::InitializeBackend(const StatusCallback& status, bool initRem
     Log::Info("[Backend] Messaging Initialized");
     if (initRemote) {
       try {
-        if (!defaultRemoteConfig.empty()) {
+        if (!defaultRemoteConfig.value().empty()) {
           if (backend == nullptr) throw std::runtime_error("no remote settings service");
           backend->remoteConfig().SetRanges(remoteConfigRanges);
           backend->SetDefaultsAsync(defaultRemoteConfig);
@@ -499,7 +493,7 @@ void BackendHelper::Unsubscribe() {
     Log::Error("[Backend] NULL");
     return;
   }
-  Log::Info("UnsubscribeAsync to " + topic);
+  Log::Info("UnsubscribeAsync to " + topic.value());
 }
 
 }  // namespace lurk

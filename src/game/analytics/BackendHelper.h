@@ -22,6 +22,7 @@
 #include "engine/platform/MainThreadDispatcher.h"
 #include "engine/platform/RemoteConfig.h"
 #include "game/analytics/BackendStatus.h"
+#include "game/core/WorldState.h"
 
 namespace lurk {
 
@@ -33,12 +34,21 @@ class BackendHelper : public Component {
 
   bool dontDestroyOnLoad = true;
 
-  static BackendHelper* instance;
-  static std::string topic;
-  static std::string token;
-  static RemoteConfig::Defaults defaultRemoteConfig;
-  // The allowed span of each numeric remote key; values outside it never reach the cache.
-  static RemoteConfig::Ranges remoteConfigRanges;
+  // What this class keeps for the current world (see WorldState.h). The remote defaults and
+  // ranges are read where the settings are initialised, on the main thread.
+  struct State {
+    BackendHelper* instance = nullptr;
+    std::string topic = "default";
+    std::string token{};
+    RemoteConfig::Defaults defaultRemoteConfig{};
+    // The allowed span of each numeric remote key; values outside it never reach the cache.
+    RemoteConfig::Ranges remoteConfigRanges{};
+  };
+  static constexpr WorldField<State, &State::instance> instance{};
+  static constexpr WorldField<State, &State::topic> topic{};
+  static constexpr WorldField<State, &State::token> token{};
+  static constexpr WorldField<State, &State::defaultRemoteConfig> defaultRemoteConfig{};
+  static constexpr WorldField<State, &State::remoteConfigRanges> remoteConfigRanges{};
 
   static BackendDependencyStatus DependencyStatus();
   static void DependencyStatus(BackendDependencyStatus value);

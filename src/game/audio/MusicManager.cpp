@@ -10,11 +10,7 @@
 
 namespace lurk {
 
-float MusicManager::latency = 0.0f;
-CallbackList<void(const std::string&)> MusicManager::OnClipChanged;
-MusicManager* MusicManager::instance = nullptr;
 const TweenId MusicManager::kTweenId{"AudioSourceReal"};
-MusicManager::Clip MusicManager::audioClip_;
 
 namespace {
 constexpr float kWaitTimeout = 5.0f;

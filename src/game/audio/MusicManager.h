@@ -2,7 +2,7 @@
 // really begun (the latency wait), pauses and resumes with a fade, stops with an optional
 // slow-down, and follows the player's music switch. Every volume and pitch change is a tween
 // tagged "AudioSourceReal"; Play cancels them all. One instance lives in the main scene; the
-// static operations act on it.
+// static operations act on the current world's.
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -12,6 +12,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "game/core/CallbackList.h"
+#include "game/core/WorldState.h"
 #include "game/data/FileStatus.h"
 #include "game/util/OnOffToggle.h"
 
@@ -33,9 +34,16 @@ class MusicManager : public Component {
   Ref<OnOffToggle> musicToggle;      // the player's music setting (optional)
   float maxVolume = 0.75f;
 
-  static float latency;  // extra playback time to wait for before fading in
-  static CallbackList<void(const std::string&)> OnClipChanged;
-  static MusicManager* instance;
+  // What this class keeps for the current world (see WorldState.h).
+  struct State {
+    float latency = 0.0f;  // extra playback time to wait for before fading in
+    CallbackList<void(const std::string&)> OnClipChanged{};
+    MusicManager* instance = nullptr;
+    Clip audioClip{};  // the channel's clip
+  };
+  static constexpr WorldField<State, &State::latency> latency{};
+  static constexpr WorldField<State, &State::OnClipChanged> OnClipChanged{};
+  static constexpr WorldField<State, &State::instance> instance{};
   static const TweenId kTweenId;  // "AudioSourceReal"
 
   static AudioSource* AudioSourceReal();
@@ -74,7 +82,7 @@ class MusicManager : public Component {
   TweenHandle FadeVolume(float to, float duration);
   void OnMusicToggle(bool isOn);
 
-  static Clip audioClip_;
+  static constexpr WorldField<State, &State::audioClip> audioClip_{};
   RoutineHandle waitRoutine_;
 };
 

@@ -14,10 +14,6 @@
 
 namespace lurk {
 
-std::map<std::string, SoundManager::Clip> SoundManager::allSounds;
-std::vector<SoundManager::SoundObj> SoundManager::soundObjList;
-SoundManager* SoundManager::instance = nullptr;
-
 SoundManager::SoundObj SoundManager::SoundObj::Create(Scene& scene, Transform* parent,
                                                       const std::string& name) {
   GameObject* go = scene.CreateGameObject(name, parent);
@@ -82,14 +78,15 @@ void SoundManager::Play(const std::string& fileName, const PlayOptions& options)
   if ((instance->soundToggleAssigned_ || instance->soundToggle) &&
       !(instance->soundToggle && instance->soundToggle->isOn()))
     return;
-  auto it = allSounds.find(fileName);
-  if (it == allSounds.end()) {
+  std::map<std::string, Clip>& sounds = allSounds.value();
+  auto it = sounds.find(fileName);
+  if (it == sounds.end()) {
     if (Clip clip = LoadEffect(instance->soundPath + "/" + fileName)) {
       clip->name = fileName;
-      it = allSounds.emplace(fileName, std::move(clip)).first;
+      it = sounds.emplace(fileName, std::move(clip)).first;
     }
   }
-  if (it != allSounds.end()) {
+  if (it != sounds.end()) {
     if (instance->Admit(*it->second, options.pitch)) PlayTemp(it->second, options);
     return;
   }
@@ -158,15 +155,16 @@ void SoundManager::LoadAllSounds(const std::string& path) {
     Log::Error("[LoadAllSounds] " + folder + " is not correct!?");
     return;
   }
+  std::map<std::string, Clip>& sounds = allSounds.value();
   for (const std::string& id : *ids) {
     const std::string name = id.substr(id.rfind('/') + 1);
-    if (allSounds.count(name) != 0) continue;
+    if (sounds.count(name) != 0) continue;
     if (Clip clip = LoadEffect(id)) {
       // Uploaded and given a voice now, so a sound's first play in a stage allocates nothing.
       if (instance != nullptr) {
         if (AudioSystem* audio = AudioSystem::Of(instance->world())) audio->Prepare(clip);
       }
-      allSounds.emplace(name, std::move(clip));
+      sounds.emplace(name, std::move(clip));
     }
   }
 }
@@ -234,9 +232,10 @@ void SoundManager::PlayClipAt(const Clip& clip, const PlayOptions& options) {
 }
 
 void SoundManager::InitSoundObjTempList() {
-  soundObjList.reserve(soundObjList.size() + static_cast<std::size_t>(std::max(0, soundObjTempList)));
+  std::vector<SoundObj>& pool = soundObjList.value();
+  pool.reserve(pool.size() + static_cast<std::size_t>(std::max(0, soundObjTempList)));
   for (int i = 0; i < soundObjTempList; ++i)
-    soundObjList.push_back(SoundObj::Create(scene(), parrentTransform, "SoundObj"));
+    pool.push_back(SoundObj::Create(scene(), parrentTransform, "SoundObj"));
 }
 
 void SoundManager::ToggleSound(bool isOn) {

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "game/core/WorldState.h"
 #include "game/util/OnOffToggle.h"
 
 #include <glm/glm.hpp>
@@ -42,9 +43,16 @@ class SoundManager : public Component {
   int soundObjTempList = 10;
   Transform* parrentTransform = nullptr;  // the component's own transform when none is set
 
-  static std::map<std::string, Clip> allSounds;
-  static std::vector<SoundObj> soundObjList;
-  static SoundManager* instance;
+  // What this class keeps for the current world (see WorldState.h): the loaded clips stay for
+  // the world's next scene, the pool goes with its scene.
+  struct State {
+    std::map<std::string, Clip> allSounds{};
+    std::vector<SoundObj> soundObjList{};
+    SoundManager* instance = nullptr;
+  };
+  static constexpr WorldField<State, &State::allSounds> allSounds{};
+  static constexpr WorldField<State, &State::soundObjList> soundObjList{};
+  static constexpr WorldField<State, &State::instance> instance{};
 
   static std::string TAG();
 

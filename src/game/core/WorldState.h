@@ -51,8 +51,9 @@ class WorldField {
     value() = std::forward<U>(v);
     return *this;
   }
-  const WorldField& operator=(const WorldField& other) const {
-    value() = other.value();
+  // A braced list (`field = {{"key", 1.0f}}`) builds the field's own type.
+  const WorldField& operator=(Type v) const requires std::is_move_assignable_v<Type> {
+    value() = std::move(v);
     return *this;
   }
   template <typename U>
@@ -106,6 +107,19 @@ class WorldField {
   { return value().begin(); }
   auto end() const requires requires(Type& t) { t.end(); }
   { return value().end(); }
+  auto size() const requires requires(Type& t) { t.size(); }
+  { return value().size(); }
+  bool empty() const requires requires(Type& t) { t.empty(); }
+  { return value().empty(); }
+  void clear() const requires requires(Type& t) { t.clear(); }
+  { value().clear(); }
+  template <typename K>
+  auto count(const K& key) const requires requires(Type& t) {
+    t.count(key);
+  }
+  { return value().count(key); }
+  decltype(auto) front() const requires requires(Type& t) { t.front(); }
+  { return value().front(); }
   auto get() const requires requires(Type& t) { t.get(); }
   { return value().get(); }
   void reset() const requires requires(Type& t) { t.reset(); }
@@ -134,6 +148,11 @@ class WorldField {
   { return value().Empty(); }
   std::size_t Count() const requires requires(Type& t) { t.Count(); }
   { return value().Count(); }
+  // A field holding a function is called as one.
+  template <typename... A>
+  decltype(auto) operator()(A&&... args) const requires std::is_invocable_v<Type&, A&&...> {
+    return value()(std::forward<A>(args)...);
+  }
   template <typename... A>
   void Invoke(A&&... args) const requires requires(Type& t) {
     t.Invoke(std::forward<A>(args)...);

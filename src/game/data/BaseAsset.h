@@ -16,6 +16,7 @@
 
 #include "engine/log/Log.h"
 #include "game/core/CallbackList.h"
+#include "game/core/WorldState.h"
 #include "game/data/DataRandom.h"
 #include "game/data/SaveData.h"
 #include "game/data/StageData.h"
@@ -50,7 +51,11 @@ class BaseAsset {
   bool useRandom = false;
   ItemList list;
 
-  static inline DataChangedEvent OnChanged;
+  // The change event is kept by the current world (see WorldState.h).
+  struct State {
+    DataChangedEvent OnChanged{};
+  };
+  static constexpr WorldField<State, &State::OnChanged> OnChanged{};
 
   // ---- Current item ----
   // The cached current item; without one, the first selected and unlocked item, else the first

@@ -14,14 +14,9 @@ void LogUserProperty(const std::string& name, const std::string& value) {
 }
 }  // namespace
 
-std::function<void(const std::string&)> DataHooks::showErrorToast = ErrorToast;
-std::function<void()> DataHooks::adsSetArea = NoAdsFacade;
-std::function<void(const std::string&, const std::string&)> DataHooks::setUserProperty = LogUserProperty;
+DataHooks::State::State()
+    : showErrorToast(ErrorToast), adsSetArea(NoAdsFacade), setUserProperty(LogUserProperty) {}
 
-void DataHooks::Reset() {
-  showErrorToast = ErrorToast;
-  adsSetArea = NoAdsFacade;
-  setUserProperty = LogUserProperty;
-}
+void DataHooks::Reset() { WorldState<State>() = State(); }
 
 }  // namespace lurk

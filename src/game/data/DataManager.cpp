@@ -173,7 +173,7 @@ Routine DataManager::DoLoad() {
 }
 
 void DataManager::Reset() {
-  FileExtend::Delete(FileExtend::FileNameToPath(std::string(GameDataName) + FileExtend::DataExtension));
+  FileExtend::Delete(FileExtend::DataFilePath(std::string(GameDataName)));
   Settings::Main().DeleteAll();
   Settings::Main().Save();
   Log::Info("Reset game data");

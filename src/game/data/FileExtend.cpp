@@ -21,24 +21,11 @@ std::string Backslashed(std::string path) {
 }
 
 // Keeps the damaged bytes beside the data file, so the next save cannot lose them for good. The
-// newest copy is "<file>.bad", the two before it "<file>.bad.1" and "<file>.bad.2". Copies are
-// moved and written by rename, never through an open of an existing name, so a link planted at
-// any of these names is replaced, not followed.
+// newest copy is "<file>.bad", the two before it "<file>.bad.1" and "<file>.bad.2".
 void KeepBadCopy(const std::string& path) {
-  std::vector<std::uint8_t> bytes;
-  std::string error;
-  if (!SaveFileIo::ReadAll(path, bytes, error, SaveFile::MaxFileBytes)) {
-    Log::Warningf("[LoadData] Cannot keep a copy of {}: {}", path, error);
-    return;
-  }
   const std::string bad = path + FileExtend::BadCopySuffix;
-  for (int i = FileExtend::KeptBadCopies - 1; i >= 1; --i) {
-    const std::string from = i == 1 ? bad : bad + "." + std::to_string(i - 1);
-    std::error_code ec;
-    if (std::filesystem::symlink_status(from, ec).type() == std::filesystem::file_type::not_found) continue;
-    std::filesystem::rename(from, bad + "." + std::to_string(i), ec);
-  }
-  if (!SaveFileIo::WriteAtomic(bad, bytes, error)) {
+  std::string error;
+  if (!SaveFileIo::KeepCopy(path, bad, FileExtend::KeptBadCopies, error)) {
     Log::Warningf("[LoadData] Cannot keep a copy of {}: {}", path, error);
   } else {
     Log::Warningf("[LoadData] Kept a copy of the unreadable file as {}", bad);
@@ -47,6 +34,11 @@ void KeepBadCopy(const std::string& path) {
 }  // namespace
 
 std::string FileExtend::FileNameToPath(const std::string& fileName) { return DataFolder::File(fileName); }
+
+std::string FileExtend::DataFilePath(const std::string& fileName) {
+  if (fileName.empty() || fileName == "." || fileName.find("..") != std::string::npos) return {};
+  return FileNameToPath(fileName + DataExtension);
+}
 
 bool FileExtend::SaveNodeFile(const std::string& fileName, const SaveNode& root) {
   if (!root.IsRecord()) {
@@ -57,7 +49,7 @@ bool FileExtend::SaveNodeFile(const std::string& fileName, const SaveNode& root)
 }
 
 bool FileExtend::SaveBytesFile(const std::string& fileName, std::span<const std::uint8_t> bytes) {
-  const std::string path = FileNameToPath(fileName + DataExtension);
+  const std::string path = DataFilePath(fileName);
   if (path.empty()) {
     Log::Errorf("[SaveData] Exception: {} not a plain file name", fileName);
     return false;
@@ -83,7 +75,7 @@ bool FileExtend::SaveBytesFile(const std::string& fileName, std::span<const std:
 
 void FileExtend::LoadNodeFile(const std::string& fileName, std::string_view typeName,
                               const std::function<void(const SaveNode&)>& read) {
-  const std::string path = FileNameToPath(fileName + DataExtension);
+  const std::string path = DataFilePath(fileName);
   if (path.empty() || !SaveFileIo::Exists(path)) {
     Log::Warningf("[LoadData] Error {} NOT found", fileName);
     return;
@@ -103,7 +95,7 @@ void FileExtend::LoadNodeFile(const std::string& fileName, std::string_view type
   KeepBadCopy(path);
 }
 
-void FileExtend::DeleteData(const std::string& fileName) { Delete(FileNameToPath(fileName + DataExtension)); }
+void FileExtend::DeleteData(const std::string& fileName) { Delete(DataFilePath(fileName)); }
 
 void FileExtend::Delete(const std::string& path) {
   if (path.empty()) return;

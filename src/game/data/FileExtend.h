@@ -28,6 +28,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/CallbackList.h"
+#include "game/core/WorldState.h"
 #include "game/data/FileStatus.h"
 
 namespace lurk {
@@ -40,6 +41,9 @@ class FileExtend {
 
   // The data folder joined with `fileName` (empty for a name that is not a plain file name).
   static std::string FileNameToPath(const std::string& fileName);
+  // "<fileName>.gd" in the data folder; empty for a name that is empty or not plain, or that holds
+  // "..".
+  static std::string DataFilePath(const std::string& fileName);
 
   // Writes `data` to FileNameToPath(fileName + ".gd"); logs "[SaveData] Done: ..." or
   // "[SaveData] Exception: ..." and tells the caller nothing else (true when written).
@@ -143,12 +147,19 @@ class FileExtend {
     }
     if (result) result(std::move(record), FileStatus::Success);
   }
+  // What the file service keeps for the current world (see WorldState.h): the download progress
+  // listeners and the reachability last asked for (on the main thread).
+  struct State {
+    CallbackList<void(float process)> OnProcessChanged{};
+    bool isConnected = false;
+    NetworkReachability network = NetworkReachability::NotReachable;
+  };
   // Progress 0..1 of the running picture download.
-  static inline CallbackList<void(float process)> OnProcessChanged;
+  static constexpr WorldField<State, &State::OnProcessChanged> OnProcessChanged{};
 
   // ---- Network reachability ----
-  static inline bool isConnected = false;
-  static inline NetworkReachability network = NetworkReachability::NotReachable;
+  static constexpr WorldField<State, &State::isConnected> isConnected{};
+  static constexpr WorldField<State, &State::network> network{};
   // The device can reach a network over the carrier data network or a local area network.
   static bool IsConnected();
   // "Mobile", "Wifi" or "Unknow".

@@ -84,15 +84,17 @@ Routine FileExtend::DOLoadSprite(std::string url, std::function<void(std::shared
 }
 
 bool FileExtend::IsConnected() {
-  network = Reachability::Current();
-  isConnected = network == NetworkReachability::ReachableViaCarrierDataNetwork ||
-                network == NetworkReachability::ReachableViaLocalAreaNetwork;
+  const NetworkReachability now = Reachability::Current();
+  network = now;
+  isConnected = now == NetworkReachability::ReachableViaCarrierDataNetwork ||
+                now == NetworkReachability::ReachableViaLocalAreaNetwork;
   return isConnected;
 }
 
 std::string FileExtend::NetworkType() {
-  network = Reachability::Current();
-  switch (network) {
+  const NetworkReachability now = Reachability::Current();
+  network = now;
+  switch (now) {
     case NetworkReachability::ReachableViaCarrierDataNetwork: return "Mobile";
     case NetworkReachability::ReachableViaLocalAreaNetwork: return "Wifi";
     default: return "Unknow";

@@ -24,8 +24,7 @@ SaveNode WithTypeNames(const SaveNode& node) {
 }  // namespace
 
 bool SaveDump::Dump(std::string& text, std::string& error) {
-  const std::string path =
-      FileExtend::FileNameToPath(std::string(DataManager::GameDataName) + FileExtend::DataExtension);
+  const std::string path = FileExtend::DataFilePath(std::string(DataManager::GameDataName));
   if (path.empty() || !SaveFileIo::Exists(path)) {
     error = "no save file at " + path;
     return false;

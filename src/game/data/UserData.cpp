@@ -12,10 +12,6 @@
 
 namespace lurk {
 
-UserData::MoneyChangedEvent UserData::OnCoinChanged;
-UserData::MoneyChangedEvent UserData::OnDiamondChanged;
-UserData::MoneyChangedEvent UserData::OnStarChanged;
-
 namespace {
 // Books the change of a balance into its earn or spend total and announces it. Totals and the
 // announced size saturate instead of overflowing on absurd values.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "game/core/CallbackList.h"
+#include "game/core/WorldState.h"
 #include "game/data/UserAnalysic.h"
 
 namespace lurk {
@@ -23,11 +24,16 @@ class UserData : public UserAnalysic {
   static constexpr const char* CeilingToast = "Don't do that!";
 
   // MoneyChangedDelegate(changedValue, current): the size of the change (always positive) and
-  // the new balance. Class-level, not saved.
+  // the new balance. Kept by the current world (see WorldState.h), not saved.
   using MoneyChangedEvent = CallbackList<void(int changedValue, int current)>;
-  static MoneyChangedEvent OnCoinChanged;
-  static MoneyChangedEvent OnDiamondChanged;
-  static MoneyChangedEvent OnStarChanged;
+  struct State {
+    MoneyChangedEvent OnCoinChanged{};
+    MoneyChangedEvent OnDiamondChanged{};
+    MoneyChangedEvent OnStarChanged{};
+  };
+  static constexpr WorldField<State, &State::OnCoinChanged> OnCoinChanged{};
+  static constexpr WorldField<State, &State::OnDiamondChanged> OnDiamondChanged{};
+  static constexpr WorldField<State, &State::OnStarChanged> OnStarChanged{};
 
   // A new profile: created now, last updated on 1 January 1999.
   UserData();

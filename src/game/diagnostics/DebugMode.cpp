@@ -12,11 +12,7 @@
 
 namespace lurk {
 
-CallbackList<void(bool)> DebugMode::OnDebugModeChanged;
 const char* const DebugMode::datePatt = "hh:mm:ss tt";
-std::function<void(const std::string&, const std::string&, const std::string&, const std::string&,
-                   const std::string&, const std::string&)>
-    DebugMode::share;
 
 bool& DebugModeWritingOwnLine() {
   thread_local bool writing = false;

@@ -45,9 +45,14 @@ class DebugMode : public Component {
     std::vector<std::string> events{};
     bool IsAuto = false;
     bool isDebugMode_ = false;
+    CallbackList<void(bool)> OnDebugModeChanged{};
+    // Replaces the screen manager's Share for the log (tests).
+    std::function<void(const std::string& title, const std::string& subject, const std::string& message,
+                       const std::string& filePath, const std::string& fileType, const std::string& url)>
+        share{};
   };
   static constexpr WorldField<State, &State::instance> instance{};
-  static CallbackList<void(bool)> OnDebugModeChanged;
+  static constexpr WorldField<State, &State::OnDebugModeChanged> OnDebugModeChanged{};
   static const char* const datePatt;                            // "hh:mm:ss tt"
   static constexpr WorldField<State, &State::events> events{};  // newest first
   static constexpr WorldField<State, &State::IsAuto> IsAuto{};
@@ -61,10 +66,7 @@ class DebugMode : public Component {
   // The log entry time: 12-hour clock with two-digit hours and AM/PM ("08:05:09 PM").
   static std::string FormatTime(const DateTime& time);
 
-  // Replaces the screen manager's Share for the log (tests).
-  static std::function<void(const std::string& title, const std::string& subject, const std::string& message,
-                            const std::string& filePath, const std::string& fileType, const std::string& url)>
-      share;
+  static constexpr WorldField<State, &State::share> share{};
 
   void ShowDebugMode();
   void ShowLogPanel(bool isOn);

@@ -16,8 +16,6 @@
 
 namespace lurk {
 
-std::function<void()> PopupRating::openStorePage;
-
 namespace {
 
 DateTime NoDate() { return DateTime::Make(1999, 1, 1); }

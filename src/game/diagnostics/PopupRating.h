@@ -44,6 +44,8 @@ class PopupRating : public Component {
   // What this class keeps for the current world (see WorldState.h).
   struct State {
     PopupRating* instance = nullptr;
+    // Replaces the screen manager's store link (tests); throws on failure ("Unable to open URL: ...").
+    std::function<void()> openStorePage{};
   };
   static constexpr WorldField<State, &State::instance> instance{};
   static constexpr const char* kLastTimePromtRate = "lastTimePromtRate";
@@ -73,8 +75,7 @@ class PopupRating : public Component {
   bool IsAnimation() const;
   bool IsShown() const;
 
-  // Replaces the screen manager's store link (tests); throws on failure ("Unable to open URL: ...").
-  static std::function<void()> openStorePage;
+  static constexpr WorldField<State, &State::openStorePage> openStorePage{};
 
   void OnLaterClick();
   void OnLowClick(const std::string& buttonName);

@@ -4,6 +4,7 @@
 
 #include "game/core/AttackType.h"
 #include "game/gameplay/DieType.h"
+#include "game/gameplay/GamePoses.h"
 
 namespace lurk {
 
@@ -70,7 +71,7 @@ void Locomotion(AnimatorController& c, const Params& p, int idle, int walk, int 
 }
 
 std::shared_ptr<const AnimatorController> BuildPlayer() {
-  auto c = std::make_shared<AnimatorController>("Player");
+  auto c = std::make_shared<AnimatorController>("Player", GamePoses::Table());
   const Params p = Declare(*c);
   const int idle = c->AddState("Idle", "player_idle", 2.0f, true, PoseKind::Idle);
   const int walk = c->AddState("Walk", "player_walk", 0.7f, true, PoseKind::Walk);
@@ -82,9 +83,9 @@ std::shared_ptr<const AnimatorController> BuildPlayer() {
   static const char* kAttackClips[] = {"attack_punch", "attack_knife", "attack_katana", "attack_pistol",
                                        "attack_bazooka"};
   const int interrupt =
-      c->AddState("AttackInterrupt", "attack_interrupt", 0.2f, false, PoseKind::InterruptAttack);
+      c->AddState("AttackInterrupt", "attack_interrupt", 0.2f, false, GamePoses::InterruptAttack);
   for (int type = 0; type <= static_cast<int>(AttackType::Bazooka); ++type) {
-    const int s = c->AddState(kAttackNames[type], kAttackClips[type], 0.6f, false, PoseKind::Attack, type);
+    const int s = c->AddState(kAttackNames[type], kAttackClips[type], 0.6f, false, GamePoses::Attack, type);
     // "AttackType" holds the weapon's number; each attack state owns the band around it.
     c->AddTransition(When(kAny, s,
                           {{p.attack, Mode::If, 0},
@@ -96,12 +97,12 @@ std::shared_ptr<const AnimatorController> BuildPlayer() {
   }
   c->AddTransition(AtEnd(interrupt, idle));
 
-  const int victory = c->AddState("Victory", "player_victory", 1.0f, true, PoseKind::Victory);
-  const int eject = c->AddState("Eject", "player_eject", 2.0f, false, PoseKind::Eject);
-  const int scare = c->AddState("Scare", "player_scare", 1.0f, true, PoseKind::Scare);
-  const int useItem = c->AddState("UseItem", "player_use_item", 1.2f, false, PoseKind::UseItem);
-  const int tpIn = c->AddState("TeleportIn", "vent_in", 0.75f, false, PoseKind::TeleportIn);
-  const int tpOut = c->AddState("TeleportOut", "vent_out", 0.75f, false, PoseKind::TeleportOut);
+  const int victory = c->AddState("Victory", "player_victory", 1.0f, true, GamePoses::Victory);
+  const int eject = c->AddState("Eject", "player_eject", 2.0f, false, GamePoses::Eject);
+  const int scare = c->AddState("Scare", "player_scare", 1.0f, true, GamePoses::Scare);
+  const int useItem = c->AddState("UseItem", "player_use_item", 1.2f, false, GamePoses::UseItem);
+  const int tpIn = c->AddState("TeleportIn", "vent_in", 0.75f, false, GamePoses::TeleportIn);
+  const int tpOut = c->AddState("TeleportOut", "vent_out", 0.75f, false, GamePoses::TeleportOut);
   c->AddTransition(When(kAny, victory, {{p.victory, Mode::If, 0}}, 0.2f));
   c->AddTransition(When(kAny, eject, {{p.eject, Mode::If, 0}}, 0.1f));
   c->AddTransition(When(kAny, scare, {{p.scare, Mode::If, 0}}, 0.1f));
@@ -115,23 +116,23 @@ std::shared_ptr<const AnimatorController> BuildPlayer() {
 }
 
 std::shared_ptr<const AnimatorController> BuildCrew() {
-  auto c = std::make_shared<AnimatorController>("Crew");
+  auto c = std::make_shared<AnimatorController>("Crew", GamePoses::Table());
   const Params p = Declare(*c);
   const int idle = c->AddState("Idle", "crew_idle", 2.0f, true, PoseKind::Idle);
   const int walk = c->AddState("Walk", "crew_walk", 0.8f, true, PoseKind::Walk);
   const int wait = c->AddState("Wait", "crew_wait", 3.0f, true, PoseKind::Wait);
   const int work = c->AddState("Work", "crew_work", 1.0f, true, PoseKind::Work);
   Locomotion(*c, p, idle, walk, wait, work);
-  const int scare = c->AddState("Scare", "crew_scare", 1.0f, true, PoseKind::Scare);
+  const int scare = c->AddState("Scare", "crew_scare", 1.0f, true, GamePoses::Scare);
   const int dieGun =
-      c->AddState("Die_Gun", "crew_die_gun", 1.0f, false, PoseKind::Die, static_cast<int>(DieType::GUN));
-  const int dieBazooka = c->AddState("Die_Bazooka", "crew_die_bazooka", 1.2f, false, PoseKind::Die,
+      c->AddState("Die_Gun", "crew_die_gun", 1.0f, false, GamePoses::Die, static_cast<int>(DieType::GUN));
+  const int dieBazooka = c->AddState("Die_Bazooka", "crew_die_bazooka", 1.2f, false, GamePoses::Die,
                                      static_cast<int>(DieType::BAZOOKA));
   c->AddTransition(When(kAny, scare, {{p.scare, Mode::If, 0}}));
   // "DieType" is set in the same frame as "Die", before the graph advances.
   c->AddTransition(When(kAny, dieGun, {{p.die, Mode::If, 0}, {p.dieType, Mode::Less, 0.5f}}, 0.05f));
   const int dieCut =
-      c->AddState("Die_Cut", "crew_die_cut", 1.0f, false, PoseKind::Die, static_cast<int>(DieType::CUT));
+      c->AddState("Die_Cut", "crew_die_cut", 1.0f, false, GamePoses::Die, static_cast<int>(DieType::CUT));
   c->AddTransition(
       When(kAny, dieBazooka,
            {{p.die, Mode::If, 0}, {p.dieType, Mode::Greater, 0.5f}, {p.dieType, Mode::Less, 1.5f}}, 0.05f));

@@ -8,10 +8,6 @@
 
 namespace lurk {
 
-std::function<void()> InputManager::OnTapHandle;
-std::function<void()> InputManager::OnTouchDown;
-std::function<void()> InputManager::OnTouchUp;
-
 namespace {
 // Taps in the bottom-left corner belong to the interface there.
 constexpr float kTapDeadCorner = 80.0f;

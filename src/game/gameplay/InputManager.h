@@ -25,11 +25,14 @@ class InputManager : public Component {
   // What this class keeps for the current world (see WorldState.h).
   struct State {
     InputManager* instance = nullptr;
+    std::function<void()> OnTapHandle{};
+    std::function<void()> OnTouchDown{};
+    std::function<void()> OnTouchUp{};
   };
   static constexpr WorldField<State, &State::instance> instance{};
-  static std::function<void()> OnTapHandle;
-  static std::function<void()> OnTouchDown;
-  static std::function<void()> OnTouchUp;
+  static constexpr WorldField<State, &State::OnTapHandle> OnTapHandle{};
+  static constexpr WorldField<State, &State::OnTouchDown> OnTouchDown{};
+  static constexpr WorldField<State, &State::OnTouchUp> OnTouchUp{};
 
   static glm::vec3 Director() { return instance != nullptr ? instance->director : glm::vec3(0.0f); }
   static float Speed() { return instance != nullptr ? instance->speed : 0.0f; }

@@ -5,12 +5,6 @@ namespace lurk {
 namespace {
 void NoPointer(glm::vec3) {}
 
-TouchPanelEventScript::PointerList MakePointerList() {
-  TouchPanelEventScript::PointerList list;
-  list.Add(TouchPanelEventScript::PointerList::Callback(&NoPointer));
-  return list;
-}
-
 void Run(const std::vector<TouchPanelEventScript::PanelAction>& actions, PointerEventData& e) {
   for (const auto& action : actions) {
     if (action) action(e);
@@ -18,7 +12,7 @@ void Run(const std::vector<TouchPanelEventScript::PanelAction>& actions, Pointer
 }
 }  // namespace
 
-TouchPanelEventScript::PointerList TouchPanelEventScript::OnPointerDownHandle = MakePointerList();
+TouchPanelEventScript::State::State() { OnPointerDownHandle.Add(PointerList::Callback(&NoPointer)); }
 
 void TouchPanelEventScript::OnPointerDown(PointerEventData& e) {
   Run(onPointerDown, e);

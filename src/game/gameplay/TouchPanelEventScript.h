@@ -11,6 +11,7 @@
 #include "engine/object/Component.h"
 #include "engine/ui/PointerEvents.h"
 #include "game/core/CallbackList.h"
+#include "game/core/WorldState.h"
 
 namespace lurk {
 
@@ -24,8 +25,13 @@ class TouchPanelEventScript : public Component,
   using PointerList = CallbackList<void(glm::vec3)>;
   using PanelAction = std::function<void(PointerEventData&)>;
 
-  // Starts with one listener that does nothing.
-  static PointerList OnPointerDownHandle;
+  // The current world's listeners (see WorldState.h); each world's list starts with one listener
+  // that does nothing.
+  struct State {
+    State();
+    PointerList OnPointerDownHandle;
+  };
+  static constexpr WorldField<State, &State::OnPointerDownHandle> OnPointerDownHandle{};
 
   std::vector<PanelAction> onPointerDown, onPointerUp, onBeginDrag, onDrag, onEndDrag;
 

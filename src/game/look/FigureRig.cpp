@@ -15,6 +15,7 @@
 #include "game/gameplay/AttackingFiniteState.h"
 #include "game/gameplay/Character.h"
 #include "game/gameplay/DieType.h"
+#include "game/gameplay/GamePoses.h"
 #include "game/gameplay/WorkingFiniteState.h"
 
 namespace lurk {
@@ -297,7 +298,7 @@ FigureRig::Limbs FigureRig::Target(const AnimatorPose& pose, float dt) {
           Work(w->workType, stateTime_, l);
       }
       break;
-    case PoseKind::Attack: {
+    case GamePoses::Attack: {
       l = Limbs{};
       float p = stateTime_ / std::max(0.05f, attackSeconds),
             blow = blowSeconds / std::max(0.05f, attackSeconds);
@@ -321,14 +322,14 @@ FigureRig::Limbs FigureRig::Target(const AnimatorPose& pose, float dt) {
       }
       break;
     }
-    case PoseKind::Scare: {
+    case GamePoses::Scare: {
       const float shake = std::sin(clock_ * kTau * 7.0f);
       l.chest.rotation = {-12, 0, 4 * shake};
       l.head.rotation = {-15, 10 * shake, 0};
       l.chest.squash = 0.95f;
       break;
     }
-    case PoseKind::Victory: {
+    case GamePoses::Victory: {
       const float frac = pose.normalizedTime - std::floor(pose.normalizedTime);
       l.hips.position = glm::vec3(0.0f);
       l.hips.rotation = glm::vec3(0.0f);
@@ -338,9 +339,9 @@ FigureRig::Limbs FigureRig::Target(const AnimatorPose& pose, float dt) {
       l.chest.squash = 1.0f + 0.06f * std::sin(frac * kTau);
       break;
     }
-    case PoseKind::Eject:
-    case PoseKind::TeleportIn:
-    case PoseKind::TeleportOut:
+    case GamePoses::Eject:
+    case GamePoses::TeleportIn:
+    case GamePoses::TeleportOut:
       l.hips.position = glm::vec3(0.0f);
       l.hips.rotation = glm::vec3(0.0f);
       l.armL.rotation = {0, 0, 40};
@@ -349,7 +350,7 @@ FigureRig::Limbs FigureRig::Target(const AnimatorPose& pose, float dt) {
     default: break;
   }
   (void)dt;
-  if (pose.kind != PoseKind::Eject && pose.kind != PoseKind::Die) {
+  if (pose.kind != GamePoses::Eject && pose.kind != GamePoses::Die) {
     // Walking (also while working a dash or a strike): the steps, a bounce at each, the lean, the
     // arms swinging against the feet.
     const float swing = std::sin(phase_ * kTau);
@@ -450,7 +451,7 @@ void FigureRig::LateUpdate() {
   Track(dt);
   const AnimatorPose& pose = animator->pose();
   if (pose.kind != kind_ || pose.variant != variant_) {
-    const bool dying = pose.kind == PoseKind::Die && kind_ != PoseKind::Die;
+    const bool dying = pose.kind == GamePoses::Die && kind_ != GamePoses::Die;
     kind_ = pose.kind;
     variant_ = pose.variant;
     stateTime_ = 0.0f;
@@ -465,7 +466,7 @@ void FigureRig::LateUpdate() {
           away_ = glm::normalize(glm::vec3(local.x, 0.0f, local.z));
         }
       }
-    } else if (kind_ != PoseKind::Die && charred_) {
+    } else if (kind_ != GamePoses::Die && charred_) {
       if (tint != nullptr) tint->color = tintRest_;
       charred_ = false;
     }
@@ -475,7 +476,7 @@ void FigureRig::LateUpdate() {
 
   glm::mat4 whole = I, upper = I, lower = I;
   Limbs target;
-  if (kind_ == PoseKind::Die) {
+  if (kind_ == GamePoses::Die) {
     Die(pose, target, whole, upper, lower);
     if (pose.variant == static_cast<int>(DieType::BAZOOKA) && tint != nullptr) {
       tint->color =
@@ -485,12 +486,12 @@ void FigureRig::LateUpdate() {
     eased_ = target;  // a fall is timed to the frame
   } else {
     target = Target(pose, dt);
-    if (kind_ == PoseKind::Eject || kind_ == PoseKind::TeleportIn || kind_ == PoseKind::TeleportOut ||
-        kind_ == PoseKind::Victory) {
+    if (kind_ == GamePoses::Eject || kind_ == GamePoses::TeleportIn || kind_ == GamePoses::TeleportOut ||
+        kind_ == GamePoses::Victory) {
       // The whole figure rides the clip: thrown out, sunk into a vent, jumping for joy.
       glm::vec3 rotation = pose.body.rotation;
       float spread = 1.0f;
-      if (kind_ == PoseKind::TeleportIn || kind_ == PoseKind::TeleportOut) {
+      if (kind_ == GamePoses::TeleportIn || kind_ == GamePoses::TeleportOut) {
         const float sunk = 1.0f - pose.visibility;
         rotation.y += 540.0f * sunk;
         spread = 1.0f - 0.45f * sunk;
@@ -498,7 +499,7 @@ void FigureRig::LateUpdate() {
       whole = glm::translate(I, pose.body.position) * glm::mat4_cast(QuatFromEulerDegrees(rotation)) *
               glm::scale(I, glm::vec3(spread, 1.0f, spread));
     }
-    const float k = dt > 0.0f ? 1.0f - std::exp(-dt / (kind_ == PoseKind::Attack ? 0.03f : 0.07f)) : 0.0f;
+    const float k = dt > 0.0f ? 1.0f - std::exp(-dt / (kind_ == GamePoses::Attack ? 0.03f : 0.07f)) : 0.0f;
     EaseTo(eased_.hips, target.hips, k);
     EaseTo(eased_.chest, target.chest, k);
     EaseTo(eased_.head, target.head, k);

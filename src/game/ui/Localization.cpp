@@ -6,13 +6,6 @@
 
 namespace lurk {
 
-bool Localization::loaded_ = false;
-
-std::unordered_map<std::string, std::string>& Localization::Table() {
-  static std::unordered_map<std::string, std::string> table;
-  return table;
-}
-
 bool Localization::Load(const std::string& language) {
   loaded_ = true;
   Table().clear();

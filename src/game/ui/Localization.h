@@ -1,11 +1,14 @@
 // Texts of the interface by key, in the player's language. The table comes from the packaged
 // "i18n/<language>" document (a flat JSON object of key → text), read once on first use; a key
-// it lacks reads as the key itself, so a missing text shows up on screen instead of a blank.
+// it lacks reads as the key itself, so a missing text shows up on screen instead of a blank. The
+// table is kept by the current world (see WorldState.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "game/core/WorldState.h"
 
 namespace lurk {
 
@@ -20,8 +23,12 @@ class Localization {
   static void Clear();
 
  private:
-  static std::unordered_map<std::string, std::string>& Table();
-  static bool loaded_;
+  struct State {
+    std::unordered_map<std::string, std::string> table{};
+    bool loaded = false;
+  };
+  static std::unordered_map<std::string, std::string>& Table() { return WorldState<State>().table; }
+  static constexpr WorldField<State, &State::loaded> loaded_{};
 };
 
 }  // namespace lurk

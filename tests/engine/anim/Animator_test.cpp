@@ -10,15 +10,27 @@
 namespace lurk {
 namespace {
 
+// A pose kind of the test's own, as a game adds them: the arm swings forward over the clip.
+constexpr PoseKind kStrike{PoseKind::FirstGameKind};
+void DrawStrike(AnimatorPose& p, float /*seconds*/, float normalized, float /*speed*/) {
+  p.rightArm.rotation.x = -90.0f * PlayedOnce(normalized);
+}
+PoseTable StrikeTable() {
+  PoseTable t;
+  t.Set(kStrike, DrawStrike);
+  return t;
+}
+
 struct Graph {
-  std::shared_ptr<AnimatorController> controller = std::make_shared<AnimatorController>("Test");
+  std::shared_ptr<AnimatorController> controller =
+      std::make_shared<AnimatorController>("Test", StrikeTable());
   int speed = controller->AddFloat("Speed");
   int waiting = controller->AddBool("IsWaiting");
   int attack = controller->AddTrigger("Attack");
   int idle = controller->AddState("Idle", "idle", 1.0f, true, PoseKind::Idle);
   int walk = controller->AddState("Walk", "walk", 0.8f, true, PoseKind::Walk);
   int wait = controller->AddState("Wait", "wait", 1.0f, true, PoseKind::Wait);
-  int strike = controller->AddState("Attack", "punch", 0.5f, false, PoseKind::Attack);
+  int strike = controller->AddState("Attack", "punch", 0.5f, false, kStrike);
 
   Graph() {
     controller->AddTransition({idle, walk, {{speed, AnimatorConditionMode::Greater, 0.1f}}});
@@ -133,6 +145,34 @@ TEST(AnimatorTest, UnknownParameterWarnsOnceAndChangesNothing) {
   a.SetBool(g.speed, true);  // a float set as a bool is refused too
   EXPECT_EQ(log.Count("[Animator] Parameter"), 2);
   EXPECT_FALSE(a.GetBool(g.speed));
+}
+
+TEST(AnimatorTest, PosesComeFromTheControllersTable) {
+  Graph g;
+  Animator a(g.controller);
+  a.SetTrigger(g.attack);
+  a.Evaluate(0.0f);   // enters the strike, fading in over 0.1 s
+  a.Evaluate(0.25f);  // faded in, half way through the 0.5 s clip
+  EXPECT_EQ(a.pose().kind, kStrike);
+  EXPECT_NEAR(a.pose().rightArm.rotation.x, -45.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(a.pose().leftArm.rotation.z, 0.0f);  // the idle breath is faded out
+
+  // A kind that no function in the table draws: said once when the state is added, then the
+  // state plays with the rest pose. Kinds past the table's end are refused when set.
+  LogCapture log;
+  auto bare = std::make_shared<AnimatorController>("Bare");
+  bare->AddState("Strike", "punch", 0.5f, false, kStrike);
+  EXPECT_EQ(log.Count("[Animator] Bare: state Strike drives pose kind 4"), 1);
+  Animator b(bare);
+  b.Evaluate(0.25f);
+  EXPECT_EQ(b.pose().kind, kStrike);
+  EXPECT_FLOAT_EQ(b.pose().rightArm.rotation.x, 0.0f);
+  PoseTable t;
+  t.Set(PoseKind{PoseTable::MaxKinds}, DrawStrike);
+  EXPECT_EQ(t.Find(PoseKind{PoseTable::MaxKinds}), nullptr);
+  EXPECT_EQ(log.Count("past the table"), 1);
+  EXPECT_NE(t.Find(PoseKind::Walk), nullptr);
+  EXPECT_EQ(t.Find(kStrike), nullptr);
 }
 
 TEST(AnimatorTest, CrossFadeBlendsPoseAndStopsWithTimeScaleZero) {

@@ -9,7 +9,6 @@
 
 #include <filesystem>
 
-#include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/SaveNodeJson.h"
 #include "support/ScratchFolder.h"
@@ -178,30 +177,24 @@ class SaveFileTest : public ::testing::Test {
  protected:
   void SetUp() override { DataFolder::SetPathForTests(folder_.Path()); }
   void TearDown() override { SaveFileIo::SetFaultHook({}); }
-  std::string SavePath() const { return folder_.File("Profile.gd"); }
+  std::string SavePath() const { return folder_.File("profile.sav"); }
+  bool Save(const Profile& p) {
+    std::string error;
+    return SaveFile::WriteRecord(SavePath(), p, error);
+  }
+  std::optional<Profile> Load() {
+    std::string error;
+    return SaveFile::ReadRecord<Profile>(SavePath(), error);
+  }
   test::ScratchFolder folder_;
 };
 
-TEST_F(SaveFileTest, RoundTripKeepsEveryFieldInOrderAndLogsTheSaveLines) {
+TEST_F(SaveFileTest, RoundTripKeepsEveryFieldInOrder) {
   const Profile saved = SampleProfile(250, 3);
-  {
-    LogCapture log;
-    ASSERT_TRUE(SaveFile::SaveData("Profile", saved));
-    EXPECT_TRUE(log.Contains("[SaveData] Done: Profile\n" + SavePath()));
-  }
-  {
-    // A second save over an existing file names the local time before the path.
-    LogCapture log;
-    ASSERT_TRUE(SaveFile::SaveData("Profile", saved));
-    const auto lines = log.Lines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(lines[0].text.starts_with("[SaveData] Done: Profile ")) << lines[0].text;
-    EXPECT_TRUE(lines[0].text.ends_with("M\n" + SavePath())) << lines[0].text;
-  }
-  LogCapture log;
-  const auto loaded = SaveFile::LoadData<Profile>("Profile");
+  ASSERT_TRUE(Save(saved));
+  ASSERT_TRUE(Save(saved));  // over an existing file
+  const auto loaded = Load();
   ASSERT_TRUE(loaded.has_value());
-  EXPECT_TRUE(log.Contains("[LoadData] Done: Profile"));
   EXPECT_TRUE(SameGraph(saved, *loaded));
   EXPECT_FALSE(loaded->source.has_value());  // null stays null, not ""
   EXPECT_EQ(loaded->best->id, "Knife");
@@ -219,15 +212,14 @@ TEST_F(SaveFileTest, RoundTripKeepsEveryFieldInOrderAndLogsTheSaveLines) {
   EXPECT_FALSE(std::filesystem::exists(SavePath() + ".tmp"));
 }
 
-TEST_F(SaveFileTest, MissingFileAnswersNoneWithAWarningAndCreatesNothing) {
-  LogCapture log;
-  EXPECT_FALSE(SaveFile::LoadData<Profile>("Profile").has_value());
-  EXPECT_TRUE(log.Contains("[LoadData] Error Profile NOT found"));
-  EXPECT_FALSE(log.Contains("Exception"));
+TEST_F(SaveFileTest, MissingFileAnswersNoneWithAReasonAndCreatesNothing) {
+  std::string error;
+  EXPECT_FALSE(SaveFile::ReadRecord<Profile>(SavePath(), error).has_value());
+  EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
   EXPECT_TRUE(std::filesystem::is_empty(folder_.Path()));
 }
 
-TEST_F(SaveFileTest, DamagedFilesAnswerNoneWithTheExceptionLineAndStayOnDisk) {
+TEST_F(SaveFileTest, DamagedFilesAnswerNoneWithTheReasonAndStayOnDisk) {
   const auto good = SaveFile::Encode(SaveNode::FromRecord(SampleProfile(10, 4)));
   auto flipped = good;
   flipped[SaveFile::HeaderSize + 5] ^= 0x40;
@@ -267,11 +259,10 @@ TEST_F(SaveFileTest, DamagedFilesAnswerNoneWithTheExceptionLineAndStayOnDisk) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::WriteBytes(SavePath(), c.bytes);
-    LogCapture log;
-    EXPECT_FALSE(SaveFile::LoadData<Profile>("Profile").has_value());
-    ASSERT_EQ(log.Count("[LoadData]: Exception: Profile "), 1);
-    EXPECT_TRUE(log.Contains(c.reason));
-    EXPECT_FALSE(log.Contains("Done"));
+    std::string error;
+    EXPECT_FALSE(SaveFile::ReadRecord<Profile>(SavePath(), error).has_value());
+    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_EQ(test::ReadBytes(SavePath()), c.bytes);  // left untouched for the next save to replace
   }
   // A root that is not a record at all.
@@ -293,16 +284,17 @@ TEST_F(SaveFileTest, EveryTruncationOfASaveIsRefused) {
 TEST_F(SaveFileTest, HugeFilesAndFoldersAreRefusedUnread) {
   { std::ofstream make(SavePath()); }
   std::filesystem::resize_file(SavePath(), SaveFile::MaxFileBytes + 1);  // sparse: costs no disk
-  LogCapture log;
-  EXPECT_FALSE(SaveFile::LoadData<Profile>("Profile").has_value());
-  EXPECT_TRUE(log.Contains("too large"));
+  std::string error;
+  EXPECT_FALSE(SaveFile::ReadRecord<Profile>(SavePath(), error).has_value());
+  EXPECT_NE(error.find("too large"), std::string::npos) << error;
   std::filesystem::remove(SavePath());
   std::filesystem::create_directory(SavePath());
-  EXPECT_FALSE(SaveFile::LoadData<Profile>("Profile").has_value());
-  EXPECT_TRUE(log.Contains("not a regular file"));
+  EXPECT_FALSE(SaveFile::ReadRecord<Profile>(SavePath(), error).has_value());
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
   // Saving over a folder fails and says so; the folder is left alone.
-  EXPECT_FALSE(SaveFile::SaveData("Profile", SampleProfile(1, 1)));
-  EXPECT_TRUE(log.Contains("[SaveData] Exception: Profile "));
+  error.clear();
+  EXPECT_FALSE(SaveFile::WriteRecord(SavePath(), SampleProfile(1, 1), error));
+  EXPECT_FALSE(error.empty());
   EXPECT_TRUE(std::filesystem::is_directory(SavePath()));
 }
 
@@ -314,22 +306,9 @@ TEST_F(SaveFileTest, BytesAfterTheRecordAreIgnored) {
   auto mixed = longer;
   std::copy(shorter.begin(), shorter.end(), mixed.begin());
   test::WriteBytes(SavePath(), mixed);
-  const auto loaded = SaveFile::LoadData<Profile>("Profile");
+  const auto loaded = Load();
   ASSERT_TRUE(loaded.has_value());
   EXPECT_TRUE(SameGraph(*loaded, SampleProfile(5, 2)));
-}
-
-TEST_F(SaveFileTest, NamesThatLeaveTheDataFolderAreRefused) {
-  const auto outside = std::filesystem::path(folder_.Path()).parent_path();
-  for (const char* name : {"../escape", "a/b", "..", "", "/tmp/x", "a\\b"}) {
-    SCOPED_TRACE(name);
-    LogCapture log;
-    EXPECT_FALSE(SaveFile::SaveData(name, SampleProfile(1, 1)));
-    EXPECT_TRUE(log.Contains("[SaveData] Exception: "));
-    EXPECT_FALSE(SaveFile::LoadData<Profile>(name).has_value());
-  }
-  EXPECT_FALSE(std::filesystem::exists(outside / "escape.gd"));
-  EXPECT_TRUE(std::filesystem::is_empty(folder_.Path()));
 }
 
 TEST_F(SaveFileTest, JsonTextShowsEveryRecordWithItsFields) {
@@ -365,19 +344,19 @@ TEST_F(SaveFileTest, ASaveCutAtAnyPointLeavesTheOldOrTheNewProfile) {
       for (std::size_t k = 0; k <= maxK; ++k) {
         SCOPED_TRACE(testing::Message() << SaveFileIo::StepName(step) << (die ? " die " : " fail ") << k);
         SaveFileIo::SetFaultHook({});
-        ASSERT_TRUE(SaveFile::SaveData("Profile", before));
+        ASSERT_TRUE(Save(before));
         SaveFileIo::SetFaultHook([&](Step s, std::size_t) {
           if (s != step) return Fault::Proceed();
           return die ? Fault::DieAfter(k) : Fault::FailAfter(k);
         });
         bool saved = false;
         try {
-          saved = SaveFile::SaveData("Profile", after);
+          saved = Save(after);
         } catch (const SaveFileKilled&) {
         }
         SaveFileIo::SetFaultHook({});
         EXPECT_FALSE(saved);
-        const auto loaded = SaveFile::LoadData<Profile>("Profile");
+        const auto loaded = Load();
         ASSERT_TRUE(loaded.has_value());
         // Up to the rename the old file is in place; after it, the new one.
         EXPECT_TRUE(SameGraph(*loaded, step == Step::FlushFolder ? after : before));
@@ -389,8 +368,8 @@ TEST_F(SaveFileTest, ASaveCutAtAnyPointLeavesTheOldOrTheNewProfile) {
     }
   }
   // Whatever a killed save left behind, the next one goes through.
-  ASSERT_TRUE(SaveFile::SaveData("Profile", after));
-  EXPECT_TRUE(SameGraph(*SaveFile::LoadData<Profile>("Profile"), after));
+  ASSERT_TRUE(Save(after));
+  EXPECT_TRUE(SameGraph(*Load(), after));
   EXPECT_GT(cuts, static_cast<int>(newSize));
   std::printf("[ cut points ] %d\n", cuts);
 }
@@ -408,7 +387,7 @@ TEST_F(SaveFileTest, AProcessKilledMidSaveLeavesTheOldProfileIntact) {
   for (const Kill kill : {Kill{Step::Write, 0}, Kill{Step::Write, newSize / 2}, Kill{Step::Flush, 0},
                           Kill{Step::Close, 0}, Kill{Step::Rename, 0}}) {
     SCOPED_TRACE(testing::Message() << SaveFileIo::StepName(kill.step) << " " << kill.bytes);
-    ASSERT_TRUE(SaveFile::SaveData("Profile", before));
+    ASSERT_TRUE(Save(before));
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -417,7 +396,7 @@ TEST_F(SaveFileTest, AProcessKilledMidSaveLeavesTheOldProfileIntact) {
         return s == kill.step ? SaveFileIo::Fault::DieAfter(kill.bytes) : SaveFileIo::Fault::Proceed();
       });
       try {
-        SaveFile::SaveData("Profile", after);
+        Save(after);
       } catch (const SaveFileKilled&) {
         ::raise(SIGKILL);  // the bytes are on disk; die before anything else happens
       }
@@ -426,23 +405,38 @@ TEST_F(SaveFileTest, AProcessKilledMidSaveLeavesTheOldProfileIntact) {
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    const auto loaded = SaveFile::LoadData<Profile>("Profile");
+    const auto loaded = Load();
     ASSERT_TRUE(loaded.has_value());
     EXPECT_TRUE(SameGraph(*loaded, before));
   }
-  ASSERT_TRUE(SaveFile::SaveData("Profile", after));
-  EXPECT_TRUE(SameGraph(*SaveFile::LoadData<Profile>("Profile"), after));
+  ASSERT_TRUE(Save(after));
+  EXPECT_TRUE(SameGraph(*Load(), after));
 }
 
-TEST_F(SaveFileTest, DeleteDataRemovesOnlyTheNamedFile) {
-  ASSERT_TRUE(SaveFile::SaveData("Profile", SampleProfile(1, 1)));
-  test::WriteText(folder_.File("keep.txt"), "x");
-  LogCapture log;
-  SaveFile::DeleteData("Profile");
-  SaveFile::DeleteData("Profile");  // already gone: nothing to say
-  EXPECT_FALSE(std::filesystem::exists(SavePath()));
-  EXPECT_TRUE(std::filesystem::exists(folder_.File("keep.txt")));
-  EXPECT_FALSE(log.Contains("Delete"));
+// Kept copies shift along one name at a time, the oldest drops out, and a link planted at any
+// copy's name is replaced rather than written through.
+TEST_F(SaveFileTest, KeptCopiesRotateAndFollowNoLink) {
+  namespace fs = std::filesystem;
+  const std::string copy = SavePath() + ".old";
+  const std::string victim = folder_.File("victim.txt");
+  test::WriteBytes(victim, {'k', 'e', 'e', 'p'});
+  fs::create_symlink(victim, copy + ".1");
+  for (std::uint8_t n = 1; n <= 4; ++n) {
+    test::WriteBytes(SavePath(), {n});
+    std::string error;
+    ASSERT_TRUE(SaveFileIo::KeepCopy(SavePath(), copy, 3, error)) << error;
+  }
+  EXPECT_EQ(test::ReadBytes(copy), std::vector<std::uint8_t>{4});
+  EXPECT_EQ(test::ReadBytes(copy + ".1"), std::vector<std::uint8_t>{3});
+  EXPECT_EQ(test::ReadBytes(copy + ".2"), std::vector<std::uint8_t>{2});
+  EXPECT_FALSE(fs::exists(copy + ".3"));
+  EXPECT_FALSE(fs::is_symlink(copy + ".1"));
+  EXPECT_EQ(test::ReadBytes(victim), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+  EXPECT_EQ(test::ReadBytes(SavePath()), std::vector<std::uint8_t>{4});  // the original stays
+
+  std::string error;
+  EXPECT_FALSE(SaveFileIo::KeepCopy(folder_.File("none"), copy, 3, error));
+  EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 }
 
 }  // namespace

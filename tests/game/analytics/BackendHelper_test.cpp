@@ -46,9 +46,6 @@ class BackendHelperTest : public ::testing::Test {
     ServiceNotices::Install(notices_);
     ServiceProfile::Install(&profile_);
     Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-    BackendHelper::defaultRemoteConfig = {{"timePlayToShowAds", 30.0f},
-                                          {"timePlayReduceToShowAds", 15.0f},
-                                          {"suggestUpdateVersion", 1909090100}};
   }
   void TearDown() override {
     world_.reset();
@@ -56,7 +53,6 @@ class BackendHelperTest : public ::testing::Test {
     ServiceProfile::Install(nullptr);
     ServiceNotices::Install(nullptr);
     Reachability::ClearOverride();
-    BackendHelper::defaultRemoteConfig.clear();
     fs::remove_all(folder_);
   }
 
@@ -69,6 +65,8 @@ class BackendHelperTest : public ::testing::Test {
     o.pipeline.flushIntervalSeconds = 0.05;
     backend_ = world_->AddOwnedService(std::make_unique<CloudBackend>(std::move(o)));
     helper_ = world_->scene().CreateGameObject("BackendHelper")->AddComponent<BackendHelper>();
+    BackendHelper::defaultRemoteConfig = defaults_;
+    BackendHelper::remoteConfigRanges = ranges_;
     world_->Step();
   }
   BackendSettings Settings() {
@@ -111,6 +109,10 @@ class BackendHelperTest : public ::testing::Test {
     return *answers;
   }
 
+  // What the game sets before the check: the world starts with neither.
+  RemoteConfig::Defaults defaults_ = {
+      {"timePlayToShowAds", 30.0f}, {"timePlayReduceToShowAds", 15.0f}, {"suggestUpdateVersion", 1909090100}};
+  RemoteConfig::Ranges ranges_;
   fs::path folder_;
   LoopbackServer server_;
   std::string configBody_ = "{}";
@@ -147,7 +149,7 @@ TEST_F(BackendHelperTest, CheckThenInitialiseThenAgain) {
 }
 
 TEST_F(BackendHelperTest, EmptyDefaultsAreReportedAndInitialisationStillEnds) {
-  BackendHelper::defaultRemoteConfig.clear();
+  defaults_.clear();
   MakeWorld(Settings());
   LogCapture log(LogLevel::Error);
   Run(&BackendHelper::DoCheckStatus, true, 60.0f);
@@ -208,7 +210,7 @@ TEST_F(BackendHelperTest, FloatLookupAcceptsOnlyPlainDecimals) {
 }
 
 TEST_F(BackendHelperTest, RemoteSettingsOutsideTheirRangeOrWithoutAValueKeepTheCurrentOnes) {
-  BackendHelper::remoteConfigRanges = RemoteSettingRanges();
+  ranges_ = RemoteSettingRanges();
   MakeWorld(Settings());
   Run(&BackendHelper::DoCheckStatus, true, 60.0f);
   struct Case {
@@ -266,7 +268,6 @@ TEST_F(BackendHelperTest, RemoteSettingsOutsideTheirRangeOrWithoutAValueKeepTheC
   EXPECT_EQ(config.timePlayReduceToShowAds, 15.0f);
   EXPECT_EQ(config.suggestUpdateVersion, 1909090100);
   EXPECT_EQ(log.Count("has no usable value"), 3);
-  BackendHelper::remoteConfigRanges.clear();
 }
 
 TEST_F(BackendHelperTest, SilentServerTimesOutAndIsAnsweredOnce) {

@@ -26,7 +26,6 @@ class MusicTest : public ::testing::Test {
     source = MusicManager::AudioSourceReal();
     ASSERT_NE(source, nullptr);
   }
-  void TearDown() override { MusicManager::latency = 0.0f; }
 
   // Starts a 10 s track and lets the fade finish.
   void StartTrack() {

@@ -54,8 +54,6 @@ class DataManagerTest : public datatest::DataTest {
     GameStateManager::isBusy = false;
     DataTest::TearDown();
   }
-  // A new process: nothing of the last run is left in memory.
-  void NewProcess() { DataManager::ClearClassState(); }
   bool SaveExists() const { return std::filesystem::exists(File("GameData.gd")); }
 };
 
@@ -95,13 +93,11 @@ TEST_F(DataManagerTest, RelaunchCountsASessionOnlyAfterFifteenMinutes) {
   for (const Case& c : {Case{600, 1}, Case{899, 1}, Case{900, 2}, Case{86400, 2}}) {
     SCOPED_TRACE(c.away);
     std::filesystem::remove(File("GameData.gd"));
-    NewProcess();
     {
       Launch first;
       first.world.Step();
       first.world.SendApplicationQuit();
     }
-    NewProcess();
     datatest::AdvanceClock(c.away);
     LogCapture log;
     Launch again;
@@ -143,7 +139,6 @@ TEST_F(DataManagerTest, ProgressSurvivesARelaunch) {
     EXPECT_EQ(ids, (std::vector<std::string>{"Stage_1", "Stage_3", "Stage_6"}));
     EXPECT_EQ(saved->skins.size(), 2u);
   }
-  NewProcess();
   Launch again;
   again.world.Step();
   const auto& stages = DataManager::StagesAsset->list;

@@ -1,16 +1,17 @@
-// Shared set-up of the data tests: a scratch data folder per test, a pinned wall clock, and the
-// data layer's class-level state cleared before and after. The clock helpers live in their own
-// file because the date-time header and the world header cannot meet in one file.
+// Shared set-up of the data tests: a scratch data folder per test, a pinned wall clock, and a
+// world of its own, so the data layer's state (kept by the world) starts fresh.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace lurk {
+class World;
 namespace datatest {
 
 // Pins "now" to the given local time / moves the pinned time on / back to the system clock.
@@ -25,14 +26,15 @@ std::string NowText(double seconds = 0);
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
-// Every test gets an empty data folder, a clock pinned to 23 December 2026 noon and no
-// leftover profile, catalogues, listeners or hooks.
+// Every test gets an empty data folder, a clock pinned to 23 December 2026 noon and a fresh
+// world: no leftover profile, catalogues, listeners or hooks.
 class DataTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
   std::string File(const std::string& name) const { return (folder / name).string(); }
   std::filesystem::path folder;
+  std::shared_ptr<World> world;  // shared: this header does not see the world's definition
 };
 
 }  // namespace datatest

@@ -5,11 +5,10 @@
 #include <iterator>
 #include <random>
 
+#include "engine/app/World.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Settings.h"
 #include "engine/time/DateTime.h"
-#include "game/data/DataHooks.h"
-#include "game/data/DataManager.h"
 #include "game/data/DataRandom.h"
 #include "game/data/DateTimeConverter.h"
 
@@ -48,20 +47,12 @@ void DataTest::SetUp() {
   DataFolder::SetPathForTests(folder.string());
   Settings::OpenMain(folder.string());
   PinClock(2026, 12, 23);
-  DataManager::ClearClassState();
-  DataHooks::Reset();
   DataRandom::Use(nullptr);
-  UserData::OnCoinChanged.Clear();
-  UserData::OnDiamondChanged.Clear();
-  UserData::OnStarChanged.Clear();
-  StagesAsset::OnChanged.Clear();
-  SkinsAsset::OnChanged.Clear();
-  WeaponsAsset::OnChanged.Clear();
+  world = std::make_shared<World>();
 }
 
 void DataTest::TearDown() {
-  DataManager::ClearClassState();
-  DataHooks::Reset();
+  world.reset();
   UnpinClock();
   Settings::OpenMain("");
   std::error_code ec;

@@ -119,10 +119,7 @@ class FileExtendTest : public ::testing::Test {
     delete server_;
   }
   void SetUp() override { runner = world.scene().CreateGameObject("Runner")->AddComponent<Runner>(); }
-  void TearDown() override {
-    Reachability::SetOffline(false);
-    FileExtend::OnProcessChanged.Clear();
-  }
+  void TearDown() override { Reachability::SetOffline(false); }
 
   static std::string Url(const std::string& path) {
     return "http://127.0.0.1:" + std::to_string(port_) + path;

@@ -393,6 +393,54 @@ TEST_F(DataTest, RawBytesAndJsonFiles) {
   EXPECT_THROW(FileExtend::SaveItemJson(config, File("no/such/folder/config.json")), std::exception);
 }
 
+// A profile the game wrote after four stages (tests/game/data/saved): it still loads, and saving
+// what was loaded gives back the same bytes, so stored profiles keep their file and their fields.
+TEST_F(DataTest, AProfileWrittenByAnEarlierBuildLoadsAndSavesBackByteForByte) {
+  const auto stored = datatest::ReadBytes(LURK_SOURCE_DIR "/tests/game/data/saved/GameData.gd");
+  ASSERT_FALSE(stored.empty());
+  datatest::WriteBytes(File("GameData.gd"), stored);
+  const auto loaded = FileExtend::LoadData<GameData>("GameData");
+  ASSERT_TRUE(loaded);
+  ASSERT_TRUE(loaded->user);
+  EXPECT_EQ(loaded->user->coin, 70);
+  EXPECT_EQ(loaded->user->star, 9);
+  EXPECT_EQ(loaded->user->totalPlay, 4);
+  EXPECT_EQ(loaded->user->fistTimeOpen, "12/26/2026 8:30:57 AM");
+  ASSERT_FALSE(loaded->stages.empty());
+  EXPECT_EQ(loaded->stages.front()->id, "Stage_1");
+  EXPECT_EQ(loaded->stages.front()->score, 655);
+  ASSERT_TRUE(FileExtend::SaveData("GameData", *loaded));
+  EXPECT_EQ(datatest::ReadBytes(File("GameData.gd")), stored);
+}
+
+// Data file names are plain names in the data folder: anything else is refused on save and load,
+// and nothing is written anywhere.
+TEST_F(DataTest, DataFileNamesThatAreNotPlainAreRefused) {
+  const auto outside = folder.parent_path();
+  for (const char* name : {"../escape", "a/b", "..", "", "/tmp/x", "a\\b", "a..b"}) {
+    SCOPED_TRACE(name);
+    LogCapture log;
+    EXPECT_EQ(FileExtend::DataFilePath(name), "");
+    EXPECT_FALSE(FileExtend::SaveData(name, GameData{}));
+    EXPECT_TRUE(log.Contains(std::string("[SaveData] Exception: ") + name));
+    EXPECT_EQ(FileExtend::LoadData<GameData>(name), nullptr);
+    FileExtend::DeleteData(name);
+  }
+  EXPECT_FALSE(std::filesystem::exists(outside / "escape.gd"));
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+TEST_F(DataTest, DeleteDataRemovesOnlyTheNamedFile) {
+  ASSERT_TRUE(FileExtend::SaveData("GameData", GameData{}));
+  datatest::WriteBytes(File("keep.txt"), {'x'});
+  LogCapture log;
+  FileExtend::DeleteData("GameData");
+  FileExtend::DeleteData("GameData");  // already gone: nothing to say
+  EXPECT_FALSE(std::filesystem::exists(File("GameData.gd")));
+  EXPECT_TRUE(std::filesystem::exists(File("keep.txt")));
+  EXPECT_FALSE(log.Contains("Delete"));
+}
+
 TEST_F(DataTest, CompactStageListCarriesTheDescriptiveFields) {
   auto stage =
       std::make_shared<StageData>(4, "Stage_5", "Stage 5", "short tasks", false, false, 8, UnlockType::Star);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace lurk {
@@ -27,7 +28,9 @@ struct DebugScene {
   Text* text = nullptr;
   std::vector<GameObject*> group;
 
-  explicit DebugScene(bool withToggle = true) {
+  // `listen` runs in the new world before its objects wake, so it hears what they announce.
+  explicit DebugScene(bool withToggle = true, const std::function<void()>& listen = nullptr) {
+    if (listen) listen();
     ServiceNotices::Install(notices);
     Scene& scene = world.scene();
     GameObject* go = scene.CreateGameObject("DebugMode");
@@ -88,9 +91,11 @@ TEST_F(DebugModeTest, TheTenthTapTurnsTheModeOnAndEveryLaterTapShowsTheToast) {
 
 TEST_F(DebugModeTest, TheModeShowsTheDeveloperObjectsAndSurvivesARelaunch) {
   std::vector<bool> heard;
-  DebugMode::OnDebugModeChanged.Add(Delegate<void(bool)>(this, [&](bool on) { heard.push_back(on); }));
+  const auto listen = [&] {
+    DebugMode::OnDebugModeChanged.Add(Delegate<void(bool)>(this, [&](bool on) { heard.push_back(on); }));
+  };
   {
-    DebugScene s;
+    DebugScene s(true, listen);
     for (GameObject* o : s.group) EXPECT_FALSE(o->activeSelf());
     int onEvents = 0;
     s.debug->debugModeIsOnEvent.Add(Delegate<void()>(this, [&] { ++onEvents; }));
@@ -102,7 +107,7 @@ TEST_F(DebugModeTest, TheModeShowsTheDeveloperObjectsAndSurvivesARelaunch) {
   }
   DebugMode::SetIsDebugMode(false);
   Settings::Main().SetInt("DebugMode", 1);
-  DebugScene relaunch;
+  DebugScene relaunch(true, listen);
   EXPECT_TRUE(DebugMode::IsDebugMode());
   for (GameObject* o : relaunch.group) EXPECT_TRUE(o->activeSelf());
   relaunch.modeToggle->SetIsOn(false);  // the player switches it off
@@ -110,7 +115,6 @@ TEST_F(DebugModeTest, TheModeShowsTheDeveloperObjectsAndSurvivesARelaunch) {
   for (GameObject* o : relaunch.group) EXPECT_FALSE(o->activeSelf());
   EXPECT_EQ(Settings::Main().GetInt("DebugMode", -1), 0);
   EXPECT_GE(heard.size(), 3u);
-  DebugMode::OnDebugModeChanged.RemoveAllOf(this);
 }
 
 TEST_F(DebugModeTest, WithoutTheSwitchTheStoredModeIsNotRestored) {
