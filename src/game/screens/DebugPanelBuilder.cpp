@@ -14,13 +14,13 @@
 #include "game/diagnostics/FPSDisplay.h"
 #include "game/diagnostics/PopupRating.h"
 #include "game/screens/ScreenBuilders.h"
-#include "game/ui/UIBuilder.h"
+#include "game/ui/UIKit.h"
 
 namespace lurk {
 
 namespace {
 
-using namespace ui;
+using namespace kit;
 
 constexpr glm::vec2 kSwitchSize{170, 96};
 
@@ -33,11 +33,11 @@ void Caption(GameObject* bar, const char* name, const char* text, glm::vec2 pos,
 // A small on/off switch: grey while off, green with "ON" while on.
 Toggle* Switch(GameObject* bar, const char* name, glm::vec2 pos) {
   GameObject* track = Node(bar, name, Anchor::At(0.5f, 0.5f), pos, kSwitchSize);
-  Panel(track, kGrey, 48);
+  Panel(track, kSlate, 48);
   Label(track, "Off", "OFF", 40, kWhite, 0.0f);
   auto* toggle = track->AddComponent<Toggle>();
   GameObject* on = Node(track, "On", Anchor::Fill(), {0, 0}, {0, 0});
-  Image* onImage = Panel(on, kPlay, 48);
+  Image* onImage = Panel(on, kGreen, 48);
   onImage->raycastTarget = false;
   Label(on, "Label", "ON", 44);
   toggle->graphic = onImage;
@@ -46,7 +46,7 @@ Toggle* Switch(GameObject* bar, const char* name, glm::vec2 pos) {
 
 Text* FpsCell(GameObject* parent, const char* name, const char* caption, float x) {
   GameObject* cell = Node(parent, name, Anchor::At(0.5f, 0.5f), {x, 0}, {104, 110});
-  Panel(cell, {0.18f, 0.21f, 0.31f, 1.0f}, 20)->raycastTarget = false;
+  Panel(cell, kCard, 20)->raycastTarget = false;
   GameObject* top = Node(cell, "Caption", Anchor{{0, 0.55f}, {1, 1}}, {0, 0}, {0, 0});
   Label(top, "Text", caption, 36, kGold, 0.0f);
   GameObject* value = Node(cell, "Value", Anchor{{0, 0}, {1, 0.6f}}, {0, 0}, {0, 0});

@@ -44,7 +44,7 @@ UIInGame* MakeInGameScreen(GameObject* canvas) {
 
   // Behind every control: a press on it while paused resumes the stage.
   GameObject* touch = Fill(root, "TouchPanel");
-  touch->AddComponent<Image>()->color = {0.02f, 0.03f, 0.08f, 0.45f};
+  touch->AddComponent<Image>()->color = WithAlpha(kShade, 0.45f);
   touch->AddComponent<TouchPanelEventScript>();
   screen->touchPanel = touch;
 
@@ -58,13 +58,13 @@ UIInGame* MakeInGameScreen(GameObject* canvas) {
   screen->pauseButton = RoundButton(root, "PauseButton", {0, 1}, {110, -110}, 150, kGrey, "II", 64);
 
   // Paused: the label lets taps through to the touch panel, which resumes.
-  screen->resumeButton =
-      MakeButton(root, "ResumeButton", {0.5f, 0.5f}, {0, 140}, {640, 170}, kGreen, "TAP TO RESUME", 60);
+  screen->resumeButton = TextButton(root, "ResumeButton", Anchor::At(0.5f, 0.5f), {0, 140}, {640, 170},
+                                    kGreen, "TAP TO RESUME", 60, kPlayButton);
   screen->resumeButton->GetComponent<Image>()->raycastTarget = false;
-  screen->backButton =
-      MakeButton(root, "BackButton", {0.5f, 0.5f}, {0, -90}, {640, 150}, kRed, "MAIN MENU", 56);
-  screen->playButton =
-      MakeButton(root, "PlayButton", {0.5f, 0.5f}, {0, 0}, {560, 170}, kGreen, "GET READY", 60);
+  screen->backButton = TextButton(root, "BackButton", Anchor::At(0.5f, 0.5f), {0, -90}, {640, 150}, kRed,
+                                  "MAIN MENU", 56, kPlayButton);
+  screen->playButton = TextButton(root, "PlayButton", Anchor::At(0.5f, 0.5f), {0, 0}, {560, 170}, kGreen,
+                                  "GET READY", 60, kPlayButton);
   screen->playButton->GetComponent<Image>()->raycastTarget = false;
 
   screen->atkButton = RoundButton(root, "AtkButton", {1, 0}, {-190, 330}, 260, kRed, "KILL", 64);
@@ -80,7 +80,7 @@ UIInGame* MakeInGameScreen(GameObject* canvas) {
     Button* b = RoundButton(root, item.name, {1, 0}, {-column.inset, y}, column.diameter, item.colour,
                             item.label, 40);
     GameObject* badge = Node(b->gameObject(), "Video", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 14}, {110, 46});
-    Panel(badge, {0.05f, 0.06f, 0.1f, 0.9f}, 18);
+    Panel(badge, WithAlpha(kInk, 0.9f), 18);
     LabelIn(badge, "AD", 34, kGold);
     screen->*item.slot = b;
     y += column.step;  // room for the badge under each button

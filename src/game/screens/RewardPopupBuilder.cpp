@@ -60,12 +60,12 @@ PopupReward* MakeRewardPopup(GameObject* canvas) {
   popup->rewardParticle = burst->AddComponent<CoinFly>();
   popup->rewardParticle->startLifetime = 0.6f;
 
-  popup->claimByAdsButton =
-      MakeButton(box, "ClaimByAdsButton", {0.5f, 0.0f}, {0, 330}, {620, 160}, kGreen, "CLAIM  (AD)", 60);
-  popup->claimButton =
-      MakeButton(box, "ClaimButton", {0.5f, 0.0f}, {0, 330}, {620, 160}, kGreen, "CLAIM", 60);
-  popup->selectButton =
-      MakeButton(box, "SelectButton", {0.5f, 0.0f}, {0, 140}, {480, 120}, kGrey, "LATER", 50);
+  popup->claimByAdsButton = TextButton(box, "ClaimByAdsButton", Anchor::At(0.5f, 0.0f), {0, 330}, {620, 160},
+                                       kGreen, "CLAIM  (AD)", 60, kPlayButton);
+  popup->claimButton = TextButton(box, "ClaimButton", Anchor::At(0.5f, 0.0f), {0, 330}, {620, 160}, kGreen,
+                                  "CLAIM", 60, kPlayButton);
+  popup->selectButton = TextButton(box, "SelectButton", Anchor::At(0.5f, 0.0f), {0, 140}, {480, 120}, kGrey,
+                                   "LATER", 50, kPlayButton);
   popup->closeButton = RoundButton(box, "CloseButton", {1, 1}, {-40, -40}, 120, kRed, "X", 60);
   return popup;
 }

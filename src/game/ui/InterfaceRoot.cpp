@@ -23,15 +23,8 @@ namespace lurk {
 
 namespace {
 
-using kit::Label;
-using kit::Node;
-using kit::Panel;
+using namespace kit;
 
-// The palette of the interface.
-constexpr glm::vec4 kPanel = kit::kPanel;
-constexpr glm::vec4 kConfirm = kit::kGreen;
-constexpr glm::vec4 kCancel = kit::kRed;
-constexpr glm::vec4 kWhite = kit::kWhite;
 // These popups keep a thinner outline than the screens.
 constexpr float kOutline = 3.0f;
 // Where the toast strip hangs, from the top edge: below the top row of buttons, and during a stage
@@ -40,12 +33,8 @@ constexpr float kStripTop = 200.0f;
 constexpr float kPlayStripTop = 280.0f;
 
 Button* MakeButton(GameObject* parent, const char* name, glm::vec2 pos, glm::vec4 color, Text** label) {
-  GameObject* go = Node(parent, name, {0.5f, 0.0f}, {0.5f, 0.0f}, pos, {340, 130});
-  Panel(go, color, 36);
-  auto* button = go->AddComponent<Button>();
-  GameObject* text = Node(go, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  *label = Label(text, 56, kWhite, kOutline);
-  return button;
+  return TextButton(parent, name, Anchor::At(0.5f, 0.0f), pos, {340, 130}, color, "", 56, {36, kOutline},
+                    label);
 }
 
 void BuildToast(GameObject* canvas) {
@@ -72,7 +61,7 @@ void BuildToast(GameObject* canvas) {
   // play, the attack buttons and the menus never wait on a toast.
   GameObject* busy = Node(content, "Busy", {0.1f, 0.0f}, {0.9f, 0.0f}, {0, 12}, {0, 6});
   busy->AddComponent<LayoutElement>()->ignoreLayout = true;
-  Image* line = Panel(busy, {1.0f, 0.82f, 0.25f, 0.8f}, 3);
+  Image* line = Panel(busy, WithAlpha(kGold, 0.8f), 3);
   line->raycastTarget = false;
   toast->deActive = busy;
   auto* row = content->AddComponent<HorizontalLayoutGroup>();
@@ -83,7 +72,7 @@ void BuildToast(GameObject* canvas) {
   GameObject* icon = Node(content, "Icon", {0, 0}, {0, 0}, {0, 0}, {110, 110});
   toast->iconImage = icon->AddComponent<Image>();
   toast->iconImage->preserveAspect = true;
-  toast->iconImage->color = {1.0f, 0.82f, 0.25f, 1.0f};
+  toast->iconImage->color = kGold;
   toast->iconLoading = ProceduralSprites::Icon("work");
   toast->iconNotification = ProceduralSprites::Icon("notification");
   toast->iconError = ProceduralSprites::Icon("error");
@@ -109,16 +98,16 @@ void BuildPopup(GameObject* canvas) {
   anim->animationOut = UIAnimation::Type::FadeOut;
   anim->timeAnimationIn = 0.25f;
   anim->timeAnimationOut = 0.2f;
-  root->AddComponent<Image>()->color = {0.02f, 0.03f, 0.08f, 0.7f};  // dims and blocks the stage
+  root->AddComponent<Image>()->color = kDim;  // dims and blocks the stage
   auto* popup = root->AddComponent<PopupMessage>();
   GameObject* box = Node(root, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 720});
   Panel(box, kPanel, 48);
   GameObject* title = Node(box, "Title", {0, 1}, {1, 1}, {0, -90}, {-80, 120});
-  popup->title = Label(title, 72, {1.0f, 0.82f, 0.25f, 1.0f}, kOutline);
+  popup->title = Label(title, 72, kGold, kOutline);
   GameObject* message = Node(box, "Message", {0, 0}, {1, 1}, {0, 30}, {-100, -360});
   popup->message = Label(message, 46, kWhite, 0.0f);
-  popup->confirmButton = MakeButton(box, "ConfirmButton", {-200, 120}, kConfirm, &popup->confirmLabel);
-  popup->cancelButton = MakeButton(box, "CancelButton", {200, 120}, kCancel, &popup->cancelLabel);
+  popup->confirmButton = MakeButton(box, "ConfirmButton", {-200, 120}, kGreen, &popup->confirmLabel);
+  popup->cancelButton = MakeButton(box, "CancelButton", {200, 120}, kRed, &popup->cancelLabel);
 }
 
 void BuildToastCenter(GameObject* canvas) {
