@@ -30,6 +30,7 @@ class ToastCenter : public Component {
   // this far (canvas units) and narrows to this width; elsewhere it is centred at full width.
   float playShiftX = -90.0f;
   float playWidth = 800.0f;
+  float playTopClear = 700.0f;  // canvas units from the top that the message keeps below in play
 
   // What this class keeps for the current world (see WorldState.h).
   struct State {
@@ -51,6 +52,7 @@ class ToastCenter : public Component {
   void FitToScreen();
   float fullWidth_ = -1.0f;
   float fullFontSize_ = -1.0f;
+  float fullY_ = 1e9f;  // where it was built to stand, up from the centre
   void Present(const std::string& mes, float timeAutoHide, bool waitAnimation, glm::vec4 color);
   CanvasGroup* Group();
   bool showing_ = false;
