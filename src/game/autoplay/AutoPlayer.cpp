@@ -447,7 +447,10 @@ void AutoPlayer::Steer(const glm::vec3& direction) {
     Release();
     return;
   }
-  const glm::vec2 at = anchor_ + d / len * kDragPixels;
+  // The thumb drags the same share of the screen on every phone: on a 2340-pixel-tall screen 60
+  // pixels is inside the joystick's dead zone.
+  const float drag = kDragPixels * std::max(1.0f, touch.screenSize.y / 960.0f);
+  const glm::vec2 at = anchor_ + d / len * drag;
   if (!fingerDown_) {
     touch.BeginFinger(kFinger, anchor_);
     fingerDown_ = true;
