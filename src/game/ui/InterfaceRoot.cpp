@@ -27,8 +27,10 @@ using namespace kit;
 
 // These popups keep a thinner outline than the screens.
 constexpr float kOutline = 3.0f;
-// Where the toast strip hangs, from the top edge: below the top row of buttons.
+// Where the toast strip hangs, from the top edge: below the top row of buttons, and during a stage
+// below the counters' strip (which ends 285 units down; the panel starts 30 below the strip) as well.
 constexpr float kStripTop = 200.0f;
+constexpr float kPlayStripTop = 280.0f;
 
 Button* MakeButton(GameObject* parent, const char* name, glm::vec2 pos, glm::vec4 color, Text** label) {
   return TextButton(parent, name, Anchor::At(0.5f, 0.0f), pos, {340, 130}, color, "", 56, {36, kOutline},
@@ -43,6 +45,9 @@ void BuildToast(GameObject* canvas) {
   // never covers them, and waits above the screen. Only the strip takes taps (it closes the toast):
   // the rest of the screen stays live while a toast is up.
   GameObject* lane = Node(root, "Lane", {0.0f, 1.0f}, {1.0f, 1.0f}, {0, -kStripTop}, {0, 0});
+  toast->lane = lane->GetComponent<RectTransform>();
+  toast->laneTop = kStripTop;
+  toast->playLaneTop = kPlayStripTop;
   GameObject* start = Node(lane, "StartPos", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, kStripTop + 260}, {10, 10});
   toast->contentStartPos = start->GetComponent<RectTransform>();
   GameObject* strip = Node(lane, "Strip", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {900, 170});
@@ -87,12 +92,7 @@ void BuildToast(GameObject* canvas) {
 
 void BuildPopup(GameObject* canvas) {
   GameObject* root = Node(canvas, "PopupMessage", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  auto* anim = root->AddComponent<UIAnimation>();
-  anim->navigation = UIAnimation::NavigationType::Popup;
-  anim->animationIn = UIAnimation::Type::FadeIn;
-  anim->animationOut = UIAnimation::Type::FadeOut;
-  anim->timeAnimationIn = 0.25f;
-  anim->timeAnimationOut = 0.2f;
+  Animated(root, UIAnimation::NavigationType::Popup, UIAnimation::Type::FadeIn, UIAnimation::Type::FadeOut);
   root->AddComponent<Image>()->color = kDim;  // dims and blocks the stage
   auto* popup = root->AddComponent<PopupMessage>();
   GameObject* box = Node(root, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 720});
