@@ -30,18 +30,9 @@ void Caption(GameObject* bar, const char* name, const char* text, glm::vec2 pos,
   Label(go, "Text", text, 44)->alignment = TextAnchor::MiddleRight;
 }
 
-// A small on/off switch: grey while off, green with "ON" while on.
-Toggle* Switch(GameObject* bar, const char* name, glm::vec2 pos) {
-  GameObject* track = Node(bar, name, Anchor::At(0.5f, 0.5f), pos, kSwitchSize);
-  Panel(track, kSlate, 48);
-  Label(track, "Off", "OFF", 40, kWhite, 0.0f);
-  auto* toggle = track->AddComponent<Toggle>();
-  GameObject* on = Node(track, "On", Anchor::Fill(), {0, 0}, {0, 0});
-  Image* onImage = Panel(on, kGreen, 48);
-  onImage->raycastTarget = false;
-  Label(on, "Label", "ON", 44);
-  toggle->graphic = onImage;
-  return toggle;
+// A small on/off switch on the bar.
+Toggle* BarSwitch(GameObject* bar, const char* name, glm::vec2 pos) {
+  return Switch(bar, name, Anchor::At(0.5f, 0.5f), pos, kSwitchSize);
 }
 
 Text* FpsCell(GameObject* parent, const char* name, const char* caption, float x) {
@@ -84,9 +75,9 @@ DebugMode* MakeDebugPanel(GameObject* canvas, GameObject* debugButton) {
   bar->transform().localScale = glm::vec3(0.9f, 0.9f, 1.0f);
   Panel(bar, kPanel, 32);
   Caption(bar, "DebugCaption", "Debug", {-400, 62}, 180);
-  debug->debugModeToggle = Switch(bar, "DebugModeToggle", {-215, 62});
+  debug->debugModeToggle = BarSwitch(bar, "DebugModeToggle", {-215, 62});
   Caption(bar, "LogCaption", "Log", {-50, 62}, 120);
-  Toggle* showLog = Switch(bar, "ShowLogToggle", {105, 62});
+  Toggle* showLog = BarSwitch(bar, "ShowLogToggle", {105, 62});
   showLog->SetIsOnWithoutNotify(false);
   debug->showLogPanelToggle = showLog;
   debug->sendDebugButton =

@@ -23,10 +23,9 @@ namespace {
 
 UIAnimation* SubPanel(GameObject* parent, const char* name) {
   GameObject* go = Fill(parent, name);
-  auto* anim = go->AddComponent<UIAnimation>();
+  auto* anim =
+      Animated(go, UIAnimation::NavigationType::None, UIAnimation::Type::FadeIn, UIAnimation::Type::FadeOut);
   anim->dontPlayWithParent = true;  // each comes in on its own, after the screen
-  anim->timeAnimationIn = 0.25f;
-  anim->timeAnimationOut = 0.2f;
   return anim;
 }
 
@@ -173,10 +172,8 @@ void BuildContinue(GameObject* root, UIGameOver* screen) {
 UIGameOver* MakeGameOverScreen(GameObject* canvas) {
   GameObject* root = Fill(canvas, "GameOverScreen");
   root->SetActive(false);
-  auto* anim = root->AddComponent<UIAnimation>();
-  anim->navigation = UIAnimation::NavigationType::Screen;
-  anim->timeAnimationIn = 0.25f;
-  anim->timeAnimationOut = 0.2f;
+  auto* anim = Animated(root, UIAnimation::NavigationType::Screen, UIAnimation::Type::FadeIn,
+                        UIAnimation::Type::FadeOut);
   root->AddComponent<Image>()->color = kDim;
   auto* screen = root->AddComponent<UIGameOver>();
   screen->anim = anim;

@@ -35,10 +35,8 @@ bool StripShown(GameState state) {
 
 UIInGame* MakeInGameScreen(GameObject* canvas) {
   GameObject* root = Fill(canvas, "InGameScreen");
-  auto* anim = root->AddComponent<UIAnimation>();
-  anim->navigation = UIAnimation::NavigationType::Screen;
-  anim->timeAnimationIn = 0.25f;
-  anim->timeAnimationOut = 0.2f;
+  auto* anim = Animated(root, UIAnimation::NavigationType::Screen, UIAnimation::Type::FadeIn,
+                        UIAnimation::Type::FadeOut);
   auto* screen = root->AddComponent<UIInGame>();
   screen->anim = anim;
 

@@ -16,10 +16,8 @@ using namespace kit;
 
 PopupReward* MakeRewardPopup(GameObject* canvas) {
   GameObject* root = Fill(canvas, "PopupReward");
-  auto* anim = root->AddComponent<UIAnimation>();
-  anim->navigation = UIAnimation::NavigationType::Popup;
-  anim->timeAnimationIn = 0.25f;
-  anim->timeAnimationOut = 0.2f;
+  auto* anim = Animated(root, UIAnimation::NavigationType::Popup, UIAnimation::Type::FadeIn,
+                        UIAnimation::Type::FadeOut);
   root->AddComponent<Image>()->color = kDim;
   auto* popup = root->AddComponent<PopupReward>();
   popup->anim = anim;

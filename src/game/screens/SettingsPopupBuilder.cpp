@@ -21,18 +21,7 @@ Toggle* SwitchRow(GameObject* box, const std::string& name, const std::string& c
   GameObject* label = Node(row, "Caption", Anchor::Fill(), {-130, 0}, {-260, 0});
   Text* text = Label(label, "Text", caption, 64);
   text->alignment = TextAnchor::MiddleLeft;
-  GameObject* track = Node(row, "Switch", Anchor::At(1.0f, 0.5f), {-120, 0}, {220, 110});
-  Panel(track, kSlate, 55);
-  auto* toggle = track->AddComponent<Toggle>();
-  GameObject* offLabel = Node(track, "Off", Anchor::Fill(), {0, 0}, {0, 0});
-  Label(offLabel, "Text", "OFF", 52, kWhite, 2.0f);
-  GameObject* on = Node(track, "On", Anchor::Fill(), {0, 0}, {0, 0});
-  Image* onImage = Panel(on, kGreen, 55);
-  onImage->raycastTarget = false;
-  GameObject* onLabel = Node(on, "Label", Anchor::Fill(), {0, 0}, {0, 0});
-  Label(onLabel, "Text", "ON", 52);
-  toggle->graphic = onImage;
-  return toggle;
+  return Switch(row, "Switch", Anchor::At(1.0f, 0.5f), {-120, 0}, {220, 110}, {55, 52.0f, 52.0f, 2.0f});
 }
 
 // Keeps a stored switch and its control in step both ways.

@@ -26,6 +26,8 @@ using namespace kit;
 
 constexpr glm::vec4 kSheet = WithAlpha(kPanel, 0.97f);
 constexpr glm::vec4 kEquipped{0.2f, 0.45f, 0.85f, 1.0f};
+// The coin drawn on a coloured button (a price, the coins for a video), paler so it reads on it.
+constexpr glm::vec4 kCoinOnGold{1.0f, 0.93f, 0.6f, 1.0f};
 constexpr glm::vec2 kCardSize{280.0f, 420.0f};
 
 // The shops' labels keep a thinner outline than the screens.
@@ -79,7 +81,7 @@ GameObject* BuildCard(Scene& scene, Transform* holder, bool figure) {
   GameObject* coin = Node(card->btnGold->gameObject(), "Coin", {0.0f, 0.5f}, {0.0f, 0.5f}, {46, 0}, {56, 56});
   auto* coinImg = coin->AddComponent<Image>();
   coinImg->sprite = ProceduralSprites::Icon("coin");
-  coinImg->color = {1.0f, 0.93f, 0.6f, 1.0f};
+  coinImg->color = kCoinOnGold;
   coinImg->raycastTarget = false;
   Text* price = card->txtGold;
   price->GetComponent<RectTransform>()->anchoredPosition = {28, 0};
@@ -97,14 +99,10 @@ Popup* BuildShop(GameObject* canvas) {
   GameObject* root = Fill(canvas, Kind::kObjectName);
   root->SetActive(false);  // fields first, then it wakes
   auto* popup = root->AddComponent<Popup>();
-  auto* anim = root->AddComponent<UIAnimation>();
-  anim->navigation = UIAnimation::NavigationType::Popup;
-  anim->animationIn = UIAnimation::Type::SlideIn;
+  auto* anim = Animated(root, UIAnimation::NavigationType::Popup, UIAnimation::Type::SlideIn,
+                        UIAnimation::Type::SlideOut);
   anim->startPos = UIAnimation::MovePosition::BottomScreenEdge;
-  anim->animationOut = UIAnimation::Type::SlideOut;
   anim->endPos = UIAnimation::MovePosition::BottomScreenEdge;
-  anim->timeAnimationIn = 0.25f;
-  anim->timeAnimationOut = 0.2f;
 
   GameObject* sheet = Node(root, "Sheet", {0, 0}, {1, 0}, {0, 560}, {0, 1120});
   Panel(sheet, kSheet, 56);
@@ -151,7 +149,7 @@ Popup* BuildShop(GameObject* canvas) {
   status->GetComponent<RectTransform>()->sizeDelta = {-150, 0};
   GameObject* video = popup->coinGetWatchAVideoButton->gameObject();
   Icon(video, "play", {0.0f, 0.5f}, {46, 0}, 60, kWhite);
-  Icon(video, "coin", {1.0f, 0.5f}, {-44, 0}, 56, {1.0f, 0.93f, 0.6f, 1.0f});
+  Icon(video, "coin", {1.0f, 0.5f}, {-44, 0}, 56, kCoinOnGold);
   root->SetActive(true);
   return popup;
 }

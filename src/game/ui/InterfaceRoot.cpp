@@ -93,12 +93,7 @@ void BuildToast(GameObject* canvas) {
 
 void BuildPopup(GameObject* canvas) {
   GameObject* root = Node(canvas, "PopupMessage", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  auto* anim = root->AddComponent<UIAnimation>();
-  anim->navigation = UIAnimation::NavigationType::Popup;
-  anim->animationIn = UIAnimation::Type::FadeIn;
-  anim->animationOut = UIAnimation::Type::FadeOut;
-  anim->timeAnimationIn = 0.25f;
-  anim->timeAnimationOut = 0.2f;
+  Animated(root, UIAnimation::NavigationType::Popup, UIAnimation::Type::FadeIn, UIAnimation::Type::FadeOut);
   root->AddComponent<Image>()->color = kDim;  // dims and blocks the stage
   auto* popup = root->AddComponent<PopupMessage>();
   GameObject* box = Node(root, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 720});

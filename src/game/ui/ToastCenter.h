@@ -12,6 +12,7 @@
 #include "engine/object/Component.h"
 #include "engine/tween/Tween.h"
 #include "game/core/WorldState.h"
+#include "game/ui/Palette.h"
 #include "game/ui/UIAnimation.h"
 
 namespace lurk {
@@ -22,7 +23,7 @@ class Text;
 class ToastCenter : public Component {
  public:
   Text* message = nullptr;
-  glm::vec4 textColor{1.0f, 0.85f, 0.2f, 1.0f};
+  glm::vec4 textColor = kit::kGold;
   UIAnimType animType = UIAnimType::Scale;
   float timeAnimation = 0.3f;
   // During play the message keeps left of the item buttons down the right edge: its box moves

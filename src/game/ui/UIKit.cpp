@@ -7,6 +7,7 @@
 #include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace lurk::kit {
 
@@ -108,6 +109,20 @@ Button* RoundButton(GameObject* parent, const char* name, glm::vec2 anchor, glm:
   auto* button = go->AddComponent<Button>();
   LabelIn(go, text, textSize);
   return button;
+}
+
+Toggle* Switch(GameObject* parent, const std::string& name, Anchor anchor, glm::vec2 pos, glm::vec2 size,
+               SwitchLook look) {
+  GameObject* track = Node(parent, name, anchor, pos, size);
+  Panel(track, kSlate, look.radius);
+  auto* toggle = track->AddComponent<Toggle>();
+  Label(track, "Off", "OFF", look.offSize, kWhite, look.offOutline);
+  GameObject* on = Node(track, "On", Anchor::Fill(), {0, 0}, {0, 0});
+  Image* onImage = Panel(on, kGreen, look.radius);
+  onImage->raycastTarget = false;
+  Label(on, "Label", "ON", look.onSize);
+  toggle->graphic = onImage;
+  return toggle;
 }
 
 UIAnimation* Animated(GameObject* go, UIAnimation::NavigationType navigation, UIAnimation::Type in,

@@ -16,6 +16,7 @@ class Button;
 class GameObject;
 class Image;
 class Text;
+class Toggle;
 
 namespace kit {
 
@@ -68,6 +69,18 @@ Button* IconButton(GameObject* parent, const std::string& name, Anchor anchor, g
 // A round button with a label.
 Button* RoundButton(GameObject* parent, const char* name, glm::vec2 anchor, glm::vec2 pos, float diameter,
                     glm::vec4 color, const std::string& text, float textSize);
+
+// How an on/off switch is drawn: its corners, its two labels' sizes and the "OFF" label's outline.
+struct SwitchLook {
+  int radius = 48;
+  float offSize = 40.0f;
+  float onSize = 44.0f;
+  float offOutline = 0.0f;
+};
+// An on/off switch: a slate track reading "OFF" under a green panel reading "ON" (its child "On")
+// that shows while the switch is on.
+Toggle* Switch(GameObject* parent, const std::string& name, Anchor anchor, glm::vec2 pos, glm::vec2 size,
+               SwitchLook look = {});
 
 // Makes `go` an animated panel of the screen registry (Screen or Popup).
 UIAnimation* Animated(GameObject* go, UIAnimation::NavigationType navigation, UIAnimation::Type in,
