@@ -16,16 +16,6 @@ void PositionConstraint::SetSource(int index, GameObject* source, float sourceWe
   sources_[i].weight = sourceWeight;
 }
 
-GameObject* PositionConstraint::GetSource(int index) const {
-  if (index < 0 || index >= sourceCount()) return nullptr;
-  return sources_[static_cast<std::size_t>(index)].object.Get();
-}
-
-float PositionConstraint::GetSourceWeight(int index) const {
-  if (index < 0 || index >= sourceCount()) return 0.0f;
-  return sources_[static_cast<std::size_t>(index)].weight;
-}
-
 glm::vec3 PositionConstraint::TargetPosition() const {
   glm::vec3 sum(0.0f);
   float total = 0.0f;

@@ -23,9 +23,6 @@ class PositionConstraint : public Component {
 
   // Sets the source at `index` (the list grows as needed); a null object clears that slot.
   void SetSource(int index, GameObject* source, float sourceWeight = 1.0f);
-  int sourceCount() const { return static_cast<int>(sources_.size()); }
-  GameObject* GetSource(int index) const;
-  float GetSourceWeight(int index) const;
   void ClearSources() { sources_.clear(); }
 
   // The point the constraint pulls towards now (before `weight`).

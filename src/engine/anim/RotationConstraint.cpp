@@ -11,11 +11,6 @@ int RotationConstraint::AddSource(const ConstraintSource& source) {
   return static_cast<int>(sources_.size()) - 1;
 }
 
-void RotationConstraint::RemoveSource(int index) {
-  if (index < 0 || index >= sourceCount()) return;
-  sources_.erase(sources_.begin() + index);
-}
-
 void RotationConstraint::Apply() {
   if (!constraintActive || weight <= 0.0f) return;
   glm::quat blended(1.0f, 0.0f, 0.0f, 0.0f);

@@ -21,9 +21,6 @@ class RotationConstraint : public Component {
   float weight = 1.0f;  // how much of the sources' rotation is applied (0..1)
 
   int AddSource(const ConstraintSource& source);
-  void RemoveSource(int index);
-  int sourceCount() const { return static_cast<int>(sources_.size()); }
-  const ConstraintSource& GetSource(int index) const { return sources_[static_cast<std::size_t>(index)]; }
 
   // Applies the sources now (LateUpdate does it every frame).
   void Apply();

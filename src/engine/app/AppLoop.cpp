@@ -38,8 +38,6 @@ AppLoop::~AppLoop() {
 
 void AppLoop::AddEventHandler(EventHandler handler) { handlers_.push_back(std::move(handler)); }
 
-void AppLoop::RequestStop() { gStopRequested.store(true); }
-
 void AppLoop::InstallSignalHandlers() {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);

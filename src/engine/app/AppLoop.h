@@ -61,8 +61,6 @@ class AppLoop {
   static void OnPageVisibility(bool hidden);
 #endif
 
-  // Safe from a signal handler: the loop ends after the current frame.
-  static void RequestStop();
   static void InstallSignalHandlers();
 
   Window& window() { return window_; }

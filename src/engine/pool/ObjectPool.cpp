@@ -100,10 +100,4 @@ int ObjectPool::spawnedCount() {
   return static_cast<int>(spawned_.size());
 }
 
-bool ObjectPool::IsSpawned(const GameObject* object) {
-  Forget();
-  return std::any_of(spawned_.begin(), spawned_.end(),
-                     [object](const Ref<GameObject>& r) { return r.Get() == object; });
-}
-
 }  // namespace lurk

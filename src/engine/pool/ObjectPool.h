@@ -38,7 +38,6 @@ class ObjectPool {
 
   int readyCount();
   int spawnedCount();
-  bool IsSpawned(const GameObject* object);
   const std::string& name() const { return name_; }
 
  private:

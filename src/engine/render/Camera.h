@@ -39,6 +39,10 @@ class Camera : public Component {
   // World point → screen pixels (y up) and depth in front of the camera.
   glm::vec3 WorldToScreenPoint(const glm::vec3& world, glm::vec2 screen) const;
   Ray ScreenPointToRay(glm::vec2 pixel, glm::vec2 screen) const;
+  // The same in two steps, for many points of one view: the inverse of the view and projection
+  // once, then each point's ray through it.
+  glm::mat4 ScreenToWorldMatrix(glm::vec2 screen) const;
+  static Ray RayThrough(const glm::mat4& screenToWorld, glm::vec2 pixel, glm::vec2 screen);
 
   // The window camera with the highest depth that is tagged MainCamera, else the first window camera.
   static Camera* Main(World& world);

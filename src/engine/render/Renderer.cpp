@@ -78,7 +78,9 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 300 es
+// Compiled twice, with and without the texture: a software renderer pays a filtered texture fetch
+// per pixel even for the plain white one, and most surfaces have no texture.
+const char* kLitFragment = R"(
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -98,7 +100,11 @@ uniform vec4 uLightColor[16];  // rgb x intensity, cos of the inner cone (or -2 
 uniform vec4 uLightSpot[16];   // direction the spot points, cos of the outer cone
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
   vec4 base = uColor * vColor * texture(uTex, vUv);
+#else
+  vec4 base = uColor * vColor;
+#endif
   base.a *= vAlpha;
   if (uUnlit == 1) {
     fragColor = vec4(base.rgb + uEmission, base.a);
@@ -128,6 +134,30 @@ void main() {
   }
   fragColor = vec4(base.rgb * light + uEmission, base.a);
 }
+)";
+
+// Unlit, untextured meshes (the crew's sight, floor markers): the lit program's unlit answer
+// without its per-pixel cost. A software renderer runs a shader's every branch, so the lit
+// program's texture fetch and light loop would be paid for pixels that need neither.
+const char* kPlainVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform vec4 uColor;
+out vec4 vColor;
+void main() {
+  vColor = uColor * aColor;
+  gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+}
+)";
+
+const char* kPlainFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+uniform vec3 uEmission;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb + uEmission, vColor.a); }
 )";
 
 const char* kUiVertex = R"(#version 300 es
@@ -257,13 +287,18 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(1, &uiVao_);
   glDeleteBuffers(1, &uiVbo_);
   glDeleteBuffers(1, &uiIbo_);
-  glDeleteProgram(litProgram_);
+  for (const LitProgram& p : litPrograms_) glDeleteProgram(p.id);
+  glDeleteProgram(plainProgram_);
   for (const UiProgram& p : uiPrograms_) glDeleteProgram(p.id);
 }
 
 bool Renderer::Init() {
   if (ready_) return true;
-  litProgram_ = Link(kLitVertex, kLitFragment);
+  const std::string litTextured = std::string("#version 300 es\n#define TEXTURED 1\n") + kLitFragment;
+  const std::string litPlain = std::string("#version 300 es\n") + kLitFragment;
+  litPrograms_[0].id = Link(kLitVertex, litPlain.c_str());
+  litPrograms_[1].id = Link(kLitVertex, litTextured.c_str());
+  plainProgram_ = Link(kPlainVertex, kPlainFragment);
   for (std::size_t i = 0; i < uiPrograms_.size(); ++i) {
     const int units = 1 << i;
     const std::string fragment = UiFragment(units);
@@ -278,12 +313,30 @@ bool Renderer::Init() {
     glUniform1iv(glGetUniformLocation(p.id, "uTex"), units, bound);
   }
   glUseProgram(0);
-  if (litProgram_ == 0) return false;
-  auto loc = [this](const char* n) { return glGetUniformLocation(litProgram_, n); };
-  lit_ = {loc("uModel"),      loc("uViewProj"), loc("uNormalMat"),  loc("uColor"),     loc("uEmission"),
-          loc("uTex"),        loc("uUnlit"),    loc("uAmbient"),    loc("uDirDir"),    loc("uDirColor"),
-          loc("uLightCount"), loc("uLightPos"), loc("uLightColor"), loc("uLightSpot"), loc("uSkinned"),
-          loc("uBones"),      loc("uPartMode"), loc("uPartAlpha")};
+  if (litPrograms_[0].id == 0 || litPrograms_[1].id == 0 || plainProgram_ == 0) return false;
+  plain_ = {glGetUniformLocation(plainProgram_, "uModel"), glGetUniformLocation(plainProgram_, "uViewProj"),
+            glGetUniformLocation(plainProgram_, "uColor"), glGetUniformLocation(plainProgram_, "uEmission")};
+  for (LitProgram& p : litPrograms_) {
+    auto loc = [&p](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.model = loc("uModel");
+    p.viewProj = loc("uViewProj");
+    p.normalMat = loc("uNormalMat");
+    p.color = loc("uColor");
+    p.emission = loc("uEmission");
+    p.tex = loc("uTex");
+    p.unlit = loc("uUnlit");
+    p.ambient = loc("uAmbient");
+    p.dirDir = loc("uDirDir");
+    p.dirColor = loc("uDirColor");
+    p.lightCount = loc("uLightCount");
+    p.lightPos = loc("uLightPos");
+    p.lightColor = loc("uLightColor");
+    p.lightSpot = loc("uLightSpot");
+    p.skinned = loc("uSkinned");
+    p.bones = loc("uBones");
+    p.partMode = loc("uPartMode");
+    p.partAlpha = loc("uPartAlpha");
+  }
   // Room for a busy frame of interface; grows (once) only past it.
   batch_.Reserve(16384, 24576, 256);
   fadedParts_.reserve(16);
@@ -626,21 +679,26 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
   }
   stats_.lights = count + (sun != nullptr ? 1 : 0);
 
-  glUseProgram(litProgram_);
-  glUniformMatrix4fv(lit_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(lit_.ambient, 1, glm::value_ptr(scene.ambientColor));
   const glm::vec3 sunDir = sun != nullptr ? -sun->transform()->forward() : glm::vec3(0, 1, 0);
   const glm::vec3 sunColor = sun != nullptr ? sun->color * sun->intensity : glm::vec3(0.0f);
-  glUniform3fv(lit_.dirDir, 1, glm::value_ptr(sunDir));
-  glUniform3fv(lit_.dirColor, 1, glm::value_ptr(sunColor));
-  glUniform1i(lit_.lightCount, count);
-  if (count > 0) {
-    glUniform4fv(lit_.lightPos, count, glm::value_ptr(pos[0]));
-    glUniform4fv(lit_.lightColor, count, glm::value_ptr(col[0]));
-    glUniform4fv(lit_.lightSpot, count, glm::value_ptr(spot[0]));
+  for (const LitProgram& p : litPrograms_) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(scene.ambientColor));
+    glUniform3fv(p.dirDir, 1, glm::value_ptr(sunDir));
+    glUniform3fv(p.dirColor, 1, glm::value_ptr(sunColor));
+    glUniform1i(p.lightCount, count);
+    if (count > 0) {
+      glUniform4fv(p.lightPos, count, glm::value_ptr(pos[0]));
+      glUniform4fv(p.lightColor, count, glm::value_ptr(col[0]));
+      glUniform4fv(p.lightSpot, count, glm::value_ptr(spot[0]));
+    }
+    if (p.tex >= 0) glUniform1i(p.tex, 0);
   }
-  glUniform1i(lit_.tex, 0);
+  glUseProgram(plainProgram_);
+  glUniformMatrix4fv(plain_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   glActiveTexture(GL_TEXTURE0);
+  unsigned program = 0;  // in use by the draws below (0: unknown, after a batch)
 
   // Which parts of a merged mesh a draw shows (the shader's uPartMode).
   constexpr int kWhole = 0, kOpaqueParts = 1, kFadedParts = 2;
@@ -649,24 +707,33 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
     if (mesh.indices.empty()) return;
     const Material& mat = *r.material;
     const glm::mat4 model = r.transform()->localToWorldMatrix();
-    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(lit_.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(lit_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-    glUniform4fv(lit_.color, 1, glm::value_ptr(mat.color));
-    glUniform3fv(lit_.emission, 1, glm::value_ptr(mat.emission));
-    glUniform1i(lit_.unlit, mat.unlit ? 1 : 0);
     const int bones = r.bones != nullptr ? std::min(r.boneCount, MeshRenderer::kMaxBones) : 0;
-    glUniform1i(lit_.skinned, bones > 0 ? 1 : 0);
-    if (bones > 0) glUniformMatrix4fv(lit_.bones, bones, GL_FALSE, glm::value_ptr(r.bones[0]));
-    glUniform1i(lit_.partMode, partPass);
-    if (partPass != kWhole) {
-      const int parts = std::min(r.partCount, MeshRenderer::kMaxParts);
-      glm::vec4 alpha[MeshRenderer::kMaxParts / 4];
-      for (int i = 0; i < parts; ++i) alpha[i / 4][i % 4] = r.partAlpha[i];
-      for (int i = parts; i % 4 != 0; ++i) alpha[i / 4][i % 4] = 1.0f;
-      glUniform4fv(lit_.partAlpha, (parts + 3) / 4, glm::value_ptr(alpha[0]));
+    if (mat.unlit && mat.texture == nullptr && bones == 0 && partPass == kWhole) {
+      if (program != plainProgram_) glUseProgram(program = plainProgram_);
+      glUniformMatrix4fv(plain_.model, 1, GL_FALSE, glm::value_ptr(model));
+      glUniform4fv(plain_.color, 1, glm::value_ptr(mat.color));
+      glUniform3fv(plain_.emission, 1, glm::value_ptr(mat.emission));
+    } else {
+      const LitProgram& lit = litPrograms_[mat.texture != nullptr ? 1 : 0];
+      if (program != lit.id) glUseProgram(program = lit.id);
+      const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
+      glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(model));
+      glUniformMatrix3fv(lit.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+      glUniform4fv(lit.color, 1, glm::value_ptr(mat.color));
+      glUniform3fv(lit.emission, 1, glm::value_ptr(mat.emission));
+      glUniform1i(lit.unlit, mat.unlit ? 1 : 0);
+      glUniform1i(lit.skinned, bones > 0 ? 1 : 0);
+      if (bones > 0) glUniformMatrix4fv(lit.bones, bones, GL_FALSE, glm::value_ptr(r.bones[0]));
+      glUniform1i(lit.partMode, partPass);
+      if (partPass != kWhole) {
+        const int parts = std::min(r.partCount, MeshRenderer::kMaxParts);
+        glm::vec4 alpha[MeshRenderer::kMaxParts / 4];
+        for (int i = 0; i < parts; ++i) alpha[i / 4][i % 4] = r.partAlpha[i];
+        for (int i = parts; i % 4 != 0; ++i) alpha[i / 4][i % 4] = 1.0f;
+        glUniform4fv(lit.partAlpha, (parts + 3) / 4, glm::value_ptr(alpha[0]));
+      }
+      if (mat.texture != nullptr) glBindTexture(GL_TEXTURE_2D, TextureFor(mat.texture.get()));
     }
-    glBindTexture(GL_TEXTURE_2D, TextureFor(mat.texture.get()));
     GpuMesh& g = MeshFor(mesh);
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -735,6 +802,7 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
     batch_.Clear();
     batch_.Add(effects_);
     DrawBatch(viewProj, true);
+    program = 0;
   }
 
   // See-through meshes, farthest first.
@@ -750,7 +818,6 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glUseProgram(litProgram_);
     for (const auto& [dist, r] : sortScratch_) draw(*static_cast<const MeshRenderer*>(r), kWhole);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -767,6 +834,7 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
         batch_.Add(canvas->drawList);
       }
       DrawBatch(viewProj, true);
+      program = 0;
     }
   }
 
@@ -774,7 +842,6 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
   // depth first, then their colour only where each one's nearest surface is, so a wall's far side,
   // top and trims never stack into stripes of different strength.
   if (!fadedParts_.empty()) {
-    glUseProgram(litProgram_);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);

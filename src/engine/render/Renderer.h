@@ -3,7 +3,9 @@
 // and spot lights and the ambient colour; then blob shadows, see-through meshes, particles and
 // the world-space canvases; the screen canvases go on top. Below a render scale of 1 the window's
 // cameras draw into an offscreen target that much smaller, scaled up to the window before the
-// screen canvases, which keep the full resolution. It needs a current GL context (a
+// screen canvases, which keep the full resolution. Each surface is drawn by the cheapest program that
+// gives its picture (lit with or without a texture, or plain colour when unlit and untextured):
+// on a software renderer every pixel pays for all a shader holds. It needs a current GL context (a
 // window, or a hidden one on the offscreen driver) and owns every GPU object it makes.
 #pragma once
 
@@ -93,7 +95,7 @@ class Renderer {
   GpuMesh& MeshFor(const Mesh& mesh);
 
   bool ready_ = false;
-  unsigned litProgram_ = 0;
+  unsigned plainProgram_ = 0;  // unlit and untextured
   struct UiProgram {
     unsigned id = 0;
     int units = 0;  // textures it can sample
@@ -115,11 +117,16 @@ class Renderer {
   std::vector<const MeshRenderer*> fadedParts_;  // merged meshes with parts faded this camera
   std::vector<std::string> pendingShots_;
   RenderStats stats_;
-  // Uniform locations of the lit program.
-  struct {
+  // The lit program without and with a texture, and its uniform locations.
+  struct LitProgram {
+    unsigned id = 0;
     int model, viewProj, normalMat, color, emission, tex, unlit, ambient, dirDir, dirColor, lightCount,
         lightPos, lightColor, lightSpot, skinned, bones, partMode, partAlpha;
-  } lit_{};
+  };
+  std::array<LitProgram, 2> litPrograms_{};
+  struct {
+    int model, viewProj, color, emission;
+  } plain_{};
 };
 
 }  // namespace lurk

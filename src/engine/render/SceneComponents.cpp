@@ -54,8 +54,15 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& p, glm::vec2 screen) const
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 pixel, glm::vec2 screen) const {
+  return RayThrough(ScreenToWorldMatrix(screen), pixel, screen);
+}
+
+glm::mat4 Camera::ScreenToWorldMatrix(glm::vec2 screen) const {
   const float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
-  const glm::mat4 inv = glm::inverse(ProjectionMatrix(aspect) * ViewMatrix());
+  return glm::inverse(ProjectionMatrix(aspect) * ViewMatrix());
+}
+
+Ray Camera::RayThrough(const glm::mat4& inv, glm::vec2 pixel, glm::vec2 screen) {
   const glm::vec2 ndc(pixel.x / screen.x * 2.0f - 1.0f, pixel.y / screen.y * 2.0f - 1.0f);
   glm::vec4 a = inv * glm::vec4(ndc, -1.0f, 1.0f);
   glm::vec4 b = inv * glm::vec4(ndc, 1.0f, 1.0f);

@@ -136,13 +136,6 @@ DateTime DateTime::Now() { return LocalClock::Now(); }
 int DateTime::Year() const { return CivilOf(ticks_).year; }
 int DateTime::Month() const { return CivilOf(ticks_).month; }
 int DateTime::Day() const { return CivilOf(ticks_).day; }
-int DateTime::DayOfYear() const {
-  const Civil c = CivilOf(ticks_);
-  return static_cast<int>(
-             DaysFromCivil(c.year, static_cast<unsigned>(c.month), static_cast<unsigned>(c.day)) -
-             DaysFromCivil(c.year, 1, 1)) +
-         1;
-}
 int DateTime::DayOfWeek() const {
   // 1 January of year 1 was a Monday.
   return static_cast<int>((ticks_ / TimeSpan::TicksPerDay + 1) % 7);

@@ -77,7 +77,6 @@ class DateTime {
   int Year() const;
   int Month() const;
   int Day() const;
-  int DayOfYear() const;
   int DayOfWeek() const;  // 0 = Sunday
   int Hour() const { return static_cast<int>((ticks_ / TimeSpan::TicksPerHour) % 24); }
   int Minute() const { return static_cast<int>((ticks_ / TimeSpan::TicksPerMinute) % 60); }

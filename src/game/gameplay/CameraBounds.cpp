@@ -19,8 +19,8 @@ namespace {
 bool IsFloor(const GameObject& go) { return go.name.rfind("Floor_", 0) == 0; }
 
 // Where a screen point's ray meets the ground, or false when it looks above the horizon.
-bool OnGround(const Camera& camera, glm::vec2 pixel, glm::vec2 screen, glm::vec3& out) {
-  const Ray ray = camera.ScreenPointToRay(pixel, screen);
+bool OnGround(const glm::mat4& screenToWorld, glm::vec2 pixel, glm::vec2 screen, glm::vec3& out) {
+  const Ray ray = Camera::RayThrough(screenToWorld, pixel, screen);
   if (ray.direction.y > -1e-3f) return false;
   out = ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
   return true;
@@ -61,11 +61,12 @@ glm::vec3 CameraBounds::Clamp(glm::vec3 wanted, glm::vec2 screen) const {
   const glm::vec3 rig = transform()->position();
   const float column = screen.x * kItemColumn;
   glm::vec3 left, right, bottom, top, bottomLeft, bottomRight;
-  if (!OnGround(*camera, {0, screen.y * kSideRow}, screen, left) ||
-      !OnGround(*camera, {column, screen.y * kSideRow}, screen, right) ||
-      !OnGround(*camera, {screen.x * 0.5f, 0}, screen, bottom) ||
-      !OnGround(*camera, {screen.x * 0.5f, screen.y * kViewTop}, screen, top) ||
-      !OnGround(*camera, {0, 0}, screen, bottomLeft) || !OnGround(*camera, {column, 0}, screen, bottomRight))
+  const glm::mat4 view = camera->ScreenToWorldMatrix(screen);
+  if (!OnGround(view, {0, screen.y * kSideRow}, screen, left) ||
+      !OnGround(view, {column, screen.y * kSideRow}, screen, right) ||
+      !OnGround(view, {screen.x * 0.5f, 0}, screen, bottom) ||
+      !OnGround(view, {screen.x * 0.5f, screen.y * kViewTop}, screen, top) ||
+      !OnGround(view, {0, 0}, screen, bottomLeft) || !OnGround(view, {column, 0}, screen, bottomRight))
     return wanted;
   glm::vec3 out = wanted;
   // Narrower than the view: centred. Shallower than the view: the near edge stays at the bottom of

@@ -27,10 +27,29 @@ constexpr std::size_t kVerticesPerShape = 1 + 3 * SightShape::kMaxPoints;
 constexpr std::size_t kIndicesPerShape = 3 * 5 * SightShape::kMaxPoints;
 
 glm::vec2 Flat(const glm::vec3& p) { return {p.x, p.z}; }
+
+float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+  const glm::vec2 ab = b - a;
+  const float len2 = glm::dot(ab, ab);
+  const float t = len2 > 1e-12f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return glm::distance(p, a + t * ab);
+}
+// The three drawn rings at rim point p: inside the band, the rim, the feathered edge.
+struct Rings {
+  glm::vec2 inner, rim, feather;
+};
+Rings RingsAt(glm::vec2 origin, glm::vec2 rim) {
+  const glm::vec2 out = rim - origin;
+  const float len = glm::length(out);
+  const glm::vec2 dir = len > 1e-4f ? out / len : glm::vec2(0.0f);
+  return {origin + dir * std::max(0.0f, len - CrewSightView::kEdgeBand), rim,
+          rim + dir * CrewSightView::kFeather};
+}
 }  // namespace
 
 void CrewSightView::Awake() {
   slots_.resize(kMaxCrew);
+  drawnRim_.reserve(SightShape::kMaxPoints);
   mesh_ = std::make_shared<Mesh>();
   mesh_->name = "CrewSight";
   mesh_->vertices.reserve(kVerticesPerShape * kMaxCrew);
@@ -137,6 +156,33 @@ void CrewSightView::LateUpdate() {
   mesh_->MarkChanged();
 }
 
+// Walks the rim once, keeping a point only when leaving it out would move one of the drawn rings by
+// more than the tolerance anywhere between the last kept point and the next one.
+int CrewSightView::DrawnPoints(const SightShape& shape) {
+  drawnRim_.clear();
+  const int n = shape.count;
+  auto rings = [&](int i) { return RingsAt(shape.origin, shape.DrawnRim(i % n)); };
+  auto near = [](glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    return DistanceToSegment(p, a, b) <= kDrawnTolerance;
+  };
+  int kept = 0;
+  drawnRim_.push_back(shape.DrawnRim(0));
+  for (int i = 1; i < n; ++i) {
+    const Rings from = rings(kept);
+    const Rings to = rings(i + 1);
+    bool needed = false;
+    for (int k = kept + 1; k <= i && !needed; ++k) {
+      const Rings r = rings(k);
+      needed = !near(r.rim, from.rim, to.rim) || !near(r.inner, from.inner, to.inner) ||
+               !near(r.feather, from.feather, to.feather);
+    }
+    if (!needed) continue;
+    kept = i;
+    drawnRim_.push_back(shape.DrawnRim(i));
+  }
+  return static_cast<int>(drawnRim_.size());
+}
+
 void CrewSightView::AppendShape(const Slot& slot, float pulse) {
   const SightShape& shape = slot.shape;
   if (shape.empty()) return;
@@ -151,18 +197,14 @@ void CrewSightView::AppendShape(const Slot& slot, float pulse) {
   const auto centre = static_cast<std::uint32_t>(v.size());
   const glm::vec3 up(0, 1, 0);
   v.push_back({{shape.origin.x, kLift, shape.origin.y}, up, {0.5f, 0.5f}, cFill});
-  for (int i = 0; i < shape.count; ++i) {
-    const glm::vec2 rim = shape.DrawnRim(i);
-    const glm::vec2 out = rim - shape.origin;
-    const float len = glm::length(out);
-    const glm::vec2 dir = len > 1e-4f ? out / len : glm::vec2(0.0f);
-    const glm::vec2 inner = shape.origin + dir * std::max(0.0f, len - kEdgeBand);
-    const glm::vec2 feather = rim + dir * kFeather;
-    v.push_back({{inner.x, kLift, inner.y}, up, {0.5f, 0.5f}, cFill});
-    v.push_back({{rim.x, kLift, rim.y}, up, {0.5f, 0.5f}, cEdge});
-    v.push_back({{feather.x, kLift, feather.y}, up, {0.5f, 0.5f}, cClear});
+  const int count = DrawnPoints(shape);
+  for (int i = 0; i < count; ++i) {
+    const Rings r = RingsAt(shape.origin, drawnRim_[static_cast<std::size_t>(i)]);
+    v.push_back({{r.inner.x, kLift, r.inner.y}, up, {0.5f, 0.5f}, cFill});
+    v.push_back({{r.rim.x, kLift, r.rim.y}, up, {0.5f, 0.5f}, cEdge});
+    v.push_back({{r.feather.x, kLift, r.feather.y}, up, {0.5f, 0.5f}, cClear});
   }
-  const auto n = static_cast<std::uint32_t>(shape.count);
+  const auto n = static_cast<std::uint32_t>(count);
   for (std::uint32_t i = 0; i < n; ++i) {
     const std::uint32_t a = centre + 1 + 3 * i;
     const std::uint32_t b = centre + 1 + 3 * ((i + 1) % n);

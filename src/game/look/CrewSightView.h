@@ -27,6 +27,10 @@ class CrewSightView : public Component {
   static constexpr float kEdgeBand = 0.35f;  // the brighter band inside the rim
   static constexpr float kFeather = 0.08f;   // soft outer edge
   static constexpr float kRebuildMove = 0.08f;
+  // Rim points closer than this to the line between their neighbours are not drawn: along a wall
+  // the rim is straight, and an arc this close to its chords looks the same, with far fewer
+  // (and far fewer thin) triangles to fill.
+  static constexpr float kDrawnTolerance = 0.015f;
 
   // A cool tint that reads on every floor, and a red that cannot be missed.
   glm::vec3 calmColor{0.3f, 0.68f, 1.0f};
@@ -61,10 +65,13 @@ class CrewSightView : public Component {
   void Bind();
   bool SomethingInside(const Slot& slot) const;
   void AppendShape(const Slot& slot, float pulse);
+  // The rim points worth drawing, into drawnRim_; how many.
+  int DrawnPoints(const SightShape& shape);
 
   std::vector<Slot> slots_;
   int bound_ = 0;
-  int drawn_ = -1;  // shapes in the mesh as last written
+  int drawn_ = -1;                   // shapes in the mesh as last written
+  std::vector<glm::vec2> drawnRim_;  // scratch, sized once
   MeshPtr mesh_;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/app/World.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
@@ -25,6 +27,8 @@ int WallFader::TakeStage(GameObject& root) {
   Clear();
   Transform* geometry = root.transform().Find("Geometry");
   if (geometry == nullptr) return 0;
+  geometry_ = geometry;
+  geometryToWorld_ = geometry->localToWorldMatrix();
   std::vector<FadingParts*> merged;
   root.GetComponentsInChildren<FadingParts>(merged, true);
   std::vector<MeshRenderer*> renderers;
@@ -35,6 +39,8 @@ int WallFader::TakeStage(GameObject& root) {
     Block b;
     b.object = &go;
     b.halfSize = glm::abs(box->size) * 0.5f;
+    b.pose = PoseOf(go.transform());
+    b.toLocal = go.transform().worldToLocalMatrix();
     for (FadingParts* parts : merged) {
       const int part = parts->PartOf(go);
       if (part < 0) continue;
@@ -60,6 +66,33 @@ void WallFader::Clear() {
     Apply(b);
   }
   blocks_.clear();
+  geometry_ = nullptr;
+}
+
+WallFader::Pose WallFader::PoseOf(const Transform& t) {
+  return {t.parent(), t.localPosition, t.localRotation, t.localScale};
+}
+
+void WallFader::RefreshMatrices() {
+  bool geometryMoved = false;
+  if (geometry_ != nullptr) {
+    const glm::mat4 now = geometry_->localToWorldMatrix();
+    geometryMoved = now != geometryToWorld_;
+    geometryToWorld_ = now;
+  }
+  for (Block& b : blocks_) {
+    if (b.object == nullptr) continue;
+    const Transform& t = b.object->transform();
+    const Pose pose = PoseOf(t);
+    const bool underGeometry = pose.parent == geometry_ && geometry_ != nullptr;
+    if (pose == b.pose && underGeometry && !geometryMoved) continue;
+    b.pose = pose;
+    b.toLocal =
+        underGeometry
+            ? glm::inverse(geometryToWorld_ * glm::translate(glm::mat4(1.0f), t.localPosition) *
+                           glm::mat4_cast(t.localRotation) * glm::scale(glm::mat4(1.0f), t.localScale))
+            : t.worldToLocalMatrix();
+  }
 }
 
 void WallFader::Start() {
@@ -75,14 +108,14 @@ void WallFader::OnStateChanged(GameState current, GameState /*last*/, const Payl
     if (StageConfig* stage = scene().FindObjectOfType<StageConfig>()) TakeStage(*stage->gameObject());
   } else if (current == GameState::Idle || current == GameState::Init || current == GameState::LoadGame) {
     blocks_.clear();  // the stage's objects are going away with it
+    geometry_ = nullptr;
   }
 }
 
 // Slab test of the segment against the block's box, in the block's own space.
 bool WallFader::SegmentHitsBox(const Block& b, glm::vec3 from, glm::vec3 to) {
-  const Transform& t = b.object->transform();
-  const glm::vec3 p = t.InverseTransformPoint(from);
-  const glm::vec3 d = t.InverseTransformPoint(to) - p;
+  const glm::vec3 p(b.toLocal * glm::vec4(from, 1.0f));
+  const glm::vec3 d = glm::vec3(b.toLocal * glm::vec4(to, 1.0f)) - p;
   float enter = 0.0f, leave = 1.0f;
   for (int axis = 0; axis < 3; ++axis) {
     const float h = b.halfSize[axis];
@@ -115,6 +148,7 @@ void WallFader::LateUpdate() {
   const glm::vec3 feet = target->position();
   const glm::vec3 side = camera->transform()->right();
   const float dt = world().time().unscaledDeltaTime;
+  RefreshMatrices();
   for (Block& b : blocks_) {
     if (b.object == nullptr || !b.object->activeInHierarchy()) continue;
     b.inTheWay = false;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
@@ -51,9 +52,20 @@ class WallFader : public Component {
     std::shared_ptr<Material> material;  // this block's own copy
     float baseAlpha;
   };
+  // A block's pose as its world-to-local matrix was last made from: walls stand still, so the
+  // matrix is made once and again only when the block or the stage's geometry moved.
+  struct Pose {
+    Transform* parent = nullptr;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    bool operator==(const Pose&) const = default;
+  };
   struct Block {
     GameObject* object = nullptr;
     glm::vec3 halfSize{0.0f};
+    Pose pose;
+    glm::mat4 toLocal{1.0f};
     std::vector<Part> parts;
     Ref<FadingParts> merged;  // or drawn as part `mergedPart` of merged meshes
     int mergedPart = -1;
@@ -63,9 +75,14 @@ class WallFader : public Component {
 
   void OnStateChanged(GameState current, GameState last, const Payload& data);
   static bool SegmentHitsBox(const Block& b, glm::vec3 from, glm::vec3 to);
+  static Pose PoseOf(const Transform& t);
+  // Remakes the world-to-local matrices that no longer fit the blocks' poses.
+  void RefreshMatrices();
   void Apply(Block& b);
 
   std::vector<Block> blocks_;
+  Transform* geometry_ = nullptr;  // the blocks' parent
+  glm::mat4 geometryToWorld_{1.0f};
 };
 
 }  // namespace lurk

@@ -63,6 +63,8 @@ void JoystickView::Awake() {
 }
 
 void JoystickView::LateUpdate() {
+  // The pictures take no taps: while nothing draws there is nothing to place.
+  if (!world().drawing()) return;
   InputManager* input = InputManager::instance;
   UISystem* ui = UISystem::Find(world());
   const Canvas* canvas = gameObject()->GetComponentInParent<Canvas>();

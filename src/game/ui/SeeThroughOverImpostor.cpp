@@ -66,7 +66,9 @@ bool SeeThroughOverImpostor::StageInView() const {
 }
 
 void SeeThroughOverImpostor::LateUpdate() {
-  if (pieces_.empty()) return;
+  // Only how the pieces look changes (never below what a tap still reaches): nothing to do while
+  // nothing draws.
+  if (pieces_.empty() || !world().drawing()) return;
   const UISystem* ui = UISystem::Find(world());
   const glm::vec2 screen = ui != nullptr ? ui->screenSize() : glm::vec2(0.0f);
   glm::vec2 lo(0.0f), hi(0.0f);

@@ -2,7 +2,9 @@
 // a body can lie, "inside the drawn shape" and "the eyes report it" agree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/SphereCollider.h"
 #include "game/gameplay/CrewFixture.h"
@@ -40,6 +42,26 @@ float DistanceTo(const GameObject& wall, const Block& b, glm::vec2 p) {
   const glm::vec2 local(glm::dot(d, ax), glm::dot(d, az));
   const glm::vec2 q = glm::max(glm::abs(local) - glm::vec2(b.size.x, b.size.z) * 0.5f, glm::vec2(0.0f));
   return glm::length(q);
+}
+
+// Whether p is inside the closed polygon (even-odd).
+bool InPolygon(const std::vector<glm::vec2>& poly, glm::vec2 p) {
+  bool in = false;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const glm::vec2 a = poly[i], b = poly[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+
+float DistanceToEdges(const std::vector<glm::vec2>& poly, glm::vec2 p) {
+  float best = 1e9f;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const glm::vec2 ab = poly[i] - poly[j];
+    const float t = std::clamp(glm::dot(p - poly[j], ab) / std::max(glm::dot(ab, ab), 1e-12f), 0.0f, 1.0f);
+    best = std::min(best, glm::distance(p, poly[j] + t * ab));
+  }
+  return best;
 }
 
 class CrewSightTest : public CrewTest {
@@ -168,6 +190,40 @@ TEST_F(CrewSightTest, TheSightWarnsWhileAVisibleBodyOrAStrikeIsInside) {
   body->DoHidden();
   world.StepFrames(1);
   EXPECT_FALSE(view->Warns(watcher));
+}
+
+// The floor picture leaves out rim points that lie on a straight run (a wall's face) or close to the
+// chord of an arc: it draws far fewer triangles, and its rim stays where the shape's rim is.
+TEST_F(CrewSightTest, TheDrawnRimFollowsTheShapeWithFewerPoints) {
+  auto* manager = world.scene().CreateGameObject("EnemiesManager")->AddComponent<EnemiesManager>();
+  EnemyController* watcher = Crew({0, 0, 0});
+  BuildWalls();
+  manager->enemies = {watcher};
+  auto* view = world.scene().CreateGameObject("CrewSight")->AddComponent<CrewSightView>();
+  view->alwaysBuild = true;
+  view->enemies = manager;
+  GameStateManager::Ready();
+  world.StepFrames(2);
+  const SightShape* shape = view->ShapeOf(watcher);
+  ASSERT_NE(shape, nullptr);
+  std::vector<glm::vec2> full;
+  for (int i = 0; i < shape->count; ++i) full.push_back(shape->DrawnRim(i));
+  // The mesh: the centre, then inside-the-band, rim and feather vertices per drawn point.
+  const Mesh& mesh = *view->mesh();
+  std::vector<glm::vec2> drawn;
+  for (std::size_t v = 2; v < mesh.vertices.size(); v += 3)
+    drawn.emplace_back(mesh.vertices[v].position.x, mesh.vertices[v].position.z);
+  EXPECT_LT(drawn.size() * 2, full.size()) << "walls drawn by their ends";
+  int checked = 0;
+  for (float x = -11.0f; x <= 11.0f; x += 0.1f) {
+    for (float z = -11.0f; z <= 11.0f; z += 0.1f) {
+      const glm::vec2 p(x, z);
+      if (DistanceToEdges(full, p) < 2 * CrewSightView::kDrawnTolerance) continue;
+      ASSERT_EQ(InPolygon(drawn, p), InPolygon(full, p)) << "at (" << x << ", " << z << ")";
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 40000);
 }
 
 }  // namespace

@@ -161,6 +161,25 @@ TEST(StageLookTest, TheStageDrawsInAFewCallsAndOnlyTheWallInTheWayFades) {
   };
   EXPECT_LT(red(RenderFixture::At(*hidden, body)), 30) << "behind the solid wall";
   EXPECT_GT(red(RenderFixture::At(*shown, body)), 60) << "seen through the faded wall";
+  // Walls that move are followed: the wall itself, or the whole stage under it.
+  const auto wallAlpha = [&] {
+    for (std::size_t i = 0; i < parts->owners.size(); ++i) {
+      if (parts->owners[i]->name == "Wall_0") return parts->alpha[i];
+    }
+    return -1.0f;
+  };
+  Transform* wall = s.root->transform().Find("Geometry/Wall_0");
+  ASSERT_NE(wall, nullptr);
+  const glm::vec3 wallAt = wall->localPosition;
+  wall->localPosition += glm::vec3(40, 0, 0);
+  for (int i = 0; i < 30; ++i) f.Draw();
+  EXPECT_NEAR(wallAlpha(), 1.0f, 1e-3f) << "moved out of the way";
+  wall->localPosition = wallAt;
+  for (int i = 0; i < 30; ++i) f.Draw();
+  EXPECT_NEAR(wallAlpha(), WallFader::kFadedAlpha, 1e-3f) << "back in the way";
+  s.root->transform().localPosition += glm::vec3(40, 0, 0);
+  for (int i = 0; i < 30; ++i) f.Draw();
+  EXPECT_NEAR(wallAlpha(), 1.0f, 1e-3f) << "the stage moved away under the impostor";
   RenderFixture::KeepOnFailure(*hidden, "faded-wall-before");
   RenderFixture::KeepOnFailure(*shown, "faded-wall-after");
 }
