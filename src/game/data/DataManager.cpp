@@ -185,18 +185,6 @@ void DataManager::ResetAndUpdateData() {
   }
 }
 
-void DataManager::ClearClassState() {
-  StagesAsset.reset();
-  SkinsAsset.reset();
-  WeaponsAsset.reset();
-  gameData.reset();
-  IsFirstTime = false;
-  loadFailed = false;
-  lastSaveFailed = false;
-  saveFailureShown = false;
-  OnLoaded.Clear();
-}
-
 void DataManager::Awake() {
   instance = this;
   DataRandom::Use(&world().random());

@@ -22,7 +22,6 @@ namespace {
 class GameStatisticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DataManager::ClearClassState();
     GameStateManager::OnStateChanged.Clear();
     GameStatisticsManager::ResetFigures();
     LocalClock::SetSource([this] { return now_; });
@@ -45,7 +44,6 @@ class GameStatisticsTest : public ::testing::Test {
   void TearDown() override {
     LocalClock::Reset();
     GameStatisticsManager::ResetFigures();
-    DataManager::ClearClassState();
   }
   void Advance(double seconds) { now_ = now_.AddSeconds(seconds); }
   StageData& Stage() { return *DataManager::CurrentStage(); }

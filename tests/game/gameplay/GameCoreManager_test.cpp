@@ -50,7 +50,6 @@ class GameCoreTest : public ::testing::Test {
 
   void SetUp() override {
     EventDispatcher::Instance().ClearAllListener();
-    DataManager::ClearClassState();
     GameStatisticsManager::ResetFigures();
     auto stages = std::make_shared<StagesAsset>();
     for (const char* id : {"Stage_1", "Stage_2", "Test_NoSuchStage"}) {
@@ -86,7 +85,6 @@ class GameCoreTest : public ::testing::Test {
   }
   void TearDown() override {
     EventDispatcher::Instance().ClearAllListener();
-    DataManager::ClearClassState();
     GameStatisticsManager::ResetFigures();
   }
 

@@ -55,7 +55,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct PlayerScene {
   PlayerScene() {
     Settings::Main().DeleteAll();
-    DataManager::ClearClassState();
     DataManager::Reset();
     GameStatisticsManager::ResetFigures();
     Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
@@ -66,7 +65,6 @@ struct PlayerScene {
     UISound::SetPlayer(nullptr);
     DebugMode::SetIsDebugMode(false);
     world.reset();
-    DataManager::ClearClassState();
     Reachability::ClearOverride();
   }
   void Seconds(float s) {

@@ -34,7 +34,6 @@ struct ScreensWorld {
   explicit ScreensWorld(glm::vec2 screen = {1080.0f, 1920.0f}, const std::string& dataPath = {}) {
     DataFolder::SetPathForTests(dataPath.empty() ? folder.Path() : dataPath);
     Settings::Main().DeleteAll();
-    DataManager::ClearClassState();
     AdsManager::ResetForLaunch();
     GameStateManager::isBusy = false;
     Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
@@ -53,7 +52,6 @@ struct ScreensWorld {
     if (EventDispatcher* bus = EventDispatcher::TryInstance()) bus->ClearAllListener();
     ServiceNotices::Install(nullptr);
     Reachability::ClearOverride();
-    DataManager::ClearClassState();
     AdsManager::ResetForLaunch();
   }
 

@@ -54,7 +54,6 @@ inline std::shared_ptr<WeaponData> Weapon(const std::string& id, const std::stri
 class ShopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DataManager::ClearClassState();
     EventDispatcher::Instance().ClearAllListener();
     SkinsAsset::OnChanged.Clear();
     WeaponsAsset::OnChanged.Clear();
@@ -84,7 +83,6 @@ class ShopTest : public ::testing::Test {
   void TearDown() override {
     ServiceNotices::Install(nullptr);
     Reachability::ClearOverride();
-    DataManager::ClearClassState();
     SkinsAsset::OnChanged.Clear();
     WeaponsAsset::OnChanged.Clear();
   }
