@@ -125,6 +125,8 @@ class AutoPlayer : public Component {
   std::vector<glm::ivec2> path_;
   std::vector<glm::ivec2> cellAt_;  // per index: its column and row
   std::vector<int> cost_;
+  std::vector<std::uint32_t> reached_;  // per cell: the search that last reached it
+  std::uint32_t searchStamp_ = 0;
   std::vector<int> parent_;
   std::vector<int> open_;
   // The cells the kept path was planned between, and whether one was found.
@@ -132,6 +134,15 @@ class AutoPlayer : public Component {
   bool planFound_ = false;
   glm::ivec2 planStart_{0};
   glm::ivec2 planGoal_{0};
+  std::uint32_t pathVersion_ = 0;  // bumped whenever path_ changes
+  // The farthest path cell in a straight line, for the path version and the cell it was seen from.
+  struct AimPick {
+    bool valid = false;
+    std::uint32_t pathVersion = 0;
+    glm::ivec2 here{0};
+    std::size_t pick = 1;
+  };
+  mutable AimPick aim_;
   bool playing_ = false;
   bool fingerDown_ = false;
   bool cleanPending_ = false;

@@ -16,7 +16,7 @@ using namespace kit;
 
 CoinManager* MakeCoinDisplay(GameObject* canvas) {
   GameObject* root = Node(canvas, "CoinDisplay", {1, 1}, {1, 1}, {-200, -110}, {340, 110});
-  Panel(root, {0.05f, 0.06f, 0.1f, 0.8f}, 40)->raycastTarget = false;
+  Panel(root, WithAlpha(kInk, 0.8f), 40)->raycastTarget = false;
   SeeThroughOverImpostor::Mark(root);
   GameObject* icon = Node(root, "Icon", {0, 0.5f}, {0, 0.5f}, {55, 0}, {90, 90});
   auto* iconImage = icon->AddComponent<Image>();

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameStateManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISound.h"
 
@@ -208,6 +209,8 @@ void UIToast::Show(const std::string& mesIn, ToastType type, float timeAutoHide,
                 });
   } else {
     Status = UIAnimStatus::IsAnimationShow;
+    const GameState state = GameStateManager::CurrentState();
+    FitToStage(state == GameState::Ready || state == GameState::Play || state == GameState::Pause);
     RectTransform* strip = contentTransform;
     if (strip != nullptr) {
       strip->gameObject()->SetActive(true);
@@ -238,6 +241,22 @@ void UIToast::Show(const std::string& mesIn, ToastType type, float timeAutoHide,
   }
   autoHide_ = StartRoutine(AutoHide());
   if (deActive != nullptr) deActive->SetActive(type == ToastType::Loading);
+}
+
+void UIToast::FitToStage(bool inStage) {
+  RectTransform* strip = contentTransform;
+  RectTransform* text = message != nullptr ? message->GetComponent<RectTransform>() : nullptr;
+  if (fullWidth_ < 0.0f) {
+    fullWidth_ = strip != nullptr ? strip->sizeDelta.x : 0.0f;
+    fullMessageWidth_ = text != nullptr ? text->sizeDelta.x : 0.0f;
+  }
+  if (lane != nullptr) {
+    lane->anchoredPosition.x = inStage ? playShiftX : 0.0f;
+    lane->anchoredPosition.y = -(inStage ? playLaneTop : laneTop);
+  }
+  const float narrower = inStage && fullWidth_ > playWidth ? fullWidth_ - playWidth : 0.0f;
+  if (strip != nullptr) strip->sizeDelta.x = fullWidth_ - narrower;
+  if (text != nullptr) text->sizeDelta.x = fullMessageWidth_ - narrower;
 }
 
 Routine UIToast::AutoHide() {

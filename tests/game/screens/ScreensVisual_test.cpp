@@ -28,7 +28,7 @@
 #include "game/screens/UIGameOver.h"
 #include "game/screens/UIInGame.h"
 #include "game/screens/UIMainScreen.h"
-#include "game/ui/UIBuilder.h"
+#include "game/ui/UIKit.h"
 
 namespace lurk {
 namespace {
@@ -275,7 +275,7 @@ TEST(ScreensVisual, ATourOfEveryScreenOfTheGame) {
     auto map = t.Draw("map");
     // The stage from above fills the frame: not the frame's flat colour, not the night background.
     const std::uint32_t centre = Shot::At(*map, 0.5f, 0.52f);
-    EXPECT_FALSE(Near(centre, ui::kPanel, 20)) << std::hex << centre;
+    EXPECT_FALSE(Near(centre, kit::kPanel, 20)) << std::hex << centre;
     std::set<std::uint32_t> colours;  // coarse colours over the map's area
     for (float fy = 0.35f; fy < 0.65f; fy += 0.02f)
       for (float fx = 0.15f; fx < 0.85f; fx += 0.02f)
