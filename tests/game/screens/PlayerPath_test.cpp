@@ -56,7 +56,6 @@ struct PlayerScene {
   PlayerScene() {
     Settings::Main().DeleteAll();
     DataManager::Reset();
-    GameStatisticsManager::ResetFigures();
     Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
     world = std::make_unique<World>();
     BuildMainScene(*world);
