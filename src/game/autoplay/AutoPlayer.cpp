@@ -151,6 +151,33 @@ void AutoPlayer::BuildGrid() {
   pathVia_.clear();
   pathVia_.reserve(n);
   LinkVents();
+  FindMoves();
+}
+
+void AutoPlayer::FindMoves() {
+  const int w = grid_.w;
+  moves_.assign(grid_.walkable.size(), 0);
+  for (int z = 0; z < grid_.h; ++z) {
+    for (int x = 0; x < w; ++x) {
+      std::uint16_t m = 0;
+      for (int k = 0; k < 8; ++k) {
+        const int dx = kMoveDx[k], dz = kMoveDz[k];
+        const int nx = x + dx, nz = z + dz;
+        const bool diagonal = dx != 0 && dz != 0;
+        if (!grid_.Free(nx, nz)) {
+          // Stepping into a vent's trigger: the trip ends beside the next vent of its network.
+          const std::int16_t v = grid_.Inside(nx, nz) ? ventAt_[static_cast<std::size_t>(nz * w + nx)] : -1;
+          if (v < 0 || diagonal) continue;
+          const glm::ivec2 e = vents_[static_cast<std::size_t>(v)].exit;
+          if (grid_.Free(e.x, e.y)) m |= static_cast<std::uint16_t>(0x100u << k);
+          continue;
+        }
+        if (diagonal && (!grid_.Free(x + dx, z) || !grid_.Free(x, z + dz))) continue;
+        m |= static_cast<std::uint16_t>(1u << k);
+      }
+      moves_[static_cast<std::size_t>(z * w + x)] = m;
+    }
+  }
 }
 
 void AutoPlayer::LinkVents() {
@@ -322,23 +349,15 @@ bool AutoPlayer::SearchPath(glm::ivec2 start, glm::ivec2 goal) {
       open_.pop_back();
       if (i == g) break;
       const int here = cost_[static_cast<std::size_t>(i)];
-      const int cx = cellAt_[static_cast<std::size_t>(i)].x, cz = cellAt_[static_cast<std::size_t>(i)].y;
-      for (int dz = -1; dz <= 1; ++dz) {
-        for (int dx = -1; dx <= 1; ++dx) {
-          if (dx == 0 && dz == 0) continue;
-          const int nx = cx + dx, nz = cz + dz;
-          const int j = nz * w + nx;
-          if (!grid_.Free(nx, nz)) {
-            // Stepping into a vent's trigger: the trip ends beside the next vent of its network.
-            const std::int16_t v = grid_.Inside(nx, nz) ? ventAt_[static_cast<std::size_t>(j)] : -1;
-            if (v < 0 || (dx != 0 && dz != 0)) continue;
-            const glm::ivec2 e = vents_[static_cast<std::size_t>(v)].exit;
-            if (!grid_.Free(e.x, e.y)) continue;
-            relax(i, e.y * w + e.x, here + kVentTripCost, v);
-            continue;
-          }
-          if (dx != 0 && dz != 0 && (!grid_.Free(cx + dx, cz) || !grid_.Free(cx, cz + dz))) continue;
-          relax(i, j, here + (dx != 0 && dz != 0 ? 14 : 10), -1);
+      const std::uint16_t m = moves_[static_cast<std::size_t>(i)];
+      for (int k = 0; k < 8; ++k) {
+        if ((m & (1u << k)) != 0) {
+          relax(i, i + kMoveDz[k] * w + kMoveDx[k], here + (kMoveDx[k] != 0 && kMoveDz[k] != 0 ? 14 : 10),
+                -1);
+        } else if ((m & (0x100u << k)) != 0) {
+          const std::int16_t v = ventAt_[static_cast<std::size_t>(i + kMoveDz[k] * w + kMoveDx[k])];
+          const glm::ivec2 e = vents_[static_cast<std::size_t>(v)].exit;
+          relax(i, e.y * w + e.x, here + kVentTripCost, v);
         }
       }
     }
