@@ -12,6 +12,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/core/GameStateManager.h"
 #include "game/gameplay/StageConfig.h"
+#include "game/ui/InterfaceScale.h"
 
 namespace lurk {
 
@@ -127,7 +128,7 @@ void CameraBounds::OnStateChanged(GameState current, GameState /*last*/, const P
 
 float CameraBounds::ViewTopFor(glm::vec2 screen) {
   if (screen.y <= 0) return kViewTop;
-  const float scale = Canvas::ScaleFor(screen, Canvas::kReferenceResolution, 0.5f);
+  const float scale = Canvas::ScaleFor(screen, Canvas::kReferenceResolution, InterfaceMatchFor(screen));
   return std::clamp(1.0f - kTopStrip * scale / screen.y, 0.5f, kViewTop);
 }
 

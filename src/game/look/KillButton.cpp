@@ -17,6 +17,7 @@
 #include "game/gameplay/Character.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/screens/InGameItems.h"
+#include "game/ui/InterfaceScale.h"
 
 namespace lurk {
 
@@ -181,6 +182,7 @@ void KillButtonPlacer::LateUpdate() {
   }
   const UISystem* ui = UISystem::Find(world());
   const glm::vec2 screen = ui != nullptr ? ui->screenSize() : glm::vec2(540.0f, 960.0f);
+  canvas->matchWidthOrHeight = InterfaceMatchFor(screen);  // as the shared interface scales
   const float scale = Canvas::ScaleFor(screen, canvas->referenceResolution, canvas->matchWidthOrHeight);
   glm::vec2 member(0.0f), impostorAt(-1e4f);
   if (owner == nullptr || !Project(owner->transform()->position() + glm::vec3(0, kMiddle, 0), screen, member))

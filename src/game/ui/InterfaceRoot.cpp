@@ -10,6 +10,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/Text.h"
+#include "game/ui/InterfaceScale.h"
 #include "game/ui/JoystickView.h"
 #include "game/ui/PopupMessage.h"
 #include "game/ui/SeeThroughOverImpostor.h"
@@ -119,6 +120,7 @@ void BuildToastCenter(GameObject* canvas) {
 GameObject* BuildInterfaceRoot(World& world) {
   GameObject* canvas = world.scene().CreateGameObject("Canvas");
   canvas->AddComponent<Canvas>();
+  canvas->AddComponent<InterfaceScaler>();
   canvas->AddComponent<UIManager>();
   canvas->AddComponent<SeeThroughOverImpostor>();  // before the pieces it fades are built
   GameObject* joystick = Node(canvas, "Joystick", {0, 0}, {1, 1}, {0, 0}, {0, 0});
