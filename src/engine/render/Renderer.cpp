@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/app/World.h"
 #include "engine/input/TouchInput.h"
@@ -30,6 +31,9 @@ namespace {
 
 // The texture unit uploads bind on; the interface samples units 0-7, meshes unit 0.
 constexpr GLenum kUploadUnit = UIBatch::kTextureUnits;
+// Screen pixels an interface call may cover while sampling two textures (text and pictures mixed):
+// past it the second fetch per pixel costs more than another call.
+constexpr float kSharedCallArea = 20000.0f;
 
 // With VERTEX_LIT the light is worked out per vertex: for surfaces whose faces are flat, lit by the
 // ambient and the sun alone, that is the same light the per-pixel program finds at every pixel.
@@ -655,6 +659,7 @@ void Renderer::Render(World& world, int width, int height) {
     const glm::mat4 ortho =
         glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f);
     batch_.Clear();
+    batch_.sharedAreaLimit = kSharedCallArea;
     for (Canvas* canvas : ui->canvases()) {
       if (!canvas->isActiveAndEnabled() || canvas->renderMode != CanvasRenderMode::ScreenSpaceOverlay)
         continue;
@@ -851,6 +856,7 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
   }
   if (!effects_.indices.empty()) {
     batch_.Clear();
+    batch_.sharedAreaLimit = std::numeric_limits<float>::infinity();  // world units
     batch_.Add(effects_);
     DrawBatch(viewProj, true);
     program = 0;
@@ -878,6 +884,7 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
   if (camera.drawWorldCanvases) {
     if (UISystem* ui = UISystem::Find(world)) {
       batch_.Clear();
+      batch_.sharedAreaLimit = std::numeric_limits<float>::infinity();  // world units
       for (Canvas* canvas : ui->canvases()) {
         if (!canvas->isActiveAndEnabled() || canvas->renderMode != CanvasRenderMode::WorldSpace) continue;
         if ((camera.cullingMask & (1u << (static_cast<unsigned>(canvas->gameObject()->layer) & 31u))) == 0)
