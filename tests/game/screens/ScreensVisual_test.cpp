@@ -157,7 +157,6 @@ TEST(ScreensVisual, RewardPopup) {
 struct Tour {
   explicit Tour(const Size& size) : tag(size.tag) {
     Settings::Main().DeleteAll();
-    DataManager::ClearClassState();
     DataManager::Reset();
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     WindowOptions o;
@@ -179,7 +178,6 @@ struct Tour {
     world.reset();
     renderer.reset();
     window.Close();
-    DataManager::ClearClassState();
     DebugMode::SetIsDebugMode(false);
     Settings::Main().DeleteAll();
   }
