@@ -160,7 +160,6 @@ struct Tour {
     // A data folder of its own: the run saves at every stage end and must not fail for want of one.
     DataFolder::SetPathForTests(folder.Path());
     Settings::Main().DeleteAll();
-    DataManager::ClearClassState();
     DataManager::Reset();
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     WindowOptions o;
@@ -182,7 +181,6 @@ struct Tour {
     world.reset();
     renderer.reset();
     window.Close();
-    DataManager::ClearClassState();
     DebugMode::SetIsDebugMode(false);
     Settings::Main().DeleteAll();
   }
