@@ -46,12 +46,15 @@ ci-sanitize: deps
 # The pictures to look at, under build/screens/: the figure's walk, each weapon's strike and fall,
 # vent and win, the crew on every theme's floor, the wardrobe and weapon cards, every screen (main,
 # both shops, the special offer…), moments of play (a kill, a discovery, lights off, a vent, the
-# camera at each wall) and every stage's start on one sheet.
+# camera at each wall; on a small phone, a tall phone and a desktop window) and every stage's start on
+# one sheet.
 screens: dev
 	mkdir -p build/screens
 	cd build/dev && LURK_SCREENS_DIR=$(CURDIR)/build/screens ctest -R 'FigureShots|FigurePortrait|ScreensVisual' --output-on-failure
 	cp build/dev/screens/*.png build/screens/
 	tools/shots/game_feel.sh build/dev/lurk build/screens
+	tools/shots/game_feel.sh build/dev/lurk build/screens 1080x2340
+	tools/shots/game_feel.sh build/dev/lurk build/screens 1280x720
 	python3 tools/stages/contact_sheet.py build/dev/lurk build/screens/stages-contact-sheet.png
 
 bench: release

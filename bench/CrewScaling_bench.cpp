@@ -3,9 +3,14 @@
 // the six rooms repeated, the crowd as dense as with sixteen). Each run also times the two
 // libraries underneath on the same data, so every figure can be read as a ratio to its library:
 //   crowd_raw_us  DetourCrowd alone: a fresh crowd on the stage's own mesh, with the game's agents
-//                 (same parameters, positions and targets), one update of 1/60 s;
+//                 (same parameters, positions and targets), one update of 1/60 s (with the engine's
+//                 neighbour query, which takes the library's place in the whole process);
 //   b2_raw_us     Box2D alone: a fresh b2World holding copies of the game's bodies, the moving ones
-//                 placed with SetTransform before each step as the game places them, one 0.02 s step.
+//                 placed with SetTransform before each step as the game places them, one 0.02 s step;
+//   b2_peak_kb    the most Box2D has held of its memory pool, b2_heap its requests the pool sent to
+//                 the heap (0: the reserve made at load serves every block in play);
+//   crowd_hash    every agent's position and velocity after the measured frames, to the bit: a change
+//                 meant to leave the crowd as it was must leave this figure as it was.
 // The bench stages are made at build time by tools/stages/make_bench_stages.py.
 #include <benchmark/benchmark.h>
 
@@ -177,7 +182,6 @@ void BM_CrewScaling(benchmark::State& state, const char* id) {
   state.counters["b2_peak_kb"] = static_cast<double>(pool.peak) / 1024.0;
   state.counters["b2_heap"] = static_cast<double>(pool.fromHeap);
   world.reset();
-  DataManager::ClearClassState();
 }
 
 #define CREW_SCALING(id) \

@@ -8,7 +8,8 @@
 //
 // Two runs per screen: a thumb walks the impostor to the north wall and along it (then round the
 // other walls) while toasts keep coming up, the fresh profile's first hints and the stage name
-// showing; and the win bot plays a stage from the main screen to its result.
+// showing (the item buttons whole on the screen first); and the win bot plays a stage from the main
+// screen to its result.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -30,6 +31,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIPath.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/DataManager.h"
@@ -38,6 +40,7 @@
 #include "game/gameplay/EnemyController.h"
 #include "game/gameplay/InteractRadaEnemy.h"
 #include "game/gameplay/PlayerController.h"
+#include "game/screens/InGameItems.h"
 #include "game/ui/ToastCenter.h"
 #include "game/ui/UIToast.h"
 #include "support/ScratchFolder.h"
@@ -161,6 +164,38 @@ struct Watch {
   }
 };
 
+glm::vec4 ScreenRect(const GameObject& go) {
+  glm::vec2 a(1e9f), b(-1e9f);
+  for (const glm::vec3& c : go.GetComponent<RectTransform>()->CanvasCorners()) {
+    a = glm::min(a, glm::vec2(c));
+    b = glm::max(b, glm::vec2(c));
+  }
+  return {a, b};
+}
+
+// Every item button whole on the screen, its badge too, and none on the coin counter or another.
+void ExpectItemsOnScreen(World& world, glm::vec2 screen) {
+  const GameObject* coins = UIPath::Find(world.scene(), "Canvas/CoinDisplay");
+  ASSERT_NE(coins, nullptr);
+  std::vector<glm::vec4> seen{ScreenRect(*coins)};
+  for (const InGameItem& item : InGameItems()) {
+    const GameObject* button = UIPath::Find(world.scene(), std::string("Canvas/InGameScreen/") + item.name);
+    ASSERT_NE(button, nullptr) << item.name;
+    ASSERT_TRUE(button->activeInHierarchy()) << item.name;
+    glm::vec4 r = ScreenRect(*button);
+    if (const Transform* badge = button->transform().Find("Video")) {
+      const glm::vec4 b = ScreenRect(badge->gameObject());
+      r = {glm::min(glm::vec2(r), glm::vec2(b)), glm::max(glm::vec2(r.z, r.w), glm::vec2(b.z, b.w))};
+    }
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.z <= screen.x && r.w <= screen.y)
+        << item.name << " off the screen: " << r.x << ".." << r.z << ", " << r.y << ".." << r.w;
+    for (const glm::vec4& o : seen) {
+      EXPECT_FALSE(r.x < o.z && r.z > o.x && r.y < o.w && r.w > o.y) << item.name << " lies on another piece";
+    }
+    seen.push_back(r);
+  }
+}
+
 struct ScreenRun {
   test::ScratchFolder folder;
   std::unique_ptr<World> world;
@@ -169,7 +204,6 @@ struct ScreenRun {
   explicit ScreenRun(glm::vec2 pixels) : screen(pixels) {
     DataFolder::SetPathForTests(folder.Path());
     Settings::Main().DeleteAll();  // a fresh profile: the first game's hints show
-    DataManager::ClearClassState();
     Log::SetLevel(LogLevel::Warning);
     WorldOptions o;
     o.headless = true;
@@ -177,11 +211,11 @@ struct ScreenRun {
     world = std::make_unique<World>(o);
     BuildMainScene(*world);
     UISystem::For(*world).SetScreenSize(screen);
+    TouchInput::Of(*world).screenSize = screen;
     world->Step();
   }
   ~ScreenRun() {
     world.reset();
-    DataManager::ClearClassState();
     Settings::Main().DeleteAll();
   }
   bool StepUntil(GameState wanted, int frames, Watch* watch = nullptr) {
@@ -206,6 +240,8 @@ TEST(ImpostorUncovered, AlongTheWallsWithToastsUpNothingStaysOverTheImpostor) {
     GameStateManager::LoadGame(false);
     ASSERT_TRUE(run.StepUntil(GameState::Play, 60 * 30));
     World& world = *run.world;
+    for (int i = 0; i < 30; ++i) run.Step(nullptr);  // the controls come in
+    ExpectItemsOnScreen(world, s.pixels);
     // The walk is about the picture: nobody reports the impostor.
     for (EnemyController* e : world.scene().FindObjectOfType<EnemiesManager>(true)->enemies) {
       if (auto* eyes = e->gameObject()->GetComponentInChildren<InteractRadaEnemy>(true))
@@ -235,16 +271,29 @@ TEST(ImpostorUncovered, AlongTheWallsWithToastsUpNothingStaysOverTheImpostor) {
   }
 }
 
+std::vector<std::string> results;
+
+// The bot's thumb plays the same on every screen (it drags the same share of it), so the stage
+// takes about as long at every size.
 TEST(ImpostorUncovered, TheWinBotPlaysAStageWithNothingOverTheImpostor) {
+  std::vector<float> times;
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.name);
     ScreenRun run(s.pixels);
-    AttachStageRun(*run.world, "Stage_3", "win", [](const std::string&) {});
+    results.clear();
+    AttachStageRun(*run.world, "Stage_3", "win", [](const std::string& line) { results.push_back(line); });
     Watch watch;
     for (int i = 0; i < 60 * 90 && !run.world->quitRequested(); ++i) run.Step(&watch);
     EXPECT_GT(watch.framesLooked, 60 * 5);
     EXPECT_EQ(watch.Faults(), "") << "over the impostor at " << s.name;
+    ASSERT_FALSE(results.empty()) << "no result at " << s.name;
+    const std::string& line = results.front();
+    EXPECT_NE(line.find("outcome=complete"), std::string::npos) << line;
+    const std::size_t at = line.find("time=");
+    ASSERT_NE(at, std::string::npos) << line;
+    times.push_back(std::stof(line.substr(at + 5)));
   }
+  for (const float t : times) EXPECT_LT(t, times.front() * 1.5f + 2.0f) << "the win took " << t << " s here";
 }
 
 }  // namespace

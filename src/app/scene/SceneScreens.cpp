@@ -10,6 +10,7 @@
 #include "game/screens/UIGameOver.h"
 #include "game/screens/UIInGame.h"
 #include "game/screens/UIMainScreen.h"
+#include "game/shop/ShopKind.h"
 #include "game/shop/ShopPanels.h"
 #include "game/shop/ShopPopup.h"
 #include "game/ui/UIAnimation.h"
@@ -27,38 +28,23 @@ void MainScreen(SceneUI& ui) {
   ui.debugButton = parts.debugButton;
 }
 
-// The shops open from the main screen's two shop buttons; the flow controller fills them during
-// start-up and closes them (putting the equipped item back) when Idle comes.
-void SkinShop(SceneUI& ui) {
-  PopupSkin* skins = BuildSkinPopup(ui.canvas);
-  const Ref<PopupSkin> ref(skins);
-  if (ui.skinButton != nullptr)
-    ui.skinButton->onClick.SetListener([ref] {
+// A shop opens from its main screen button; the flow controller fills it during start-up and closes
+// it (putting the equipped item back) when Idle comes.
+template <typename Asset, Button* SceneUI::*Opener, typename Popup, Popup* (*Build)(GameObject*)>
+void Shop(SceneUI& ui) {
+  using Kind = ShopKind<Asset>;
+  Popup* popup = Build(ui.canvas);
+  const Ref<Popup> ref(popup);
+  if (Button* opener = ui.*Opener)
+    opener->onClick.SetListener([ref] {
       if (ref) ref->Show();
     });
-  ui.flow->popupSkin = skins->anim;
-  ui.flow->fillPopupSkin = [ref]() -> Routine {
+  ui.flow->*Kind::kPanel = popup->anim;
+  ui.flow->*Kind::kFill = [ref]() -> Routine {
     if (ref) return ref->FillData();
     return {};
   };
-  ui.flow->hidePopupSkin = [ref] {
-    if (ref) ref->Hide();
-  };
-}
-
-void WeaponShop(SceneUI& ui) {
-  PopupWeapon* weapons = BuildWeaponPopup(ui.canvas);
-  const Ref<PopupWeapon> ref(weapons);
-  if (ui.weaponButton != nullptr)
-    ui.weaponButton->onClick.SetListener([ref] {
-      if (ref) ref->Show();
-    });
-  ui.flow->popupWeapon = weapons->anim;
-  ui.flow->fillPopupWeapon = [ref]() -> Routine {
-    if (ref) return ref->FillData();
-    return {};
-  };
-  ui.flow->hidePopupWeapon = [ref] {
+  ui.flow->*Kind::kHide = [ref] {
     if (ref) ref->Hide();
   };
 }
@@ -108,12 +94,19 @@ void RatingPopup(SceneUI& ui) { MakeRatingPopup(ui.canvas); }
 
 // Back to front. The developer bar sits over the screens and under the popups.
 constexpr SceneScreen kScreens[] = {
-    {"MainScreen", &MainScreen},     {"PopupSkin", &SkinShop},
-    {"PopupWeapon", &WeaponShop},    {"Loading", &LoadingScreen},
-    {"InGameScreen", &InGameScreen}, {"DebugMode", &DebugPanel},
-    {"PopupMap", &MapPopup},         {"GameOverScreen", &GameOverScreen},
-    {"CoinDisplay", &CoinDisplay},   {"Settings", &SettingsPopup},
-    {"PopupReward", &RewardPopup},   {"Splash", &SplashScreen},
+    {"MainScreen", &MainScreen},
+    {ShopKind<SkinsAsset>::kObjectName, &Shop<SkinsAsset, &SceneUI::skinButton, PopupSkin, &BuildSkinPopup>},
+    {ShopKind<WeaponsAsset>::kObjectName,
+     &Shop<WeaponsAsset, &SceneUI::weaponButton, PopupWeapon, &BuildWeaponPopup>},
+    {"Loading", &LoadingScreen},
+    {"InGameScreen", &InGameScreen},
+    {"DebugMode", &DebugPanel},
+    {"PopupMap", &MapPopup},
+    {"GameOverScreen", &GameOverScreen},
+    {"CoinDisplay", &CoinDisplay},
+    {"Settings", &SettingsPopup},
+    {"PopupReward", &RewardPopup},
+    {"Splash", &SplashScreen},
     {"PopupRating", &RatingPopup},
 };
 

@@ -1,8 +1,8 @@
 // Keeps an object placed at its sources: each LateUpdate (after the tweens) its world position
 // moves towards the weighted average of the sources' positions plus `translationOffset`, by
 // `weight` (1 = exactly there, 0 = left wherever it is, so a tween may take over). With no live
-// source the target is `translationAtRest`. A camera rig follows the impostor this way; a lamp
-// hangs over a crew member.
+// source the target is `translationAtRest`. A camera rig follows a character this way; a lamp
+// hangs over one.
 #pragma once
 
 #include <vector>

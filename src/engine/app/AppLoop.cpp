@@ -142,6 +142,14 @@ bool AppLoop::Begin(World& world) {
     drawPass_ = world.AddSystem(
         FramePhase::Render,
         [this](World& w) { renderer_->Render(w, window_.DrawableWidth(), window_.DrawableHeight()); }, 0);
+  } else if (offscreen && renderer_) {
+    // A headless picture: every frame is laid out for the picture's size (the camera's framing,
+    // the interface, where fingers land), so the frame drawn at the end is the one a player at
+    // that size would see; only that last frame builds anything to draw.
+    renderer_->enabled = false;
+    preparePass_ = world.AddSystem(
+        FramePhase::Render,
+        [this](World& w) { renderer_->Prepare(w, window_.DrawableWidth(), window_.DrawableHeight()); }, -200);
   }
   last_ = Clock::now();
   return true;

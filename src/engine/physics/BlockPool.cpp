@@ -1,5 +1,7 @@
 #include "engine/physics/BlockPool.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -75,6 +77,7 @@ void* BlockPool::Allocate(std::size_t size) {
       Log::Warningf("[Physics] The physics memory reserve is used up; {} bytes taken from the heap", size);
     }
   }
+  if (size > SIZE_MAX - sizeof(Header)) throw std::bad_alloc();  // the header would wrap the size
   void* raw = std::malloc(sizeof(Header) + size);
   if (raw == nullptr) throw std::bad_alloc();
   auto* h = static_cast<Header*>(raw);

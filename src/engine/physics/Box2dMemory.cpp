@@ -10,10 +10,21 @@ namespace lurk {
 
 namespace {
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-constexpr bool kPooled = true;
-#else
+// Under the address sanitizer Box2D keeps the heap, so the sanitizer still sees each of its blocks
+// (gcc says so with __SANITIZE_ADDRESS__, clang only through __has_feature).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LURK_BOX2D_ON_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__EMSCRIPTEN__) || !defined(__linux__)
+#define LURK_BOX2D_ON_HEAP 1
+#endif
+
+#if defined(LURK_BOX2D_ON_HEAP)
 constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
 #endif
 
 // Never destroyed: a world destroyed during exit still gives its blocks back to a live pool.
@@ -34,7 +45,7 @@ BlockPool::Stats Stats() { return Pool().stats(); }
 
 }  // namespace lurk
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#if !defined(LURK_BOX2D_ON_HEAP)
 void* b2Alloc_Default(int32 size) {
   return lurk::Pool().Allocate(size > 0 ? static_cast<std::size_t>(size) : 1);
 }

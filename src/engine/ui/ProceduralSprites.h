@@ -19,10 +19,8 @@ class ProceduralSprites {
   static std::shared_ptr<Sprite> Ring(int size = 256, float thickness = 0.12f);
   // A rounded rectangle with corners of `radius` pixels, nine-sliced with a border of `radius`.
   static std::shared_ptr<Sprite> RoundedRect(int radius = 32);
-  // "coin", "lock", "unlock", "play", "star", "tip", "notification", "error", "scare", "work"
-  // (a gear), "attack", "clock", "crew" (a crew
-  // member's figure), "white" (a plain square), and the work types "work-0" … "work-5";
-  // nullptr (with a warning) for a name the atlas lacks.
+  // A picture of the atlas by its name, as the build draws them (tools/icons/Pictures.cpp names
+  // them; "white" is a plain square); nullptr (with a warning) for a name the atlas lacks.
   static std::shared_ptr<Sprite> Icon(std::string_view name, int size = 128);
 
   // The atlas in use, loaded on first call.

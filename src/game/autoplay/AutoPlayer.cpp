@@ -139,15 +139,45 @@ void AutoPlayer::BuildGrid() {
   for (std::size_t i = 0; i < n; ++i)
     cellAt_[i] = {static_cast<int>(i) % grid_.w, static_cast<int>(i) / grid_.w};
   cost_.assign(n, 0);
+  reached_.assign(n, 0u);
+  searchStamp_ = 0;
   parent_.assign(n, -1);
   via_.assign(n, -1);
   open_.clear();
   open_.reserve(n);
+  ++pathVersion_;
   path_.clear();
   path_.reserve(n);
   pathVia_.clear();
   pathVia_.reserve(n);
   LinkVents();
+  FindMoves();
+}
+
+void AutoPlayer::FindMoves() {
+  const int w = grid_.w;
+  moves_.assign(grid_.walkable.size(), 0);
+  for (int z = 0; z < grid_.h; ++z) {
+    for (int x = 0; x < w; ++x) {
+      std::uint16_t m = 0;
+      for (int k = 0; k < 8; ++k) {
+        const int dx = kMoveDx[k], dz = kMoveDz[k];
+        const int nx = x + dx, nz = z + dz;
+        const bool diagonal = dx != 0 && dz != 0;
+        if (!grid_.Free(nx, nz)) {
+          // Stepping into a vent's trigger: the trip ends beside the next vent of its network.
+          const std::int16_t v = grid_.Inside(nx, nz) ? ventAt_[static_cast<std::size_t>(nz * w + nx)] : -1;
+          if (v < 0 || diagonal) continue;
+          const glm::ivec2 e = vents_[static_cast<std::size_t>(v)].exit;
+          if (grid_.Free(e.x, e.y)) m |= static_cast<std::uint16_t>(0x100u << k);
+          continue;
+        }
+        if (diagonal && (!grid_.Free(x + dx, z) || !grid_.Free(x, z + dz))) continue;
+        m |= static_cast<std::uint16_t>(1u << k);
+      }
+      moves_[static_cast<std::size_t>(z * w + x)] = m;
+    }
+  }
 }
 
 void AutoPlayer::LinkVents() {
@@ -242,20 +272,26 @@ glm::vec3 AutoPlayer::AimAlongPath(const glm::vec3& me, const glm::vec3& target)
     if (Flat(me, vent.at) > vent.clear - 0.1f && Flat(me, before) < 0.8f) return vent.at;
   }
   const glm::ivec2 here = NearestFree(CellOf(me));
-  // The farthest cell in a straight line: looking from the far end, the first one seen is it.
-  std::size_t pick = 1;
-  for (std::size_t i = std::min({path_.size(), std::size_t{24}, jump}); i-- > 1;) {
-    if (StraightLine(here, path_[i])) {
-      pick = i;
-      break;
+  // The farthest cell in a straight line: looking from the far end, the first one seen is it. It
+  // stays the same while the path and the cell it is seen from do.
+  if (!aim_.valid || aim_.pathVersion != pathVersion_ || aim_.here != here) {
+    std::size_t pick = 1;
+    for (std::size_t i = std::min({path_.size(), std::size_t{24}, jump}); i-- > 1;) {
+      if (StraightLine(here, path_[i])) {
+        pick = i;
+        break;
+      }
     }
+    aim_ = {true, pathVersion_, here, pick};
   }
+  const std::size_t pick = aim_.pick;
   if (jump < path_.size()) return CenterOf(path_[std::min(pick, jump - 1)]);
   return pick + 1 >= path_.size() ? target : CenterOf(path_[pick]);
 }
 
 bool AutoPlayer::PlanPath(const glm::vec3& from, const glm::vec3& to) {
   if (grid_.w == 0) {
+    ++pathVersion_;
     path_.clear();
     return false;
   }
@@ -271,66 +307,79 @@ bool AutoPlayer::PlanPath(const glm::vec3& from, const glm::vec3& to) {
 }
 
 bool AutoPlayer::SearchPath(glm::ivec2 start, glm::ivec2 goal) {
+  ++pathVersion_;
   path_.clear();
+  pathVia_.clear();
   if (!grid_.Free(start.x, start.y) || !grid_.Free(goal.x, goal.y)) return false;
   const int w = grid_.w;
-  std::fill(cost_.begin(), cost_.end(), std::numeric_limits<int>::max());
-  std::fill(parent_.begin(), parent_.end(), -1);
-  std::fill(via_.begin(), via_.end(), static_cast<std::int16_t>(-1));
+  // A cell's cost, parent and vent count only when it was reached in this search: a new stamp
+  // forgets the last search without clearing the arrays.
+  if (++searchStamp_ == 0) {
+    std::fill(reached_.begin(), reached_.end(), 0u);
+    searchStamp_ = 1;
+  }
+  const std::uint32_t stamp = searchStamp_;
+  auto costOf = [&](int i) {
+    return reached_[static_cast<std::size_t>(i)] == stamp ? cost_[static_cast<std::size_t>(i)]
+                                                          : std::numeric_limits<int>::max();
+  };
   open_.clear();
   const int s = start.y * w + start.x, g = goal.y * w + goal.x;
+  reached_[static_cast<std::size_t>(s)] = stamp;
   cost_[static_cast<std::size_t>(s)] = 0;
-  // A* on the 8-neighbour grid (10 straight, 14 diagonal); `open_` is a heap of indices. A vent can
-  // make the way shorter than the straight distance, so with vents it is plain Dijkstra.
-  const bool ventLinks = !vents_.empty();
-  auto heuristic = [&](int i) {
-    if (ventLinks) return 0;
-    const glm::ivec2 c = cellAt_[static_cast<std::size_t>(i)];
-    const int dx = std::abs(c.x - goal.x), dz = std::abs(c.y - goal.y);
-    return 10 * std::max(dx, dz) + 4 * std::min(dx, dz);
-  };
-  auto worse = [&](int a, int b) {
-    return cost_[static_cast<std::size_t>(a)] + heuristic(a) >
-           cost_[static_cast<std::size_t>(b)] + heuristic(b);
-  };
-  auto relax = [&](int from, int to, int c, std::int16_t vent) {
-    if (c >= cost_[static_cast<std::size_t>(to)]) return;
-    cost_[static_cast<std::size_t>(to)] = c;
-    parent_[static_cast<std::size_t>(to)] = from;
-    via_[static_cast<std::size_t>(to)] = vent;
-    open_.push_back(to);
-    std::push_heap(open_.begin(), open_.end(), worse);
-  };
-  open_.push_back(s);
-  while (!open_.empty()) {
-    std::pop_heap(open_.begin(), open_.end(), worse);
-    const int i = open_.back();
-    open_.pop_back();
-    if (i == g) break;
-    const int cx = cellAt_[static_cast<std::size_t>(i)].x, cz = cellAt_[static_cast<std::size_t>(i)].y;
-    for (int dz = -1; dz <= 1; ++dz) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        if (dx == 0 && dz == 0) continue;
-        const int nx = cx + dx, nz = cz + dz;
-        const int j = nz * w + nx;
-        if (!grid_.Free(nx, nz)) {
-          // Stepping into a vent's trigger: the trip ends beside the next vent of its network.
-          const std::int16_t v = grid_.Inside(nx, nz) ? ventAt_[static_cast<std::size_t>(j)] : -1;
-          if (v < 0 || (dx != 0 && dz != 0)) continue;
+  parent_[static_cast<std::size_t>(s)] = -1;
+  via_[static_cast<std::size_t>(s)] = -1;
+  // A* on the 8-neighbour grid (10 straight, 14 diagonal); `open_` is a heap of indices (every one
+  // of them reached). A vent can make the way shorter than the straight distance, so with vents it
+  // is plain Dijkstra.
+  auto search = [&](auto worse) {
+    auto relax = [&](int from, int to, int c, std::int16_t vent) {
+      if (c >= costOf(to)) return;
+      reached_[static_cast<std::size_t>(to)] = stamp;
+      cost_[static_cast<std::size_t>(to)] = c;
+      parent_[static_cast<std::size_t>(to)] = from;
+      via_[static_cast<std::size_t>(to)] = vent;
+      open_.push_back(to);
+      std::push_heap(open_.begin(), open_.end(), worse);
+    };
+    open_.push_back(s);
+    while (!open_.empty()) {
+      std::pop_heap(open_.begin(), open_.end(), worse);
+      const int i = open_.back();
+      open_.pop_back();
+      if (i == g) break;
+      const int here = cost_[static_cast<std::size_t>(i)];
+      const std::uint16_t m = moves_[static_cast<std::size_t>(i)];
+      for (int k = 0; k < 8; ++k) {
+        if ((m & (1u << k)) != 0) {
+          relax(i, i + kMoveDz[k] * w + kMoveDx[k], here + (kMoveDx[k] != 0 && kMoveDz[k] != 0 ? 14 : 10),
+                -1);
+        } else if ((m & (0x100u << k)) != 0) {
+          const std::int16_t v = ventAt_[static_cast<std::size_t>(i + kMoveDz[k] * w + kMoveDx[k])];
           const glm::ivec2 e = vents_[static_cast<std::size_t>(v)].exit;
-          if (!grid_.Free(e.x, e.y)) continue;
-          relax(i, e.y * w + e.x, cost_[static_cast<std::size_t>(i)] + kVentTripCost, v);
-          continue;
+          relax(i, e.y * w + e.x, here + kVentTripCost, v);
         }
-        if (dx != 0 && dz != 0 && (!grid_.Free(cx + dx, cz) || !grid_.Free(cx, cz + dz))) continue;
-        relax(i, j, cost_[static_cast<std::size_t>(i)] + (dx != 0 && dz != 0 ? 14 : 10), -1);
       }
     }
+  };
+  if (!vents_.empty()) {
+    search([&](int a, int b) {
+      return cost_[static_cast<std::size_t>(a)] > cost_[static_cast<std::size_t>(b)];
+    });
+  } else {
+    auto heuristic = [&](int i) {
+      const glm::ivec2 c = cellAt_[static_cast<std::size_t>(i)];
+      const int dx = std::abs(c.x - goal.x), dz = std::abs(c.y - goal.y);
+      return 10 * std::max(dx, dz) + 4 * std::min(dx, dz);
+    };
+    search([&](int a, int b) {
+      return cost_[static_cast<std::size_t>(a)] + heuristic(a) >
+             cost_[static_cast<std::size_t>(b)] + heuristic(b);
+    });
   }
-  pathVia_.clear();
-  if (parent_[static_cast<std::size_t>(g)] < 0 && g != s) return false;
+  if (g != s && reached_[static_cast<std::size_t>(g)] != stamp) return false;
   for (int i = g; i >= 0; i = parent_[static_cast<std::size_t>(i)]) {
-    path_.push_back({i % w, i / w});
+    path_.push_back(cellAt_[static_cast<std::size_t>(i)]);
     pathVia_.push_back(via_[static_cast<std::size_t>(i)]);
     if (i == s) break;
   }
@@ -398,7 +447,10 @@ void AutoPlayer::Steer(const glm::vec3& direction) {
     Release();
     return;
   }
-  const glm::vec2 at = anchor_ + d / len * kDragPixels;
+  // The thumb drags the same share of the screen on every phone: on a 2340-pixel-tall screen 60
+  // pixels is inside the joystick's dead zone.
+  const float drag = kDragPixels * std::max(1.0f, touch.screenSize.y / 960.0f);
+  const glm::vec2 at = anchor_ + d / len * drag;
   if (!fingerDown_) {
     touch.BeginFinger(kFinger, anchor_);
     fingerDown_ = true;

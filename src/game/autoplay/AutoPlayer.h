@@ -80,6 +80,8 @@ class AutoPlayer : public Component {
   // The floor vents: their triggers leave the walkable grid, and each one links to the cell beside
   // the next vent of its own network.
   void LinkVents();
+  // Per cell, the steps the search may take from it, worked out once a stage.
+  void FindMoves();
   glm::ivec2 CellOf(const glm::vec3& p) const;
   glm::vec3 CenterOf(glm::ivec2 c) const;
   glm::ivec2 NearestFree(glm::ivec2 c) const;
@@ -124,7 +126,14 @@ class AutoPlayer : public Component {
   std::vector<std::int16_t> pathVia_;  // beside path_: the vent taken into that cell, or -1
   std::vector<glm::ivec2> path_;
   std::vector<glm::ivec2> cellAt_;  // per index: its column and row
+  // The eight neighbours in the search's order; per cell, bit k: step k is free, bit 8 + k: step
+  // k goes into a vent whose trip ends on a free cell.
+  static constexpr int kMoveDx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+  static constexpr int kMoveDz[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+  std::vector<std::uint16_t> moves_;
   std::vector<int> cost_;
+  std::vector<std::uint32_t> reached_;  // per cell: the search that last reached it
+  std::uint32_t searchStamp_ = 0;
   std::vector<int> parent_;
   std::vector<int> open_;
   // The cells the kept path was planned between, and whether one was found.
@@ -132,6 +141,15 @@ class AutoPlayer : public Component {
   bool planFound_ = false;
   glm::ivec2 planStart_{0};
   glm::ivec2 planGoal_{0};
+  std::uint32_t pathVersion_ = 0;  // bumped whenever path_ changes
+  // The farthest path cell in a straight line, for the path version and the cell it was seen from.
+  struct AimPick {
+    bool valid = false;
+    std::uint32_t pathVersion = 0;
+    glm::ivec2 here{0};
+    std::size_t pick = 1;
+  };
+  mutable AimPick aim_;
   bool playing_ = false;
   bool fingerDown_ = false;
   bool cleanPending_ = false;

@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
 #include "game/core/GameStateManager.h"
+#include "game/data/CatalogueKinds.h"
 #include "game/data/CatalogueReader.h"
 #include "game/data/DataHooks.h"
 #include "game/data/DataRandom.h"
@@ -46,10 +47,12 @@ void BuildCatalogue(std::shared_ptr<Asset>& working, const std::shared_ptr<Asset
 
 bool DataManager::LoadPackagedCatalogues() {
   configAsset = CatalogueReader::LoadConfig();
-  stagesAsset = CatalogueReader::LoadStages();
-  skinsAsset = CatalogueReader::LoadSkins();
-  weaponsAsset = CatalogueReader::LoadWeapons();
-  return configAsset && stagesAsset && skinsAsset && weaponsAsset;
+  bool complete = configAsset != nullptr;
+  ForEachCatalogue([&](const auto& kind) {
+    this->*kind.packaged = kind.load(kind.documentId);
+    complete = complete && this->*kind.packaged != nullptr;
+  });
+  return complete;
 }
 
 lurk::GameConfig* DataManager::GameConfig() {
@@ -81,16 +84,19 @@ void DataManager::Load() {
   if (instance == nullptr) throw std::runtime_error(NullInstanceError);
 
   auto data = std::make_shared<GameData>();
-  BuildCatalogue(StagesAsset.value(), instance->stagesAsset, "stage", "stageDatas is not NULL");
-  BuildCatalogue(SkinsAsset.value(), instance->skinsAsset, "skin", "SkinsAsset is not NULL");
-  BuildCatalogue(WeaponsAsset.value(), instance->weaponsAsset, "weapon", "WeaponsAsset is not NULL");
+  State& state = WorldState<State>();
+  const DataManager* self = instance;
+  ForEachCatalogue([&](const auto& kind) {
+    BuildCatalogue(state.*kind.working, self->*kind.packaged, kind.name, kind.madeLine);
+  });
 
   const auto saved = FileExtend::LoadData<GameData>(GameDataName);
   const char* label = nullptr;
   if (saved) {
-    if (!saved->stages.empty()) StagesAsset->ConvertToData(saved->stages);
-    if (!saved->skins.empty()) SkinsAsset->ConvertToData(saved->skins);
-    if (!saved->weapons.empty()) WeaponsAsset->ConvertToData(saved->weapons);
+    ForEachCatalogue([&](const auto& kind) {
+      if (const auto& items = (*saved).*kind.saved; !items.empty())
+        (state.*kind.working)->ConvertToData(items);
+    });
     if (saved->user) {
       data->user = saved->user;
       lurk::UserData& user = *data->user;
@@ -119,9 +125,11 @@ void DataManager::Save(bool saveCloud) {
   if (instance == nullptr || !gameData || !gameData->user) return;
   const auto start = Clock::now();
   gameData->user->LastTimeUpdateNow();
-  if (StagesAsset) gameData->stages = StagesAsset->stageSaveList();
-  if (SkinsAsset) gameData->skins = SkinsAsset->itemSaveList();
-  if (WeaponsAsset) gameData->weapons = WeaponsAsset->itemSaveList();
+  State& state = WorldState<State>();
+  ForEachCatalogue([&](const auto& kind) {
+    if (const auto& working = state.*kind.working)
+      (*gameData.value()).*kind.saved = ((*working).*kind.saveList)();
+  });
   Log::Infof("ConvertData in {}ms", MillisecondsSince(start));
   const bool saved = FileExtend::SaveData(GameDataName, *gameData);
   Log::Infof("SaveData in {}ms", MillisecondsSince(start));
@@ -173,28 +181,16 @@ void DataManager::Reset() {
 
 void DataManager::ResetAndUpdateData() {
   try {
-    if (!stagesAsset || !skinsAsset || !weaponsAsset) throw std::runtime_error("catalogue data is missing");
-    stagesAsset->ResetData();
+    bool complete = true;
+    ForEachCatalogue([&](const auto& kind) { complete = complete && this->*kind.packaged != nullptr; });
+    if (!complete) throw std::runtime_error("catalogue data is missing");
+    ForEachCatalogue([&](const auto& kind) { (this->*kind.packaged)->ResetData(); });
     stagesAsset->UpdateCost(UnlockType::Star);
-    skinsAsset->ResetData();
-    weaponsAsset->ResetData();
     Reset();
     Log::Info("Reset and Update data to BUILD!!!");
   } catch (const std::exception& e) {
     Log::Errorf("Please update and save DATA before build!!!\n{}", e.what());
   }
-}
-
-void DataManager::ClearClassState() {
-  StagesAsset.reset();
-  SkinsAsset.reset();
-  WeaponsAsset.reset();
-  gameData.reset();
-  IsFirstTime = false;
-  loadFailed = false;
-  lastSaveFailed = false;
-  saveFailureShown = false;
-  OnLoaded.Clear();
 }
 
 void DataManager::Awake() {

@@ -1,20 +1,18 @@
 #include "game/data/GameData.h"
 
+#include "game/data/CatalogueKinds.h"
+
 namespace lurk {
 
 void GameData::WriteSave(SaveNode& r) const {
   r.Put("user", user);
-  r.Put("stages", stages);
-  r.Put("skins", skins);
-  r.Put("weapons", weapons);
+  ForEachCatalogue([&](const auto& kind) { r.Put(kind.saveField, this->*kind.saved); });
 }
 
 void GameData::ReadSave(const SaveNode& r) {
   user.reset();
   r.Get("user", user);
-  r.Get("stages", stages);
-  r.Get("skins", skins);
-  r.Get("weapons", weapons);
+  ForEachCatalogue([&](const auto& kind) { r.Get(kind.saveField, this->*kind.saved); });
 }
 
 }  // namespace lurk

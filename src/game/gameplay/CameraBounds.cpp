@@ -8,9 +8,11 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/GameStateManager.h"
 #include "game/gameplay/StageConfig.h"
+#include "game/ui/InterfaceScale.h"
 
 namespace lurk {
 
@@ -65,7 +67,7 @@ glm::vec3 CameraBounds::Clamp(glm::vec3 wanted, glm::vec2 screen) const {
   if (!OnGround(view, {0, screen.y * kSideRow}, screen, left) ||
       !OnGround(view, {column, screen.y * kSideRow}, screen, right) ||
       !OnGround(view, {screen.x * 0.5f, 0}, screen, bottom) ||
-      !OnGround(view, {screen.x * 0.5f, screen.y * kViewTop}, screen, top) ||
+      !OnGround(view, {screen.x * 0.5f, screen.y * ViewTopFor(screen)}, screen, top) ||
       !OnGround(view, {0, 0}, screen, bottomLeft) || !OnGround(view, {column, 0}, screen, bottomRight))
     return wanted;
   glm::vec3 out = wanted;
@@ -124,10 +126,31 @@ void CameraBounds::OnStateChanged(GameState current, GameState /*last*/, const P
   }
 }
 
+float CameraBounds::ViewTopFor(glm::vec2 screen) {
+  if (screen.y <= 0) return kViewTop;
+  const float scale = Canvas::ScaleFor(screen, Canvas::kReferenceResolution, InterfaceMatchFor(screen));
+  return std::clamp(1.0f - kTopStrip * scale / screen.y, 0.5f, kViewTop);
+}
+
+float CameraBounds::FieldOfViewFor(glm::vec2 screen, float portrait) {
+  constexpr float kSquare = 0.75f;    // up to this width over height the phone's view holds
+  constexpr float kWide = 1.6f;       // from here on the narrowest view
+  constexpr float kWideShare = 0.6f;  // of the phone view's height (as the tangent of its half angle)
+  if (screen.x <= 0 || screen.y <= 0) return portrait;
+  const float t = std::clamp((screen.x / screen.y - kSquare) / (kWide - kSquare), 0.0f, 1.0f);
+  const float half = glm::radians(0.5f * portrait);
+  const float narrow = 2.0f * glm::degrees(std::atan(std::tan(half) * kWideShare));
+  return glm::mix(portrait, narrow, t);
+}
+
 void CameraBounds::LateUpdate() {
-  if (!active_ || !valid_) return;
   const UISystem* ui = UISystem::Find(world());
   const glm::vec2 screen = ui != nullptr ? ui->screenSize() : glm::vec2(540.0f, 960.0f);
+  if (camera != nullptr) {
+    if (portraitFieldOfView_ < 0.0f) portraitFieldOfView_ = camera->fieldOfView;
+    camera->fieldOfView = FieldOfViewFor(screen, portraitFieldOfView_);
+  }
+  if (!active_ || !valid_) return;
   const glm::vec3 at = transform()->position();
   const glm::vec3 kept = Clamp(at, screen);
   if (kept != at) transform()->SetPosition(kept);

@@ -21,7 +21,8 @@ class Camera;
 class CameraBounds : public Component {
  public:
   static constexpr float kOutsideStrip = 1.0f;    // metres of the outside the view may show
-  static constexpr float kViewTop = 0.8f;         // fraction of the screen height below the top HUD
+  static constexpr float kViewTop = 0.8f;         // fraction of the screen height below the top HUD (phone)
+  static constexpr float kTopStrip = 384.0f;      // the top HUD's height, reference units (0.2 of 1920)
   static constexpr float kSideRow = 0.45f;        // the screen row the impostor stands about on
   static constexpr float kItemColumn = 0.74f;     // fraction of the screen width where the item buttons begin
   static constexpr float kImpostorMargin = 0.6f;  // the impostor keeps this far inside the view's sides
@@ -35,6 +36,14 @@ class CameraBounds : public Component {
   glm::vec2 min() const { return min_; }
   glm::vec2 max() const { return max_; }
 
+  // The follow camera's vertical view for a screen: a phone's (`portrait`) on any portrait screen;
+  // narrower on a landscape window, which shows far more of the stage across, so that the figures
+  // keep about the size they have on a phone instead of shrinking to specks.
+  static float FieldOfViewFor(glm::vec2 screen, float portrait);
+  // The screen row (a fraction of the height) under the top HUD: kViewTop on a 9:16 phone, lower on
+  // a landscape window, where the HUD's strip takes a larger share of the height.
+  static float ViewTopFor(glm::vec2 screen);
+
   // The rig position nearest `wanted` that keeps the view inside, for a screen of `screen` pixels.
   glm::vec3 Clamp(glm::vec3 wanted, glm::vec2 screen) const;
 
@@ -47,6 +56,7 @@ class CameraBounds : public Component {
 
   bool valid_ = false;
   bool active_ = false;
+  float portraitFieldOfView_ = -1.0f;  // the camera's own, taken when first seen
   glm::vec2 min_{0.0f}, max_{0.0f};
 };
 

@@ -16,6 +16,8 @@
 #include "engine/ui/UISystem.h"
 #include "game/gameplay/Character.h"
 #include "game/gameplay/PlayerController.h"
+#include "game/screens/InGameItems.h"
+#include "game/ui/InterfaceScale.h"
 
 namespace lurk {
 
@@ -24,10 +26,6 @@ namespace {
 constexpr float kMiddle = 0.6f;      // a figure's middle, metres above its feet
 constexpr float kEdge = 115.0f;      // from the screen's edges to the button's centre, reference units
 constexpr float kTopStrip = 480.0f;  // the pause button, coins and counters, to the button's centre
-// The item buttons down the right edge: their column, in reference units from the bottom right.
-constexpr float kItemsWidth = 270.0f;
-constexpr float kItemsBottom = 560.0f;
-constexpr float kItemsTop = 1580.0f;
 
 // The buttons shown this frame, so two of them never sit on each other.
 std::vector<const KillButtonPlacer*>& Shown() {
@@ -123,10 +121,11 @@ float KillButtonPlacer::Penalty(glm::vec2 at, glm::vec2 impostorAt, glm::vec2 sc
   const float edge = kEdge * scale;
   if (at.x < edge || at.y < edge || at.x > screen.x - edge || at.y > screen.y - kTopStrip * scale)
     penalty += 100.0f;
-  // The whole touch area clear of the item buttons.
+  // The whole touch area clear of the item buttons' column.
   const float r = 0.5f * kTouch * scale;
-  if (at.x + r > screen.x - kItemsWidth * scale && at.y + r > kItemsBottom * scale &&
-      at.y - r < kItemsTop * scale)
+  const ItemColumn items = ItemColumnFor(screen.y / scale);
+  if (at.x + r > screen.x - items.width() * scale && at.y + r > items.bottom() * scale &&
+      at.y - r < items.top() * scale)
     penalty += 100.0f;
   for (const KillButtonPlacer* other : Shown()) {
     if (other != this && glm::distance(at, other->at_) < kPicture * scale) penalty += 10.0f;
@@ -167,7 +166,7 @@ glm::vec2 KillButtonPlacer::Choose(glm::vec2 member, glm::vec2 impostorAt, glm::
   best.x = std::clamp(best.x, edge, std::max(edge, screen.x - edge));
   best.y = std::clamp(best.y, edge, std::max(edge, screen.y - kTopStrip * scale));
   // Still on the item buttons: just left of their column, if the impostor is not there.
-  const glm::vec2 left(screen.x - (kItemsWidth + 0.5f * kTouch) * scale, best.y);
+  const glm::vec2 left(screen.x - (ItemColumnFor(screen.y / scale).width() + 0.5f * kTouch) * scale, best.y);
   if (Penalty(best, impostorAt, screen, scale) >= 100.0f && Penalty(left, impostorAt, screen, scale) < 100.0f)
     best = left;
   return best;
@@ -183,6 +182,7 @@ void KillButtonPlacer::LateUpdate() {
   }
   const UISystem* ui = UISystem::Find(world());
   const glm::vec2 screen = ui != nullptr ? ui->screenSize() : glm::vec2(540.0f, 960.0f);
+  canvas->matchWidthOrHeight = InterfaceMatchFor(screen);  // as the shared interface scales
   const float scale = Canvas::ScaleFor(screen, canvas->referenceResolution, canvas->matchWidthOrHeight);
   glm::vec2 member(0.0f), impostorAt(-1e4f);
   if (owner == nullptr || !Project(owner->transform()->position() + glm::vec3(0, kMiddle, 0), screen, member))

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/Palette.h"
 
 namespace lurk {
 
@@ -37,7 +38,7 @@ GameObject* CoinFly::Take() {
   rt->sizeDelta = {coinSize, coinSize};
   auto* img = go->AddComponent<Image>();
   img->sprite = ProceduralSprites::Icon("coin");
-  img->color = {1.0f, 0.8f, 0.2f, 1.0f};
+  img->color = kit::kGold;
   img->raycastTarget = false;
   go->SetActive(false);
   pool_.push_back(go);

@@ -14,13 +14,13 @@
 #include "game/diagnostics/FPSDisplay.h"
 #include "game/diagnostics/PopupRating.h"
 #include "game/screens/ScreenBuilders.h"
-#include "game/ui/UIBuilder.h"
+#include "game/ui/UIKit.h"
 
 namespace lurk {
 
 namespace {
 
-using namespace ui;
+using namespace kit;
 
 constexpr glm::vec2 kSwitchSize{170, 96};
 
@@ -30,23 +30,14 @@ void Caption(GameObject* bar, const char* name, const char* text, glm::vec2 pos,
   Label(go, "Text", text, 44)->alignment = TextAnchor::MiddleRight;
 }
 
-// A small on/off switch: grey while off, green with "ON" while on.
-Toggle* Switch(GameObject* bar, const char* name, glm::vec2 pos) {
-  GameObject* track = Node(bar, name, Anchor::At(0.5f, 0.5f), pos, kSwitchSize);
-  Panel(track, kGrey, 48);
-  Label(track, "Off", "OFF", 40, kWhite, 0.0f);
-  auto* toggle = track->AddComponent<Toggle>();
-  GameObject* on = Node(track, "On", Anchor::Fill(), {0, 0}, {0, 0});
-  Image* onImage = Panel(on, kPlay, 48);
-  onImage->raycastTarget = false;
-  Label(on, "Label", "ON", 44);
-  toggle->graphic = onImage;
-  return toggle;
+// A small on/off switch on the bar.
+Toggle* BarSwitch(GameObject* bar, const char* name, glm::vec2 pos) {
+  return Switch(bar, name, Anchor::At(0.5f, 0.5f), pos, kSwitchSize);
 }
 
 Text* FpsCell(GameObject* parent, const char* name, const char* caption, float x) {
   GameObject* cell = Node(parent, name, Anchor::At(0.5f, 0.5f), {x, 0}, {104, 110});
-  Panel(cell, {0.18f, 0.21f, 0.31f, 1.0f}, 20)->raycastTarget = false;
+  Panel(cell, kCard, 20)->raycastTarget = false;
   GameObject* top = Node(cell, "Caption", Anchor{{0, 0.55f}, {1, 1}}, {0, 0}, {0, 0});
   Label(top, "Text", caption, 36, kGold, 0.0f);
   GameObject* value = Node(cell, "Value", Anchor{{0, 0}, {1, 0.6f}}, {0, 0}, {0, 0});
@@ -84,9 +75,9 @@ DebugMode* MakeDebugPanel(GameObject* canvas, GameObject* debugButton) {
   bar->transform().localScale = glm::vec3(0.9f, 0.9f, 1.0f);
   Panel(bar, kPanel, 32);
   Caption(bar, "DebugCaption", "Debug", {-400, 62}, 180);
-  debug->debugModeToggle = Switch(bar, "DebugModeToggle", {-215, 62});
+  debug->debugModeToggle = BarSwitch(bar, "DebugModeToggle", {-215, 62});
   Caption(bar, "LogCaption", "Log", {-50, 62}, 120);
-  Toggle* showLog = Switch(bar, "ShowLogToggle", {105, 62});
+  Toggle* showLog = BarSwitch(bar, "ShowLogToggle", {105, 62});
   showLog->SetIsOnWithoutNotify(false);
   debug->showLogPanelToggle = showLog;
   debug->sendDebugButton =

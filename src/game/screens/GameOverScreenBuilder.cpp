@@ -1,3 +1,5 @@
+// The result screen: win, lose and continue panels, the payout and the next actions, and the
+// attempt's running score.
 #include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -9,6 +11,7 @@
 #include "game/screens/ScreenBuilders.h"
 #include "game/screens/UIGameOver.h"
 #include "game/screens/UIReward.h"
+#include "game/screens/UIScore.h"
 #include "game/ui/UIAnimation.h"
 #include "game/ui/UIKit.h"
 
@@ -20,10 +23,9 @@ namespace {
 
 UIAnimation* SubPanel(GameObject* parent, const char* name) {
   GameObject* go = Fill(parent, name);
-  auto* anim = go->AddComponent<UIAnimation>();
+  auto* anim =
+      Animated(go, UIAnimation::NavigationType::None, UIAnimation::Type::FadeIn, UIAnimation::Type::FadeOut);
   anim->dontPlayWithParent = true;  // each comes in on its own, after the screen
-  anim->timeAnimationIn = 0.25f;
-  anim->timeAnimationOut = 0.2f;
   return anim;
 }
 
@@ -44,12 +46,7 @@ Text* Counter(GameObject* parent, const char* name, glm::vec2 anchorMin, glm::ve
 }
 
 GameObject* CoinIcon(GameObject* parent, glm::vec2 anchor, glm::vec2 pos, float size) {
-  GameObject* icon = Node(parent, "CoinIcon", anchor, anchor, pos, {size, size});
-  auto* img = icon->AddComponent<Image>();
-  img->sprite = ProceduralSprites::Icon("coin");
-  img->color = kGold;
-  img->raycastTarget = false;
-  return icon;
+  return Icon(parent, "CoinIcon", Anchor::At(anchor), pos, size, "coin", kGold)->gameObject();
 }
 
 void BuildPayout(GameObject* root, UIGameOver* screen) {
@@ -72,7 +69,7 @@ void BuildPayout(GameObject* root, UIGameOver* screen) {
   screen->scaleCoin->alignment = TextAnchor::MiddleLeft;
   screen->scaleCoin->rectTransform()->anchoredPosition = {120, 0};
   GameObject* badge = Node(buttonNode, "Video", {1, 1}, {1, 1}, {-20, -10}, {110, 56});
-  Panel(badge, {0.05f, 0.06f, 0.1f, 0.9f}, 20)->raycastTarget = false;
+  Panel(badge, WithAlpha(kInk, 0.9f), 20)->raycastTarget = false;
   LabelIn(badge, "AD", 38, kGold);
   group->SetActive(false);
 
@@ -81,13 +78,13 @@ void BuildPayout(GameObject* root, UIGameOver* screen) {
   GameObject* caption = Node(offer, "Caption", {0, 1}, {1, 1}, {0, -30}, {0, 70});
   Label(caption, 44, kWhite)->SetText("NEXT GIFT");
   GameObject* track = Node(offer, "Track", {0, 0}, {1, 0}, {0, 50}, {0, 70});
-  Panel(track, {0.05f, 0.06f, 0.1f, 0.85f}, 30)->raycastTarget = false;
+  Panel(track, WithAlpha(kInk, 0.85f), 30)->raycastTarget = false;
   GameObject* fillArea = Fill(track, "FillArea");
   GameObject* fill = Fill(fillArea, "Fill");
   Panel(fill, kGold, 30)->raycastTarget = false;
   GameObject* remain = Fill(track, "Remaining");
   auto* remainImage = remain->AddComponent<Image>();
-  remainImage->color = {0.05f, 0.06f, 0.1f, 0.0f};
+  remainImage->color = WithAlpha(kInk, 0.0f);
   remainImage->type = ImageType::Filled;
   remainImage->fillMethod = FillMethod::Horizontal;
   remainImage->fillOrigin = 1;
@@ -144,25 +141,25 @@ void BuildContinue(GameObject* root, UIGameOver* screen) {
   const glm::vec2 at{0, 300};
   const glm::vec2 size{660, 160};
   screen->rebornByFreeButton =
-      MakeButton(box, "RebornByFree", {0.5f, 0.0f}, at, size, kGreen, "CONTINUE", 60);
-  screen->rebornByAdsButton =
-      MakeButton(box, "RebornByAds", {0.5f, 0.0f}, at, size, kGreen, "CONTINUE  (AD)", 60);
+      TextButton(box, "RebornByFree", Anchor::At(0.5f, 0.0f), at, size, kGreen, "CONTINUE", 60, kPlayButton);
+  screen->rebornByAdsButton = TextButton(box, "RebornByAds", Anchor::At(0.5f, 0.0f), at, size, kGreen,
+                                         "CONTINUE  (AD)", 60, kPlayButton);
   Text* coinLabel = nullptr;
-  screen->rebornByCoinButton =
-      MakeButton(box, "RebornByCoin", {0.5f, 0.0f}, at, size, kGold, "CONTINUE", 56, &coinLabel);
+  screen->rebornByCoinButton = TextButton(box, "RebornByCoin", Anchor::At(0.5f, 0.0f), at, size, kGold,
+                                          "CONTINUE", 56, kPlayButton, &coinLabel);
   coinLabel->rectTransform()->anchoredPosition = {-90, 0};
   GameObject* coinCost =
       Node(screen->rebornByCoinButton->gameObject(), "Cost", {1, 0}, {1, 1}, {-120, 0}, {200, 0});
   screen->rebornByCoinDes = Label(coinCost, 56, kWhite);
   Text* gemLabel = nullptr;
-  screen->rebornByDiamondButton =
-      MakeButton(box, "RebornByDiamond", {0.5f, 0.0f}, at, size, kPurple, "CONTINUE", 56, &gemLabel);
+  screen->rebornByDiamondButton = TextButton(box, "RebornByDiamond", Anchor::At(0.5f, 0.0f), at, size,
+                                             kPurple, "CONTINUE", 56, kPlayButton, &gemLabel);
   gemLabel->rectTransform()->anchoredPosition = {-90, 0};
   GameObject* gemCost =
       Node(screen->rebornByDiamondButton->gameObject(), "Cost", {1, 0}, {1, 1}, {-120, 0}, {200, 0});
   screen->rebornByDiamondDes = Label(gemCost, 56, kWhite);
-  screen->noThanksButton =
-      MakeButton(box, "NoThanksButton", {0.5f, 0.0f}, {0, 120}, {480, 120}, kGrey, "NO, THANKS", 48);
+  screen->noThanksButton = TextButton(box, "NoThanksButton", Anchor::At(0.5f, 0.0f), {0, 120}, {480, 120},
+                                      kGrey, "NO, THANKS", 48, kPlayButton);
 }
 
 }  // namespace
@@ -170,10 +167,8 @@ void BuildContinue(GameObject* root, UIGameOver* screen) {
 UIGameOver* MakeGameOverScreen(GameObject* canvas) {
   GameObject* root = Fill(canvas, "GameOverScreen");
   root->SetActive(false);
-  auto* anim = root->AddComponent<UIAnimation>();
-  anim->navigation = UIAnimation::NavigationType::Screen;
-  anim->timeAnimationIn = 0.25f;
-  anim->timeAnimationOut = 0.2f;
+  auto* anim = Animated(root, UIAnimation::NavigationType::Screen, UIAnimation::Type::FadeIn,
+                        UIAnimation::Type::FadeOut);
   root->AddComponent<Image>()->color = kDim;
   auto* screen = root->AddComponent<UIGameOver>();
   screen->anim = anim;
@@ -189,16 +184,38 @@ UIGameOver* MakeGameOverScreen(GameObject* canvas) {
   screen->stageName = Label(headline, 64, kWhite, 5.0f);
 
   BuildPayout(root, screen);
-  screen->nextButton = MakeButton(root, "NextButton", {0.5f, 0.0f}, {0, 420}, {660, 180}, kGreen, "NEXT", 72);
-  screen->restartButton =
-      MakeButton(root, "RestartButton", {0.5f, 0.0f}, {0, 420}, {660, 180}, kOrange, "RESTART", 72);
-  screen->backButton =
-      MakeButton(root, "BackButton", {0.5f, 0.0f}, {0, 220}, {520, 140}, kGrey, "MAIN MENU", 56);
+  screen->nextButton = TextButton(root, "NextButton", Anchor::At(0.5f, 0.0f), {0, 420}, {660, 180}, kGreen,
+                                  "NEXT", 72, kPlayButton);
+  screen->restartButton = TextButton(root, "RestartButton", Anchor::At(0.5f, 0.0f), {0, 420}, {660, 180},
+                                     kOrange, "RESTART", 72, kPlayButton);
+  screen->backButton = TextButton(root, "BackButton", Anchor::At(0.5f, 0.0f), {0, 220}, {520, 140}, kGrey,
+                                  "MAIN MENU", 56, kPlayButton);
   for (Button* b : {screen->nextButton, screen->restartButton, screen->backButton})
     b->gameObject()->SetActive(false);
   BuildContinue(root, screen);
   root->SetActive(true);
   return screen;
+}
+
+// The attempt's running score with its combo, under the gift bar.
+UIScore* MakeGameOverScore(GameObject* screen) {
+  // One line: "SCORE 1234", and the stage's best beside it for the player to beat.
+  GameObject* root = Node(screen, "Score", Anchor::At(0.5f, 0.5f), {0, -370}, {900, 90});
+  auto* score = root->AddComponent<UIScore>();
+  GameObject* caption = Node(root, "Caption", Anchor{{0, 0}, {0.36f, 1}}, {0, 0}, {0, 0});
+  Label(caption, "Text", "SCORE", 48, kWhite, 3.0f)->alignment = TextAnchor::MiddleRight;
+  score->scoreText = Label(root, "Value", "0", 56, kGold, 3.0f);
+  score->scoreText->rectTransform()->anchorMin = {0.36f, 0.0f};
+  score->scoreText->rectTransform()->anchoredPosition = {24, 0};
+  score->scoreText->alignment = TextAnchor::MiddleLeft;
+  score->comboText = Label(root, "Combo", "1", 48, kOrange, 3.0f);
+  score->comboText->rectTransform()->anchorMin = {0.8f, 0.0f};
+  score->comboText->gameObject()->SetActive(false);
+  GameObject* best = Node(root, "Best", Anchor{{0.66f, 0}, {1, 1}}, {0, 0}, {0, 0});
+  score->bestText = Label(best, "Text", "", 40, kPale, 3.0f);
+  score->bestText->alignment = TextAnchor::MiddleLeft;
+  score->bestText->gameObject()->SetActive(false);
+  return score;
 }
 
 }  // namespace lurk

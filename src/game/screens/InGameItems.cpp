@@ -1,5 +1,6 @@
 #include "game/screens/InGameItems.h"
 
+#include <algorithm>
 #include <array>
 
 #include "game/screens/UIInGame.h"
@@ -27,5 +28,19 @@ const std::array<InGameItem, 4> kItems{{
 }  // namespace
 
 std::span<const InGameItem> InGameItems() { return kItems; }
+
+float ItemColumn::lastY() const { return firstY + step * static_cast<float>(kItems.size() - 1); }
+
+ItemColumn ItemColumnFor(float canvasHeight) {
+  // The coin counter hangs 200 units from the top right; the column's top badge stays below it.
+  constexpr float kUnderCoins = 200.0f;
+  ItemColumn column;
+  if (column.lastY() + 0.5f * column.diameter <= canvasHeight - kUnderCoins) return column;
+  column.diameter = 160.0f;
+  column.firstY = 140.0f;
+  const float room = canvasHeight - kUnderCoins - 0.5f * column.diameter - column.firstY;
+  column.step = std::clamp(room / static_cast<float>(kItems.size() - 1), 170.0f, 240.0f);
+  return column;
+}
 
 }  // namespace lurk

@@ -33,7 +33,25 @@ struct InGameItem {
   Button* UIInGame::*slot;                 // where the screen keeps the button
 };
 
-// In order down the right edge of the screen.
+// In order up the right edge of the screen.
 std::span<const InGameItem> InGameItems();
+
+// Where the item buttons stand, in canvas units from the bottom right: a column up the right edge,
+// centres `inset` in from the edge, the first at `firstY`, each `step` above the last. On a screen
+// too short for the full column (a landscape window) the buttons are smaller and closer, so the
+// top one stays under the coin counter.
+struct ItemColumn {
+  float inset = 130.0f;
+  float firstY = 700.0f;
+  float step = 240.0f;
+  float diameter = 190.0f;
+  float lastY() const;
+  // What the column keeps clear round the buttons and their badges: its width from the right
+  // edge, its bottom and its top (canvas units from the bottom).
+  float width() const { return inset + 0.5f * diameter + 45.0f; }
+  float bottom() const { return firstY - 140.0f; }
+  float top() const { return lastY() + 165.0f; }
+};
+ItemColumn ItemColumnFor(float canvasHeight);
 
 }  // namespace lurk

@@ -11,6 +11,8 @@
 #include "game/core/GameStateManager.h"
 #include "game/gameplay/TouchPanelEventScript.h"
 #include "game/screens/FirstGameHints.h"
+#include "game/screens/InGameItems.h"
+#include "game/screens/ItemColumnLayout.h"
 #include "game/screens/ScreenBuilders.h"
 #include "game/screens/StageNameBanner.h"
 #include "game/screens/UIInGame.h"
@@ -33,21 +35,19 @@ bool StripShown(GameState state) {
 
 UIInGame* MakeInGameScreen(GameObject* canvas) {
   GameObject* root = Fill(canvas, "InGameScreen");
-  auto* anim = root->AddComponent<UIAnimation>();
-  anim->navigation = UIAnimation::NavigationType::Screen;
-  anim->timeAnimationIn = 0.25f;
-  anim->timeAnimationOut = 0.2f;
+  auto* anim = Animated(root, UIAnimation::NavigationType::Screen, UIAnimation::Type::FadeIn,
+                        UIAnimation::Type::FadeOut);
   auto* screen = root->AddComponent<UIInGame>();
   screen->anim = anim;
 
   // Behind every control: a press on it while paused resumes the stage.
   GameObject* touch = Fill(root, "TouchPanel");
-  touch->AddComponent<Image>()->color = {0.02f, 0.03f, 0.08f, 0.45f};
+  touch->AddComponent<Image>()->color = WithAlpha(kShade, 0.45f);
   touch->AddComponent<TouchPanelEventScript>();
   screen->touchPanel = touch;
 
   // Under the first game's hint line and over the cheer, so the three never overlap at the start.
-  GameObject* nameNode = Node(root, "StageName", {0.5f, 1.0f}, {0.5f, 1.0f}, {-90, -590}, {780, 90});
+  GameObject* nameNode = Node(root, "StageName", {0.5f, 1.0f}, {0.5f, 1.0f}, {-90, -640}, {780, 90});
   nameNode->AddComponent<StageNameBanner>();  // shown once, at the start
   GameObject* nameLabel = Fill(nameNode, "Label");
   screen->stageName = Label(nameLabel, 64, kWhite);
@@ -56,13 +56,13 @@ UIInGame* MakeInGameScreen(GameObject* canvas) {
   screen->pauseButton = RoundButton(root, "PauseButton", {0, 1}, {110, -110}, 150, kGrey, "II", 64);
 
   // Paused: the label lets taps through to the touch panel, which resumes.
-  screen->resumeButton =
-      MakeButton(root, "ResumeButton", {0.5f, 0.5f}, {0, 140}, {640, 170}, kGreen, "TAP TO RESUME", 60);
+  screen->resumeButton = TextButton(root, "ResumeButton", Anchor::At(0.5f, 0.5f), {0, 140}, {640, 170},
+                                    kGreen, "TAP TO RESUME", 60, kPlayButton);
   screen->resumeButton->GetComponent<Image>()->raycastTarget = false;
-  screen->backButton =
-      MakeButton(root, "BackButton", {0.5f, 0.5f}, {0, -90}, {640, 150}, kRed, "MAIN MENU", 56);
-  screen->playButton =
-      MakeButton(root, "PlayButton", {0.5f, 0.5f}, {0, 0}, {560, 170}, kGreen, "GET READY", 60);
+  screen->backButton = TextButton(root, "BackButton", Anchor::At(0.5f, 0.5f), {0, -90}, {640, 150}, kRed,
+                                  "MAIN MENU", 56, kPlayButton);
+  screen->playButton = TextButton(root, "PlayButton", Anchor::At(0.5f, 0.5f), {0, 0}, {560, 170}, kGreen,
+                                  "GET READY", 60, kPlayButton);
   screen->playButton->GetComponent<Image>()->raycastTarget = false;
 
   screen->atkButton = RoundButton(root, "AtkButton", {1, 0}, {-190, 330}, 260, kRed, "KILL", 64);
@@ -70,21 +70,25 @@ UIInGame* MakeInGameScreen(GameObject* canvas) {
   step->AddComponent<Image>()->color = {0, 0, 0, 0};
   screen->stepButton = step->AddComponent<Button>();
 
-  // The items down the right edge, each bought with a video.
-  float y = 700;
+  // The items up the right edge, each bought with a video; placed again whenever the screen
+  // changes shape.
+  const ItemColumn column;
+  float y = column.firstY;
   for (const InGameItem& item : InGameItems()) {
-    Button* b = RoundButton(root, item.name, {1, 0}, {-130, y}, 190, item.colour, item.label, 40);
+    Button* b = RoundButton(root, item.name, {1, 0}, {-column.inset, y}, column.diameter, item.colour,
+                            item.label, 40);
     GameObject* badge = Node(b->gameObject(), "Video", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 14}, {110, 46});
-    Panel(badge, {0.05f, 0.06f, 0.1f, 0.9f}, 18);
+    Panel(badge, WithAlpha(kInk, 0.9f), 18);
     LabelIn(badge, "AD", 34, kGold);
     screen->*item.slot = b;
-    y += 240;  // room for the badge under each button
+    y += column.step;  // room for the badge under each button
   }
+  root->AddComponent<ItemColumnLayout>()->screen = screen;
   // The first game's hints: one line under the stage name, left of the items, over the stage;
   // every touch goes through it.
   GameObject* hintsNode = Fill(root, "Hints");
   auto* hints = hintsNode->AddComponent<FirstGameHints>();
-  GameObject* line = Node(hintsNode, "HintLine", {0.5f, 1.0f}, {0.5f, 1.0f}, {-90, -470}, {780, 120});
+  GameObject* line = Node(hintsNode, "HintLine", {0.5f, 1.0f}, {0.5f, 1.0f}, {-90, -520}, {780, 120});
   hints->group = line->AddComponent<CanvasGroup>();
   hints->group->blocksRaycasts = false;
   Panel(line, {0.04f, 0.05f, 0.1f, 0.78f}, 36)->raycastTarget = false;

@@ -10,14 +10,14 @@
 #include "game/screens/LoadGameContent.h"
 #include "game/screens/ScreenBuilders.h"
 #include "game/screens/UILoadGame.h"
-#include "game/ui/UIBuilder.h"
+#include "game/ui/UIKit.h"
 
 namespace lurk {
 
 UILoadGame* MakeLoadingScreen(GameObject* canvas) {
-  using namespace ui;
+  using namespace kit;
   GameObject* root = Node(canvas, "Loading", Anchor::Fill(), {0, 0}, {0, 0});
-  Fill(root, kNight);
+  Flat(root, kNight);
   UIAnimation* anim = Animated(root, UIAnimation::NavigationType::Screen, UIAnimation::Type::FadeIn,
                                UIAnimation::Type::FadeOut, 0.2f, 0.25f);
 
@@ -28,14 +28,14 @@ UILoadGame* MakeLoadingScreen(GameObject* canvas) {
   GameObject* ringBack = Node(root, "TimerBack", Anchor::At(0.5f, 0.5f), {0, 0}, {420, 420});
   auto* back = ringBack->AddComponent<Image>();
   back->sprite = ProceduralSprites::Ring(256, 0.14f);
-  back->color = kGrey;
+  back->color = kSlate;
   GameObject* ring = Node(root, "Timer", Anchor::At(0.5f, 0.5f), {0, 0}, {420, 420});
   auto* timer = ring->AddComponent<Image>();
   timer->sprite = ProceduralSprites::Ring(256, 0.14f);
   timer->type = ImageType::Filled;
   timer->fillMethod = FillMethod::Radial360;
   timer->fillAmount = 0.0f;
-  timer->color = kPlay;
+  timer->color = kGreen;
   GameObject* percent = Node(root, "Percent", Anchor::At(0.5f, 0.5f), {-45, 0}, {260, 160});
   Text* percentText = Label(percent, "Text", "0", 110, kWhite, 4.0f);
   percentText->alignment = TextAnchor::MiddleRight;
@@ -49,7 +49,7 @@ UILoadGame* MakeLoadingScreen(GameObject* canvas) {
   slider->interactable = false;
   GameObject* fillArea = Node(bar, "Fill", {{0, 0}, {0, 1}}, {0, 0}, {0, 0});
   fillArea->GetComponent<RectTransform>()->pivot = {0.0f, 0.5f};
-  Panel(fillArea, kPlay, 28);
+  Panel(fillArea, kGreen, 28);
   slider->fillRect = fillArea->GetComponent<RectTransform>();
   slider->SetValueWithoutNotify(0.0f);
 

@@ -14,16 +14,16 @@
 #include "game/look/FigureTurntable.h"
 #include "game/screens/ScreenBuilders.h"
 #include "game/screens/UIMainScreen.h"
-#include "game/ui/UIBuilder.h"
+#include "game/ui/UIKit.h"
 #include "game/ui/UIManager.h"
 
 namespace lurk {
 
 MainScreenParts MakeMainScreen(GameObject* canvas) {
-  using namespace ui;
+  using namespace kit;
   MainScreenParts parts;
   GameObject* root = Node(canvas, "MainScreen", Anchor::Fill(), {0, 0}, {0, 0});
-  Fill(root, kNight);
+  Flat(root, kNight);
   UIAnimation* anim = Animated(root, UIAnimation::NavigationType::Screen, UIAnimation::Type::FadeIn,
                                UIAnimation::Type::FadeOut, 0.25f, 0.2f);
 
@@ -41,7 +41,7 @@ MainScreenParts MakeMainScreen(GameObject* canvas) {
   // The balance at the top right is the coin service's display (CoinDisplayBuilder.cpp).
 
   Button* play =
-      TextButton(root, "PlayButton", Anchor::At(0.5f, 0.41f), {0, 0}, {640, 220}, kPlay, "PLAY", 110);
+      TextButton(root, "PlayButton", Anchor::At(0.5f, 0.41f), {0, 0}, {640, 220}, kGreen, "PLAY", 110);
   Button* gift =
       IconButton(root, "GiftButton", Anchor::At(0.5f, 0.22f), {-330, 0}, 260, kGold, "coin", "+150");
   Button* skins =
@@ -60,12 +60,12 @@ MainScreenParts MakeMainScreen(GameObject* canvas) {
 
   // Ten taps here reveal the developer mode.
   GameObject* hidden = Node(root, "DebugButton", Anchor::At(0.5f, 0.0f), {0, 60}, {300, 120});
-  Fill(hidden, kClear);
+  Flat(hidden, kClear);
   hidden->AddComponent<Button>();
   parts.debugButton = hidden;
 
   GameObject* version = Node(root, "Version", Anchor::At(0.5f, 0.0f), {0, 60}, {600, 60});
-  Text* versionText = Label(version, "Text", "", 36, kGrey, 0.0f);
+  Text* versionText = Label(version, "Text", "", 36, kSlate, 0.0f);
   if (UIManager::instance != nullptr) UIManager::instance->versionBuildTexts.push_back(versionText);
 
   auto* main = root->AddComponent<UIMainScreen>();

@@ -16,7 +16,7 @@
 #include "game/gameplay/CameraController.h"
 #include "game/screens/PopupMap.h"
 #include "game/screens/ScreenBuilders.h"
-#include "game/ui/UIBuilder.h"
+#include "game/ui/UIKit.h"
 
 namespace lurk {
 
@@ -62,11 +62,11 @@ void FrameStage(Camera& camera, Scene& scene) {
 }  // namespace
 
 UIAnimation* MakeMapPopup(GameObject* canvas) {
-  using namespace ui;
+  using namespace kit;
   Scene& scene = canvas->scene();
   GameObject* root = Node(canvas, "PopupMap", Anchor::Fill(), {0, 0}, {0, 0});
   // Dark enough that the controls underneath do not compete with the map.
-  Fill(root, {0.02f, 0.03f, 0.08f, 0.82f});
+  Flat(root, WithAlpha(kShade, 0.82f));
   UIAnimation* anim = Animated(root, UIAnimation::NavigationType::Popup, UIAnimation::Type::FadeIn,
                                UIAnimation::Type::FadeOut, 0.25f, 0.2f);
   auto* map = root->AddComponent<PopupMap>();

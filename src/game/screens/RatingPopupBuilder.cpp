@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/diagnostics/PopupRating.h"
 #include "game/screens/ScreenBuilders.h"
-#include "game/ui/UIBuilder.h"
+#include "game/ui/UIKit.h"
 
 #include <string>
 
@@ -21,7 +21,7 @@ constexpr float kStarSize = 136.0f;
 constexpr float kStarStep = 150.0f;
 
 Button* Star(GameObject* row, int index) {
-  using namespace ui;
+  using namespace kit;
   const float x = (static_cast<float>(index) - (kStars - 1) * 0.5f) * kStarStep;
   GameObject* go =
       Node(row, "Star" + std::to_string(index + 1), Anchor::At(0.5f, 0.5f), {x, 0}, {kStarSize, kStarSize});
@@ -35,14 +35,14 @@ Button* Star(GameObject* row, int index) {
 }  // namespace
 
 PopupRating* MakeRatingPopup(GameObject* canvas) {
-  using namespace ui;
+  using namespace kit;
   // The component sits on an object that stays active, so it wires its buttons when the scene
   // starts; the popup itself below it shows and hides.
   GameObject* root = Node(canvas, "PopupRating", Anchor::Fill(), {0, 0}, {0, 0});
   root->SetActive(false);
   auto* rating = root->AddComponent<PopupRating>();
   GameObject* popup = Node(root, "Popup", Anchor::Fill(), {0, 0}, {0, 0});
-  Fill(popup, {0.02f, 0.03f, 0.08f, 0.7f});
+  Flat(popup, kDim);
   rating->anim = Animated(popup, UIAnimation::NavigationType::Popup, UIAnimation::Type::FadeIn,
                           UIAnimation::Type::FadeOut, 0.25f, 0.2f);
   GameObject* box = Node(popup, "Box", Anchor::At(0.5f, 0.5f), {0, 0}, {900, 940});
@@ -56,7 +56,7 @@ PopupRating* MakeRatingPopup(GameObject* canvas) {
   for (int i = 0; i < kStars; ++i)
     (i < kLowStars ? rating->lowButtons : rating->highButtons).push_back(Star(row, i));
   rating->laterButton =
-      TextButton(box, "LaterButton", Anchor::At(0.5f, 0.0f), {0, 120}, {380, 130}, kGrey, "Later", 56);
+      TextButton(box, "LaterButton", Anchor::At(0.5f, 0.0f), {0, 120}, {380, 130}, kSlate, "Later", 56);
   root->SetActive(true);
   return rating;
 }

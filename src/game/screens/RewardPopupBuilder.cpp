@@ -16,10 +16,8 @@ using namespace kit;
 
 PopupReward* MakeRewardPopup(GameObject* canvas) {
   GameObject* root = Fill(canvas, "PopupReward");
-  auto* anim = root->AddComponent<UIAnimation>();
-  anim->navigation = UIAnimation::NavigationType::Popup;
-  anim->timeAnimationIn = 0.25f;
-  anim->timeAnimationOut = 0.2f;
+  auto* anim = Animated(root, UIAnimation::NavigationType::Popup, UIAnimation::Type::FadeIn,
+                        UIAnimation::Type::FadeOut);
   root->AddComponent<Image>()->color = kDim;
   auto* popup = root->AddComponent<PopupReward>();
   popup->anim = anim;
@@ -60,12 +58,12 @@ PopupReward* MakeRewardPopup(GameObject* canvas) {
   popup->rewardParticle = burst->AddComponent<CoinFly>();
   popup->rewardParticle->startLifetime = 0.6f;
 
-  popup->claimByAdsButton =
-      MakeButton(box, "ClaimByAdsButton", {0.5f, 0.0f}, {0, 330}, {620, 160}, kGreen, "CLAIM  (AD)", 60);
-  popup->claimButton =
-      MakeButton(box, "ClaimButton", {0.5f, 0.0f}, {0, 330}, {620, 160}, kGreen, "CLAIM", 60);
-  popup->selectButton =
-      MakeButton(box, "SelectButton", {0.5f, 0.0f}, {0, 140}, {480, 120}, kGrey, "LATER", 50);
+  popup->claimByAdsButton = TextButton(box, "ClaimByAdsButton", Anchor::At(0.5f, 0.0f), {0, 330}, {620, 160},
+                                       kGreen, "CLAIM  (AD)", 60, kPlayButton);
+  popup->claimButton = TextButton(box, "ClaimButton", Anchor::At(0.5f, 0.0f), {0, 330}, {620, 160}, kGreen,
+                                  "CLAIM", 60, kPlayButton);
+  popup->selectButton = TextButton(box, "SelectButton", Anchor::At(0.5f, 0.0f), {0, 140}, {480, 120}, kGrey,
+                                   "LATER", 50, kPlayButton);
   popup->closeButton = RoundButton(box, "CloseButton", {1, 1}, {-40, -40}, 120, kRed, "X", 60);
   return popup;
 }

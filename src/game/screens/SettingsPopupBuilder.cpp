@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/screens/ScreenBuilders.h"
-#include "game/ui/UIBuilder.h"
+#include "game/ui/UIKit.h"
 #include "game/ui/UIVibrate.h"
 #include "game/util/OnOffToggle.h"
 
@@ -16,23 +16,12 @@ namespace {
 
 // One row: the name on the left, a switch on the right (green knob when on).
 Toggle* SwitchRow(GameObject* box, const std::string& name, const std::string& caption, float y) {
-  using namespace ui;
+  using namespace kit;
   GameObject* row = Node(box, name, Anchor::At(0.5f, 1.0f), {0, y}, {760, 150});
   GameObject* label = Node(row, "Caption", Anchor::Fill(), {-130, 0}, {-260, 0});
   Text* text = Label(label, "Text", caption, 64);
   text->alignment = TextAnchor::MiddleLeft;
-  GameObject* track = Node(row, "Switch", Anchor::At(1.0f, 0.5f), {-120, 0}, {220, 110});
-  Panel(track, kGrey, 55);
-  auto* toggle = track->AddComponent<Toggle>();
-  GameObject* offLabel = Node(track, "Off", Anchor::Fill(), {0, 0}, {0, 0});
-  Label(offLabel, "Text", "OFF", 52, kWhite, 2.0f);
-  GameObject* on = Node(track, "On", Anchor::Fill(), {0, 0}, {0, 0});
-  Image* onImage = Panel(on, kPlay, 55);
-  onImage->raycastTarget = false;
-  GameObject* onLabel = Node(on, "Label", Anchor::Fill(), {0, 0}, {0, 0});
-  Label(onLabel, "Text", "ON", 52);
-  toggle->graphic = onImage;
-  return toggle;
+  return Switch(row, "Switch", Anchor::At(1.0f, 0.5f), {-120, 0}, {220, 110}, {55, 52.0f, 52.0f, 2.0f});
 }
 
 // Keeps a stored switch and its control in step both ways.
@@ -52,9 +41,9 @@ void Bind(OnOffToggle* setting, Toggle* control) {
 }  // namespace
 
 UIAnimation* MakeSettingsPopup(GameObject* canvas, OnOffToggle* music, OnOffToggle* sound) {
-  using namespace ui;
+  using namespace kit;
   GameObject* root = Node(canvas, "Settings", Anchor::Fill(), {0, 0}, {0, 0});
-  Fill(root, {0.02f, 0.03f, 0.08f, 0.7f});
+  Flat(root, kDim);
   UIAnimation* anim = Animated(root, UIAnimation::NavigationType::Popup, UIAnimation::Type::FadeIn,
                                UIAnimation::Type::FadeOut, 0.25f, 0.2f);
   GameObject* box = Node(root, "Box", Anchor::At(0.5f, 0.5f), {0, 0}, {900, 900});

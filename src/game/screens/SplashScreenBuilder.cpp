@@ -2,14 +2,14 @@
 #include "engine/object/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/screens/ScreenBuilders.h"
-#include "game/ui/UIBuilder.h"
+#include "game/ui/UIKit.h"
 
 namespace lurk {
 
 UIAnimation* MakeSplashScreen(GameObject* canvas) {
-  using namespace ui;
+  using namespace kit;
   GameObject* root = Node(canvas, "Splash", Anchor::Fill(), {0, 0}, {0, 0});
-  Fill(root, kNight);
+  Flat(root, kNight);
   UIAnimation* anim = Animated(root, UIAnimation::NavigationType::None, UIAnimation::Type::FadeIn,
                                UIAnimation::Type::FadeOut, 0.25f, 0.3f);
   anim->hideAtStart = false;
@@ -18,7 +18,7 @@ UIAnimation* MakeSplashScreen(GameObject* canvas) {
   GameObject* sub = Node(root, "Subtitle", Anchor::At(0.5f, 0.6f), {0, -220}, {1000, 100});
   Label(sub, "Text", "one of them is not crew", 56, kWhite, 3.0f);
   GameObject* hint = Node(root, "Hint", Anchor::At(0.5f, 0.12f), {0, 0}, {1000, 100});
-  Label(hint, "Text", "Loading...", 48, kGrey, 0.0f);
+  Label(hint, "Text", "Loading...", 48, kSlate, 0.0f);
   return anim;
 }
 

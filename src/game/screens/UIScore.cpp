@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/analytics/GameStatisticsManager.h"
 #include "game/data/StageData.h"
+#include "game/ui/Palette.h"
 #include "game/ui/ToastCenter.h"
 
 namespace lurk {
@@ -16,8 +17,8 @@ namespace lurk {
 namespace {
 
 constexpr float kComboDelay = 0.025f;
-constexpr glm::vec4 kBestColor{0.85f, 0.88f, 0.95f, 1.0f};
-constexpr glm::vec4 kNewBestColor{1.0f, 0.82f, 0.25f, 1.0f};
+constexpr glm::vec4 kBestColor = kit::kPale;
+constexpr glm::vec4 kNewBestColor = kit::kGold;
 
 void SetShown(Text* t, bool on) {
   if (t != nullptr) t->gameObject()->SetActive(on);

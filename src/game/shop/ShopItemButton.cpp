@@ -1,7 +1,5 @@
 #include "game/shop/ShopItemButton.h"
 
-#include <type_traits>
-
 #include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -64,7 +62,7 @@ void ShopItemButton<Asset>::FillData(const Item& data) {
 template <typename Asset>
 void ShopItemButton<Asset>::Paint(const Item& data) {
   if (txtName != nullptr) txtName->SetText(data->name);
-  if constexpr (std::is_same_v<Asset, SkinsAsset>) {
+  if constexpr (ShopKind<Asset>::kFigures) {
     if (imgMain != nullptr) {  // the figure in the skin's colour, outfit and hat
       FigureDress dress;
       dress.body = data->bodyMat;

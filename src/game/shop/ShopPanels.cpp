@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/shop/ShopBalance.h"
+#include "game/shop/ShopKind.h"
 #include "game/shop/ShopPopup.h"
 #include "game/ui/UIAnimation.h"
 #include "game/ui/UIKit.h"
@@ -21,48 +22,16 @@ namespace lurk {
 
 namespace {
 
-constexpr glm::vec4 kSheet{0.11f, 0.13f, 0.2f, 0.97f};
-constexpr glm::vec4 kCard{0.19f, 0.22f, 0.32f, 1.0f};
-constexpr glm::vec4 kGold{0.96f, 0.72f, 0.15f, 1.0f};
-constexpr glm::vec4 kEquip{0.2f, 0.72f, 0.36f, 1.0f};
+using namespace kit;
+
+constexpr glm::vec4 kSheet = WithAlpha(kPanel, 0.97f);
 constexpr glm::vec4 kEquipped{0.2f, 0.45f, 0.85f, 1.0f};
-constexpr glm::vec4 kBack{0.86f, 0.27f, 0.27f, 1.0f};
-constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+// The coin drawn on a coloured button (a price, the coins for a video), paler so it reads on it.
+constexpr glm::vec4 kCoinOnGold{1.0f, 0.93f, 0.6f, 1.0f};
 constexpr glm::vec2 kCardSize{280.0f, 420.0f};
 
-using kit::Fill;
-using kit::Node;
-
-Image* Rounded(GameObject* go, glm::vec4 color, int radius) { return kit::Panel(go, color, radius); }
-
 // The shops' labels keep a thinner outline than the screens.
-Text* Label(GameObject* go, float size, glm::vec4 color = kWhite) {
-  return kit::Label(go, size, color, 3.0f);
-}
-
-// A picture from the game's icon set at `pos` from the anchor point of its parent.
-Image* Icon(GameObject* parent, const char* name, glm::vec2 anchor, glm::vec2 pos, float size,
-            glm::vec4 color) {
-  GameObject* go = Node(parent, name, anchor, anchor, pos, {size, size});
-  auto* img = go->AddComponent<Image>();
-  img->sprite = ProceduralSprites::Icon(name);
-  img->preserveAspect = true;
-  img->color = color;
-  img->raycastTarget = false;
-  return img;
-}
-
-// A coloured button with a centred label; returns the button, the label through `label`.
-Button* LabelButton(GameObject* parent, const char* name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-                    glm::vec4 color, const char* text, float fontSize, Text** label = nullptr) {
-  GameObject* go = Node(parent, name, anchor, anchor, pos, size);
-  Rounded(go, color, 30);
-  auto* button = go->AddComponent<Button>();
-  Text* t = Label(Fill(go, "Label"), fontSize);
-  t->SetText(text);
-  if (label != nullptr) *label = t;
-  return button;
-}
+Text* ShopLabel(GameObject* go, float size, glm::vec4 color = kWhite) { return Label(go, size, color, 3.0f); }
 
 // One item card: the picture (a figure for skins, a weapon plate for weapons), the name and the
 // price, equip and equipped controls stacked at the bottom (only one shows at a time).
@@ -72,7 +41,7 @@ GameObject* BuildCard(Scene& scene, Transform* holder, bool figure) {
   root->SetActive(false);  // wakes when the pool hands it out, with every field in place
   auto* rt = root->AddComponent<RectTransform>();
   rt->sizeDelta = kCardSize;
-  Rounded(root, kCard, 32);
+  Panel(root, kCard, 32);
   auto* card = root->AddComponent<Btn>();
 
   GameObject* picture = Node(root, "Picture", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -125}, {200, 200});
@@ -84,49 +53,45 @@ GameObject* BuildCard(Scene& scene, Transform* holder, bool figure) {
     card->imgMain = body->AddComponent<Image>();
     card->imgMain->raycastTarget = false;
   } else {
-    card->imgMain = Rounded(Fill(picture, "Plate"), kWhite, 40);
+    card->imgMain = Panel(Fill(picture, "Plate"), kWhite, 40);
     card->imgMain->raycastTarget = false;
     // The weapon's own mesh on the plate, drawn when the card is filled.
     card->imgWeapon = Fill(picture, "Weapon")->AddComponent<Image>();
     card->imgWeapon->raycastTarget = false;
   }
   GameObject* name = Node(root, "Name", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 150}, {260, 60});
-  card->txtName = Label(name, 44);
+  card->txtName = ShopLabel(name, 44);
 
   const glm::vec2 bottom{0.5f, 0.0f};
-  card->btnGold = LabelButton(root, "Gold", bottom, {0, 62}, {250, 90}, kGold, "", 48, &card->txtGold);
+  card->btnGold = TextButton(root, "Gold", Anchor::At(bottom), {0, 62}, {250, 90}, kGold, "", 48, kShopButton,
+                             &card->txtGold);
   // The price sits right of a coin.
-  GameObject* coin = Node(card->btnGold->gameObject(), "Coin", {0.0f, 0.5f}, {0.0f, 0.5f}, {46, 0}, {56, 56});
-  auto* coinImg = coin->AddComponent<Image>();
-  coinImg->sprite = ProceduralSprites::Icon("coin");
-  coinImg->color = {1.0f, 0.93f, 0.6f, 1.0f};
-  coinImg->raycastTarget = false;
+  Icon(card->btnGold->gameObject(), "Coin", Anchor::At(0.0f, 0.5f), {46, 0}, 56, "coin", kCoinOnGold);
   Text* price = card->txtGold;
   price->GetComponent<RectTransform>()->anchoredPosition = {28, 0};
-  card->btnEquipe = LabelButton(root, "Equip", bottom, {0, 62}, {250, 90}, kEquip, "EQUIP", 44);
-  card->btnEquiped = LabelButton(root, "Equipped", bottom, {0, 62}, {250, 90}, kEquipped, "IN USE", 44);
+  card->btnEquipe =
+      TextButton(root, "Equip", Anchor::At(bottom), {0, 62}, {250, 90}, kGreen, "EQUIP", 44, kShopButton);
+  card->btnEquiped = TextButton(root, "Equipped", Anchor::At(bottom), {0, 62}, {250, 90}, kEquipped, "IN USE",
+                                44, kShopButton);
   card->btnEquiped->interactable = false;
   return root;
 }
 
-template <typename Popup, typename Btn>
-Popup* BuildShop(GameObject* canvas, const char* objectName, const char* title, bool figures) {
-  GameObject* root = Fill(canvas, objectName);
+template <typename Asset, typename Popup, typename Btn>
+Popup* BuildShop(GameObject* canvas) {
+  using Kind = ShopKind<Asset>;
+  GameObject* root = Fill(canvas, Kind::kObjectName);
   root->SetActive(false);  // fields first, then it wakes
   auto* popup = root->AddComponent<Popup>();
-  auto* anim = root->AddComponent<UIAnimation>();
-  anim->navigation = UIAnimation::NavigationType::Popup;
-  anim->animationIn = UIAnimation::Type::SlideIn;
+  auto* anim = Animated(root, UIAnimation::NavigationType::Popup, UIAnimation::Type::SlideIn,
+                        UIAnimation::Type::SlideOut);
   anim->startPos = UIAnimation::MovePosition::BottomScreenEdge;
-  anim->animationOut = UIAnimation::Type::SlideOut;
   anim->endPos = UIAnimation::MovePosition::BottomScreenEdge;
-  anim->timeAnimationIn = 0.25f;
-  anim->timeAnimationOut = 0.2f;
 
   GameObject* sheet = Node(root, "Sheet", {0, 0}, {1, 0}, {0, 560}, {0, 1120});
-  Rounded(sheet, kSheet, 56);
+  Panel(sheet, kSheet, 56);
   GameObject* heading = Node(sheet, "Title", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -100}, {700, 100});
-  Label(heading, 80, kGold)->SetText(title);
+  ShopLabel(heading, 80, kGold)->SetText(Kind::kTitle);
 
   GameObject* viewport = Node(sheet, "Viewport", {0, 0}, {1, 1}, {0, -70}, {-60, -200});
   viewport->AddComponent<RectMask2D>();
@@ -146,40 +111,39 @@ Popup* BuildShop(GameObject* canvas, const char* objectName, const char* title, 
   scroll->viewport = viewport->GetComponent<RectTransform>();
   scroll->horizontal = false;
   popup->stagesRect = itemsRect;
-  popup->uiBtnPrefab = [figures](Scene& scene, Transform* holder) {
-    return BuildCard<Btn>(scene, holder, figures);
+  popup->uiBtnPrefab = [](Scene& scene, Transform* holder) {
+    return BuildCard<Btn>(scene, holder, Kind::kFigures);
   };
 
   const glm::vec2 top{0.0f, 1.0f};
-  popup->btnBack = LabelButton(sheet, "Back", top, {150, 0}, {240, 110}, kBack, "BACK", 50);
+  popup->btnBack =
+      TextButton(sheet, "Back", Anchor::At(top), {150, 0}, {240, 110}, kRed, "BACK", 50, kShopButton);
   // The balance, between the two buttons on the sheet's edge.
   GameObject* balance = Node(sheet, "Balance", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {300, 100});
-  Rounded(balance, {0.05f, 0.06f, 0.1f, 0.92f}, 40);
-  Icon(balance, "coin", {0.0f, 0.5f}, {50, 0}, 64, kGold);
+  Panel(balance, WithAlpha(kInk, 0.92f), 40);
+  Icon(balance, "coin", Anchor::At(0.0f, 0.5f), {50, 0}, 64, "coin", kGold);
   GameObject* amount = Node(balance, "Amount", {0, 0}, {1, 1}, {30, 0}, {-70, 0});
   auto* shownBalance = balance->AddComponent<ShopBalance>();
-  shownBalance->label = Label(amount, 54, kGold);
+  shownBalance->label = ShopLabel(amount, 54, kGold);
   // Coins for a video: play icon, "+200", coin.
   Text* status = nullptr;
-  popup->coinGetWatchAVideoButton =
-      LabelButton(sheet, "WatchVideo", {1.0f, 1.0f}, {-170, 0}, {290, 110}, kEquip, "", 50, &status);
+  popup->coinGetWatchAVideoButton = TextButton(sheet, "WatchVideo", Anchor::At(1.0f, 1.0f), {-170, 0},
+                                               {290, 110}, kGreen, "", 50, kShopButton, &status);
   popup->coinGetWatchAVideoStatus = status;
   status->GetComponent<RectTransform>()->sizeDelta = {-150, 0};
   GameObject* video = popup->coinGetWatchAVideoButton->gameObject();
-  Icon(video, "play", {0.0f, 0.5f}, {46, 0}, 60, kWhite);
-  Icon(video, "coin", {1.0f, 0.5f}, {-44, 0}, 56, {1.0f, 0.93f, 0.6f, 1.0f});
+  Icon(video, "play", Anchor::At(0.0f, 0.5f), {46, 0}, 60, "play");
+  Icon(video, "coin", Anchor::At(1.0f, 0.5f), {-44, 0}, 56, "coin", kCoinOnGold);
   root->SetActive(true);
   return popup;
 }
 
 }  // namespace
 
-PopupSkin* BuildSkinPopup(GameObject* canvas) {
-  return BuildShop<PopupSkin, UISkinBtn>(canvas, "PopupSkin", "SKINS", true);
-}
+PopupSkin* BuildSkinPopup(GameObject* canvas) { return BuildShop<SkinsAsset, PopupSkin, UISkinBtn>(canvas); }
 
 PopupWeapon* BuildWeaponPopup(GameObject* canvas) {
-  return BuildShop<PopupWeapon, UIWeaponBtn>(canvas, "PopupWeapon", "WEAPONS", false);
+  return BuildShop<WeaponsAsset, PopupWeapon, UIWeaponBtn>(canvas);
 }
 
 }  // namespace lurk

@@ -84,7 +84,8 @@ void ShopPopup<Asset, Btn>::Hide() {
 
 template <typename Asset, typename Btn>
 void ShopPopup<Asset, Btn>::Prepare(const Item& item) {
-  if constexpr (kRecomputeSelection) item->isSelected = currentData && item->id == currentData->id;
+  if constexpr (ShopKind<Asset>::kRecomputeSelection)
+    item->isSelected = currentData && item->id == currentData->id;
 }
 
 template <typename Asset, typename Btn>
@@ -100,7 +101,7 @@ Routine ShopPopup<Asset, Btn>::FillData() {
   const Ref<ShopPopup> self = this;
   Asset* catalogue = Catalogue();
   if (catalogue == nullptr) co_return;
-  if constexpr (kRecomputeSelection) currentData = catalogue->Current();
+  if constexpr (ShopKind<Asset>::kRecomputeSelection) currentData = catalogue->Current();
   // The catalogue's list is walked by position: it may be replaced while the fill waits.
   if (allItems.size() != catalogue->list.size()) {
     allItems.clear();

@@ -48,8 +48,6 @@ class ShopPopup : public Component {
   void OnDestroy() override;
 
  private:
-  // Skins recompute their selection from the current skin; weapons keep the catalogue's flags.
-  static constexpr bool kRecomputeSelection = std::is_same_v<Asset, SkinsAsset>;
   void Prepare(const Item& item);
   Btn* Take();
   void OnVideoButton();

@@ -10,6 +10,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ProceduralSprites.h"
 #include "engine/ui/Text.h"
+#include "game/ui/InterfaceScale.h"
 #include "game/ui/JoystickView.h"
 #include "game/ui/PopupMessage.h"
 #include "game/ui/SeeThroughOverImpostor.h"
@@ -23,27 +24,18 @@ namespace lurk {
 
 namespace {
 
-using kit::Label;
-using kit::Node;
-using kit::Panel;
+using namespace kit;
 
-// The palette of the interface.
-constexpr glm::vec4 kPanel = kit::kPanel;
-constexpr glm::vec4 kConfirm = kit::kGreen;
-constexpr glm::vec4 kCancel = kit::kRed;
-constexpr glm::vec4 kWhite = kit::kWhite;
 // These popups keep a thinner outline than the screens.
 constexpr float kOutline = 3.0f;
-// Where the toast strip hangs, from the top edge: below the top row of buttons.
+// Where the toast strip hangs, from the top edge: below the top row of buttons, and during a stage
+// below the counters' strip (which ends 285 units down; the panel starts 30 below the strip) as well.
 constexpr float kStripTop = 200.0f;
+constexpr float kPlayStripTop = 280.0f;
 
 Button* MakeButton(GameObject* parent, const char* name, glm::vec2 pos, glm::vec4 color, Text** label) {
-  GameObject* go = Node(parent, name, {0.5f, 0.0f}, {0.5f, 0.0f}, pos, {340, 130});
-  Panel(go, color, 36);
-  auto* button = go->AddComponent<Button>();
-  GameObject* text = Node(go, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  *label = Label(text, 56, kWhite, kOutline);
-  return button;
+  return TextButton(parent, name, Anchor::At(0.5f, 0.0f), pos, {340, 130}, color, "", 56, {36, kOutline},
+                    label);
 }
 
 void BuildToast(GameObject* canvas) {
@@ -54,6 +46,9 @@ void BuildToast(GameObject* canvas) {
   // never covers them, and waits above the screen. Only the strip takes taps (it closes the toast):
   // the rest of the screen stays live while a toast is up.
   GameObject* lane = Node(root, "Lane", {0.0f, 1.0f}, {1.0f, 1.0f}, {0, -kStripTop}, {0, 0});
+  toast->lane = lane->GetComponent<RectTransform>();
+  toast->laneTop = kStripTop;
+  toast->playLaneTop = kPlayStripTop;
   GameObject* start = Node(lane, "StartPos", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, kStripTop + 260}, {10, 10});
   toast->contentStartPos = start->GetComponent<RectTransform>();
   GameObject* strip = Node(lane, "Strip", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {900, 170});
@@ -67,7 +62,7 @@ void BuildToast(GameObject* canvas) {
   // play, the attack buttons and the menus never wait on a toast.
   GameObject* busy = Node(content, "Busy", {0.1f, 0.0f}, {0.9f, 0.0f}, {0, 12}, {0, 6});
   busy->AddComponent<LayoutElement>()->ignoreLayout = true;
-  Image* line = Panel(busy, {1.0f, 0.82f, 0.25f, 0.8f}, 3);
+  Image* line = Panel(busy, WithAlpha(kGold, 0.8f), 3);
   line->raycastTarget = false;
   toast->deActive = busy;
   auto* row = content->AddComponent<HorizontalLayoutGroup>();
@@ -78,7 +73,7 @@ void BuildToast(GameObject* canvas) {
   GameObject* icon = Node(content, "Icon", {0, 0}, {0, 0}, {0, 0}, {110, 110});
   toast->iconImage = icon->AddComponent<Image>();
   toast->iconImage->preserveAspect = true;
-  toast->iconImage->color = {1.0f, 0.82f, 0.25f, 1.0f};
+  toast->iconImage->color = kGold;
   toast->iconLoading = ProceduralSprites::Icon("work");
   toast->iconNotification = ProceduralSprites::Icon("notification");
   toast->iconError = ProceduralSprites::Icon("error");
@@ -98,22 +93,17 @@ void BuildToast(GameObject* canvas) {
 
 void BuildPopup(GameObject* canvas) {
   GameObject* root = Node(canvas, "PopupMessage", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  auto* anim = root->AddComponent<UIAnimation>();
-  anim->navigation = UIAnimation::NavigationType::Popup;
-  anim->animationIn = UIAnimation::Type::FadeIn;
-  anim->animationOut = UIAnimation::Type::FadeOut;
-  anim->timeAnimationIn = 0.25f;
-  anim->timeAnimationOut = 0.2f;
-  root->AddComponent<Image>()->color = {0.02f, 0.03f, 0.08f, 0.7f};  // dims and blocks the stage
+  Animated(root, UIAnimation::NavigationType::Popup, UIAnimation::Type::FadeIn, UIAnimation::Type::FadeOut);
+  root->AddComponent<Image>()->color = kDim;  // dims and blocks the stage
   auto* popup = root->AddComponent<PopupMessage>();
   GameObject* box = Node(root, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 720});
   Panel(box, kPanel, 48);
   GameObject* title = Node(box, "Title", {0, 1}, {1, 1}, {0, -90}, {-80, 120});
-  popup->title = Label(title, 72, {1.0f, 0.82f, 0.25f, 1.0f}, kOutline);
+  popup->title = Label(title, 72, kGold, kOutline);
   GameObject* message = Node(box, "Message", {0, 0}, {1, 1}, {0, 30}, {-100, -360});
   popup->message = Label(message, 46, kWhite, 0.0f);
-  popup->confirmButton = MakeButton(box, "ConfirmButton", {-200, 120}, kConfirm, &popup->confirmLabel);
-  popup->cancelButton = MakeButton(box, "CancelButton", {200, 120}, kCancel, &popup->cancelLabel);
+  popup->confirmButton = MakeButton(box, "ConfirmButton", {-200, 120}, kGreen, &popup->confirmLabel);
+  popup->cancelButton = MakeButton(box, "CancelButton", {200, 120}, kRed, &popup->cancelLabel);
 }
 
 void BuildToastCenter(GameObject* canvas) {
@@ -130,6 +120,7 @@ void BuildToastCenter(GameObject* canvas) {
 GameObject* BuildInterfaceRoot(World& world) {
   GameObject* canvas = world.scene().CreateGameObject("Canvas");
   canvas->AddComponent<Canvas>();
+  canvas->AddComponent<InterfaceScaler>();
   canvas->AddComponent<UIManager>();
   canvas->AddComponent<SeeThroughOverImpostor>();  // before the pieces it fades are built
   GameObject* joystick = Node(canvas, "Joystick", {0, 0}, {1, 1}, {0, 0}, {0, 0});

@@ -1,5 +1,7 @@
 #include "game/ui/ToastCenter.h"
 
+#include <algorithm>
+
 #include "engine/app/World.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
@@ -26,7 +28,15 @@ void ToastCenter::FitToScreen() {
     fullFontSize_ = message->fontSize;
   }
   const bool playing = GameStateManager::CurrentState() == GameState::Play;
+  if (fullY_ > 1e8f) fullY_ = box->anchoredPosition.y;
   box->anchoredPosition.x = playing ? playShiftX : 0.0f;
+  // During play its top stays under the stage name (which ends playTopClear units from the top), so
+  // on a short landscape screen it goes down the screen rather than onto the name and the hints.
+  const RectTransform* parent = box->parentRect();
+  const float height = parent != nullptr ? parent->rect().height : 0.0f;
+  box->anchoredPosition.y = fullY_;
+  if (playing && height > 0.0f)
+    box->anchoredPosition.y = std::min(fullY_, 0.5f * height - playTopClear - 0.5f * box->sizeDelta.y);
   box->sizeDelta.x = playing ? playWidth : fullWidth_;
   // One line always: a long cheer gets smaller letters rather than a second line.
   message->fontSize = fullFontSize_;

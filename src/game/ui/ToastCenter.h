@@ -12,6 +12,7 @@
 #include "engine/object/Component.h"
 #include "engine/tween/Tween.h"
 #include "game/core/WorldState.h"
+#include "game/ui/Palette.h"
 #include "game/ui/UIAnimation.h"
 
 namespace lurk {
@@ -22,13 +23,14 @@ class Text;
 class ToastCenter : public Component {
  public:
   Text* message = nullptr;
-  glm::vec4 textColor{1.0f, 0.85f, 0.2f, 1.0f};
+  glm::vec4 textColor = kit::kGold;
   UIAnimType animType = UIAnimType::Scale;
   float timeAnimation = 0.3f;
   // During play the message keeps left of the item buttons down the right edge: its box moves
   // this far (canvas units) and narrows to this width; elsewhere it is centred at full width.
   float playShiftX = -90.0f;
   float playWidth = 800.0f;
+  float playTopClear = 700.0f;  // canvas units from the top that the message keeps below in play
 
   // What this class keeps for the current world (see WorldState.h).
   struct State {
@@ -50,6 +52,7 @@ class ToastCenter : public Component {
   void FitToScreen();
   float fullWidth_ = -1.0f;
   float fullFontSize_ = -1.0f;
+  float fullY_ = 1e9f;  // where it was built to stand, up from the centre
   void Present(const std::string& mes, float timeAutoHide, bool waitAnimation, glm::vec4 color);
   CanvasGroup* Group();
   bool showing_ = false;

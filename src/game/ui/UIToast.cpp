@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameStateManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISound.h"
 
@@ -208,6 +209,7 @@ void UIToast::Show(const std::string& mesIn, ToastType type, float timeAutoHide,
                 });
   } else {
     Status = UIAnimStatus::IsAnimationShow;
+    FitToStage(OverTheStage());
     RectTransform* strip = contentTransform;
     if (strip != nullptr) {
       strip->gameObject()->SetActive(true);
@@ -240,9 +242,37 @@ void UIToast::Show(const std::string& mesIn, ToastType type, float timeAutoHide,
   if (deActive != nullptr) deActive->SetActive(type == ToastType::Loading);
 }
 
+bool UIToast::OverTheStage() {
+  // A popup over the stage (the map) has its own title where the strip would hang in play: the
+  // strip then hangs as on the menus.
+  const UIAnimation* popup = UIManager::CurPopup();
+  if (popup != nullptr && popup->gameObject()->activeInHierarchy()) return false;
+  const GameState state = GameStateManager::CurrentState();
+  return state == GameState::Ready || state == GameState::Play || state == GameState::Pause;
+}
+
+void UIToast::FitToStage(bool inStage) {
+  fitOverStage_ = inStage;
+  RectTransform* strip = contentTransform;
+  RectTransform* text = message != nullptr ? message->GetComponent<RectTransform>() : nullptr;
+  if (fullWidth_ < 0.0f) {
+    fullWidth_ = strip != nullptr ? strip->sizeDelta.x : 0.0f;
+    fullMessageWidth_ = text != nullptr ? text->sizeDelta.x : 0.0f;
+  }
+  if (lane != nullptr) {
+    lane->anchoredPosition.x = inStage ? playShiftX : 0.0f;
+    lane->anchoredPosition.y = -(inStage ? playLaneTop : laneTop);
+  }
+  const float narrower = inStage && fullWidth_ > playWidth ? fullWidth_ - playWidth : 0.0f;
+  if (strip != nullptr) strip->sizeDelta.x = fullWidth_ - narrower;
+  if (text != nullptr) text->sizeDelta.x = fullMessageWidth_ - narrower;
+}
+
 Routine UIToast::AutoHide() {
   while (elapsedTime > 0.0f) {
     co_await NextFrame{};
+    // The map opened (or closed) under a toast already up: it moves to the strip's other place.
+    if (OverTheStage() != fitOverStage_) FitToStage(!fitOverStage_);
     elapsedTime -= world().time().deltaTime;  // game time: a paused game keeps the toast up
   }
   if (deActive != nullptr) deActive->SetActive(false);

@@ -32,6 +32,16 @@ class UIToast : public Component {
   RectTransform* mainTransform = nullptr;
   RectTransform* contentTransform = nullptr;
   RectTransform* contentStartPos = nullptr;
+  // Where the strip hangs from the top edge: below the top row of buttons on the menus, and during
+  // a stage below the counters under them too (the strip must not hide the clock).
+  RectTransform* lane = nullptr;
+  float laneTop = 200.0f;
+  float playLaneTop = 300.0f;
+  // During a stage the strip also keeps left of the item buttons down the right edge, as the hint
+  // line and the cheer do: it moves this far (canvas units) and narrows to this width, its
+  // message by as much.
+  float playShiftX = -90.0f;
+  float playWidth = 780.0f;
   CanvasGroup* contents = nullptr;
   HorizontalLayoutGroup* horizontalLayoutGroup = nullptr;
   Button* closeButton = nullptr;
@@ -85,6 +95,11 @@ class UIToast : public Component {
   Routine AutoHide();
   void SetContent(const std::string& text);
   void ShowContent(bool nonEmpty);
+  static bool OverTheStage();
+  void FitToStage(bool inStage);
+  bool fitOverStage_ = false;
+  float fullWidth_ = -1.0f;
+  float fullMessageWidth_ = -1.0f;
   RoutineHandle autoHide_;
   TweenHandle fade_;
   TweenHandle slide_;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -76,6 +77,8 @@ TEST(BlockPool, WhenTheReserveIsUsedUpTheHeapServesWithOneLogLine) {
   pool.Reserve(256 * 1024);
   pool.Free(pool.Allocate(BlockPool::kMaxBlock + 1));
   EXPECT_EQ(log.Count("physics memory reserve is used up"), 2);
+  // A size the header would wrap round is refused, not served as a tiny block.
+  EXPECT_THROW(pool.Allocate(SIZE_MAX - 4), std::bad_alloc);
 }
 
 TEST(BlockPool, FreeingABlockTwiceIsRefusedAndTheListStaysSound) {

@@ -116,6 +116,29 @@ TEST_F(CameraFramingTest, ASmallRoomIsCentredWithItsNearEdgeAtTheBottom) {
   EXPECT_NEAR(camera->transform()->parent()->position().x, 100.0f, 1e-3f);
 }
 
+// A landscape window shows far more of the stage across than a phone; the figures must not shrink
+// to specks for it: the impostor stands at least as tall on a 1280 x 720 window as on a 540 x 960
+// phone, and the phone's own picture is the same whatever its resolution.
+TEST_F(CameraFramingTest, AFigureKeepsItsSizeOnALandscapeWindow) {
+  Stage({40, 40});
+  CameraRigTemplate::Build(world.scene(), player);
+  camera = Camera::Main(world);
+  Enter(GameState::Ready);
+  Enter(GameState::Play);
+  auto tallness = [&](glm::vec2 size) {
+    UISystem::For(world).SetScreenSize(size);
+    world.Step();
+    const glm::vec3 feet = player->transform().position();
+    return (camera->WorldToScreenPoint(feet + glm::vec3(0, 1.1f, 0), size).y -
+            camera->WorldToScreenPoint(feet, size).y) /
+           size.y;
+  };
+  const float phone = tallness({540, 960}) * 960.0f;
+  EXPECT_NEAR(tallness({1080, 1920}), tallness({540, 960}), 1e-4f);
+  EXPECT_GE(tallness({1280, 720}) * 720.0f, phone) << "phone " << phone << " px";
+  EXPECT_GE(tallness({1920, 1080}) * 1080.0f, phone * 1.5f);
+}
+
 TEST_F(CameraFramingTest, AWallBetweenTheCameraAndTheImpostorFadesAndComesBackAlone) {
   Stage({30, 30});
   auto shared = Material::Make({0.3f, 0.3f, 0.4f, 1.0f});

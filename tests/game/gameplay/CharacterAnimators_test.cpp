@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "game/gameplay/GamePoses.h"
 
 namespace lurk {
 namespace {
@@ -67,6 +68,17 @@ TEST(CharacterAnimatorsTest, EveryParameterReachesItsStateAndPose) {
     if (!c.crew) poses.insert({static_cast<int>(a.pose().kind), a.pose().variant});
   }
   EXPECT_EQ(poses.size(), 13u);
+}
+
+// Every state of both characters is drawn by a function of the game's pose table: a kind added
+// without its function would stand stiffly in the rest pose.
+TEST(CharacterAnimatorsTest, EveryStateHasItsPoseDrawn) {
+  for (const auto& controller : {PlayerAnimatorController(), CrewAnimatorController()}) {
+    for (const AnimatorStateDef& s : controller->states()) {
+      EXPECT_NE(s.draw, nullptr) << controller->name() << " " << s.name;
+      EXPECT_EQ(s.draw, GamePoses::Table().Find(s.pose)) << controller->name() << " " << s.name;
+    }
+  }
 }
 
 TEST(CharacterAnimatorsTest, InterruptedAttackAndOneShotsReturnToIdle) {

@@ -10,13 +10,16 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ScreensWorld.h"
 #include "app/MainScene.h"
 #include "engine/input/TouchInput.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIPath.h"
 #include "game/diagnostics/DebugMode.h"
 #include "game/diagnostics/PopupRating.h"
@@ -28,7 +31,7 @@
 #include "game/screens/UIGameOver.h"
 #include "game/screens/UIInGame.h"
 #include "game/screens/UIMainScreen.h"
-#include "game/ui/UIBuilder.h"
+#include "game/ui/UIKit.h"
 
 namespace lurk {
 namespace {
@@ -102,6 +105,14 @@ struct Size {
 };
 const Size kSizes[] = {{540, 960, "540x960"}, {1080, 2340, "1080x2340"}};
 
+// The tour's sizes: the phones, and the desktop window as well when the pictures are for a person
+// (`make screens`), which keeps the test run as short as it was.
+std::vector<Size> TourSizes() {
+  std::vector<Size> sizes(std::begin(kSizes), std::end(kSizes));
+  if (std::getenv("LURK_SCREENS_DIR") != nullptr) sizes.push_back({1280, 720, "1280x720"});
+  return sizes;
+}
+
 TEST(ScreensVisual, InGameScreenWhilePlayingAndPaused) {
   for (const Size& size : kSizes) {
     Shot shot(size.width, size.height);
@@ -146,8 +157,9 @@ TEST(ScreensVisual, RewardPopup) {
 // when a picture is taken.
 struct Tour {
   explicit Tour(const Size& size) : tag(size.tag) {
+    // A data folder of its own: the run saves at every stage end and must not fail for want of one.
+    DataFolder::SetPathForTests(folder.Path());
     Settings::Main().DeleteAll();
-    DataManager::ClearClassState();
     DataManager::Reset();
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     WindowOptions o;
@@ -169,7 +181,6 @@ struct Tour {
     world.reset();
     renderer.reset();
     window.Close();
-    DataManager::ClearClassState();
     DebugMode::SetIsDebugMode(false);
     Settings::Main().DeleteAll();
   }
@@ -195,12 +206,25 @@ struct Tour {
     ASSERT_TRUE(UISystem::For(*world).IsVisible(*go)) << path << " is not visible";
     UISystem::For(*world).Tap(*go);
   }
+  // A point of an element (`within` its rectangle, 0..1) as a fraction of the screen, y up.
+  glm::vec2 Fraction(const std::string& path, glm::vec2 within) {
+    const GameObject* go = UIPath::Find(world->scene(), path);
+    if (go == nullptr) return glm::vec2(-1.0f);
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const glm::vec3& c : go->GetComponent<RectTransform>()->CanvasCorners()) {
+      lo = glm::min(lo, glm::vec2(c));
+      hi = glm::max(hi, glm::vec2(c));
+    }
+    const glm::vec2 screen(window.DrawableWidth(), window.DrawableHeight());
+    return glm::mix(lo, hi, within) / screen;
+  }
   std::shared_ptr<Texture> Draw(const std::string& name) {
     renderer->RenderNow(*world, window.DrawableWidth(), window.DrawableHeight());
     auto picture = renderer->Capture();
     Renderer::WritePng(*picture, ShotsFolder() + "/" + name + "_" + tag + ".png");
     return picture;
   }
+  lurk::test::ScratchFolder folder;
   std::string tag;
   Window window;
   std::unique_ptr<Renderer> renderer;
@@ -215,7 +239,7 @@ bool Near(std::uint32_t a, glm::vec4 b, int tolerance = 12) {
 }
 
 TEST(ScreensVisual, ATourOfEveryScreenOfTheGame) {
-  for (const Size& size : kSizes) {
+  for (const Size& size : TourSizes()) {
     Tour t(size);
     ASSERT_TRUE(t.ok()) << "no GL context";
     t.Seconds(0.2f);
@@ -223,8 +247,9 @@ TEST(ScreensVisual, ATourOfEveryScreenOfTheGame) {
     ASSERT_TRUE(t.Until(GameState::Idle));
     t.Seconds(2.0f);  // the start-up's loading toast has gone
     auto main = t.Draw("main");
-    // The play button's green in the middle of the screen.
-    const std::uint32_t play = Shot::At(*main, 0.25f, 0.42f);
+    // The play button's green, left of its label, wherever the screen's shape puts the button.
+    const glm::vec2 button = t.Fraction("Canvas/MainScreen/PlayButton", {0.12f, 0.5f});
+    const std::uint32_t play = Shot::At(*main, button.x, button.y);
     EXPECT_GT((play >> 16) & 0xFF, ((play >> 24) & 0xFF) + 60) << "play button " << std::hex << play;
 
     GameUIManager::MainScreen()->adsBtn->Press();
@@ -277,7 +302,7 @@ TEST(ScreensVisual, ATourOfEveryScreenOfTheGame) {
     auto map = t.Draw("map");
     // The stage from above fills the frame: not the frame's flat colour, not the night background.
     const std::uint32_t centre = Shot::At(*map, 0.5f, 0.52f);
-    EXPECT_FALSE(Near(centre, ui::kPanel, 20)) << std::hex << centre;
+    EXPECT_FALSE(Near(centre, kit::kPanel, 20)) << std::hex << centre;
     std::set<std::uint32_t> colours;  // coarse colours over the map's area
     for (float fy = 0.35f; fy < 0.65f; fy += 0.02f)
       for (float fx = 0.15f; fx < 0.85f; fx += 0.02f)
