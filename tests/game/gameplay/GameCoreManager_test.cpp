@@ -50,8 +50,6 @@ class GameCoreTest : public ::testing::Test {
 
   void SetUp() override {
     EventDispatcher::Instance().ClearAllListener();
-    DataManager::ClearClassState();
-    GameStatisticsManager::ResetFigures();
     auto stages = std::make_shared<StagesAsset>();
     for (const char* id : {"Stage_1", "Stage_2", "Test_NoSuchStage"}) {
       auto s = std::make_shared<StageData>();
@@ -84,11 +82,7 @@ class GameCoreTest : public ::testing::Test {
     GameStateManager::LoadMain();
     GameStateManager::Idle();
   }
-  void TearDown() override {
-    EventDispatcher::Instance().ClearAllListener();
-    DataManager::ClearClassState();
-    GameStatisticsManager::ResetFigures();
-  }
+  void TearDown() override { EventDispatcher::Instance().ClearAllListener(); }
 
   void Choose(int index) {
     DataManager::CurrentStage(DataManager::StagesAsset->list[static_cast<std::size_t>(index)]);

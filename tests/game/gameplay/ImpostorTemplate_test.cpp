@@ -73,7 +73,6 @@ TEST(ImpostorTemplateTest, HasAPartForEveryCatalogueItemAndABodyWallsStop) {
   EXPECT_FALSE(player->victoryGroup.Get()->activeSelf());
   EXPECT_EQ(player->CurrentState(), player->standingState.get());
   EventDispatcher::Instance().ClearAllListener();
-  DataManager::ClearClassState();
 }
 
 // The catalogues' change events outlive every scene: an impostor whose world has gone (also one
