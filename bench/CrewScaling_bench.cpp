@@ -182,7 +182,6 @@ void BM_CrewScaling(benchmark::State& state, const char* id) {
   state.counters["b2_peak_kb"] = static_cast<double>(pool.peak) / 1024.0;
   state.counters["b2_heap"] = static_cast<double>(pool.fromHeap);
   world.reset();
-  DataManager::ClearClassState();
 }
 
 #define CREW_SCALING(id) \

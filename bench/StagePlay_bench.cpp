@@ -39,7 +39,6 @@ void BM_BotPlaysAllStages(benchmark::State& state) {
   int won = 0;
   for (auto _ : state) {
     for (int i = 1; i <= 12; ++i) {
-      DataManager::ClearClassState();
       auto world = std::make_unique<World>(Headless());
       BuildMainScene(*world);
       StageReporter* driver =
@@ -57,7 +56,6 @@ void BM_BotPlaysAllStages(benchmark::State& state) {
   }
   state.counters["sim_s_per_wall_s"] = simulated / wall;
   state.counters["won_of_12"] = static_cast<double>(won) / static_cast<double>(state.iterations());
-  DataManager::ClearClassState();
 }
 
 BENCHMARK_CAPTURE(BM_PlayFrame, Stage_12, "Stage_12")->Iterations(10000)->Unit(benchmark::kMicrosecond);

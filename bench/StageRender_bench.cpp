@@ -45,7 +45,6 @@ void BM_StageWindowFrame(benchmark::State& state, const char* id) {
   {
     Renderer renderer;
     renderer.Init();
-    DataManager::ClearClassState();
     WorldOptions o;
     o.headless = true;
     o.seed = 7;
@@ -114,7 +113,6 @@ void BM_StageWindowFrame(benchmark::State& state, const char* id) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   }
-  DataManager::ClearClassState();
   window.Close();
 }
 

@@ -53,7 +53,6 @@ void BM_StageWindowLoop(benchmark::State& state, const char* id, int width, int 
   const auto folder = std::filesystem::temp_directory_path() / "lurk-bench-window";
   std::filesystem::create_directories(folder);
   DataFolder::SetPathForTests(folder.string());
-  DataManager::ClearClassState();
   Window window;
   if (!bench::OpenBenchWindow(window, width, height)) {
     state.SkipWithError("no GL context");
@@ -139,7 +138,6 @@ void BM_StageWindowLoop(benchmark::State& state, const char* id, int width, int 
     world.SetService<Renderer>(nullptr);
   }
   window.Close();
-  DataManager::ClearClassState();
 }
 
 BENCHMARK_CAPTURE(BM_StageWindowLoop, Stage_12, "Stage_12", 540, 960, 1.0f)

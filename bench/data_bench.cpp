@@ -22,7 +22,6 @@ struct ProfileWorld {
     std::filesystem::create_directories(folder);
     DataFolder::SetPathForTests(folder.string());
     Log::SetLevel(LogLevel::Warning);
-    DataManager::ClearClassState();
     manager = world.scene().CreateGameObject("DataManager")->AddComponent<DataManager>();
     manager->loadOnStart = false;
     manager->configAsset = std::make_shared<ConfigAsset>();
@@ -40,7 +39,6 @@ struct ProfileWorld {
     DataManager::Save(false);
   }
   ~ProfileWorld() {
-    DataManager::ClearClassState();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
   }

@@ -59,7 +59,6 @@ void BM_StartUpToMainScreen(benchmark::State& state) {
   std::int64_t frames = 0;
   for (auto _ : state) {
     Settings::Main().DeleteAll();
-    DataManager::ClearClassState();
     auto world = std::make_unique<World>();
     BuildMainScene(*world);
     int n = 0;
@@ -70,7 +69,6 @@ void BM_StartUpToMainScreen(benchmark::State& state) {
     frames += n;
     state.PauseTiming();
     world.reset();
-    DataManager::ClearClassState();
     state.ResumeTiming();
   }
   state.counters["frames"] =
@@ -91,7 +89,6 @@ void BM_StartUpToMainScreenWindow(benchmark::State& state) {
   double sceneMs = 0, firstFrameMs = 0, loadMainMs = 0, showMs = 0;
   for (auto _ : state) {
     Settings::Main().DeleteAll();
-    DataManager::ClearClassState();
     const Clock::time_point start = Clock::now();
     WorldOptions options;
     options.headless = false;
@@ -124,7 +121,6 @@ void BM_StartUpToMainScreenWindow(benchmark::State& state) {
     frames += result.frames;
     if (!MainScreenShown()) state.SkipWithError("the main screen never showed");
     world.reset();
-    DataManager::ClearClassState();
   }
   const auto avg = [&](double v) { return benchmark::Counter(v, benchmark::Counter::kAvgIterations); };
   state.counters["frames"] = avg(static_cast<double>(frames));

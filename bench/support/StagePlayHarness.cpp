@@ -115,7 +115,6 @@ double PlayFrameStats::P99() const { return Percentile(micros, 0.99); }
 
 void MeasurePlayFrames(benchmark::State& state, const std::string& id, std::unique_ptr<World>* keep) {
   UseScratchFolder();
-  DataManager::ClearClassState();
   std::string error;
   std::unique_ptr<World> world = StartStagePlay(id, error);
   if (!world) {
@@ -172,7 +171,6 @@ void MeasurePlayFrames(benchmark::State& state, const std::string& id, std::uniq
     return;
   }
   world.reset();
-  DataManager::ClearClassState();
 }
 
 bool SteadyPlayAllocated() { return gSteadyPlayAllocated; }

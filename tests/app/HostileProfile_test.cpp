@@ -42,7 +42,6 @@ struct ProfileRun {
   explicit ProfileRun(const std::function<void(const test::ScratchFolder&)>& prepare) {
     DataFolder::SetPathForTests(folder.Path());
     Settings::Main().DeleteAll();
-    DataManager::ClearClassState();
     printed.clear();
     prepare(folder);
     WorldOptions o;
@@ -55,8 +54,6 @@ struct ProfileRun {
   ~ProfileRun() {
     world.reset();
     SaveFileIo::SetFaultHook({});
-    DataHooks::Reset();
-    DataManager::ClearClassState();
     Settings::Main().DeleteAll();
   }
   // Plays `stages` results with the bot, then closes the run as the binary does.

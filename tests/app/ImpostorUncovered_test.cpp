@@ -204,7 +204,6 @@ struct ScreenRun {
   explicit ScreenRun(glm::vec2 pixels) : screen(pixels) {
     DataFolder::SetPathForTests(folder.Path());
     Settings::Main().DeleteAll();  // a fresh profile: the first game's hints show
-    DataManager::ClearClassState();
     Log::SetLevel(LogLevel::Warning);
     WorldOptions o;
     o.headless = true;
@@ -217,7 +216,6 @@ struct ScreenRun {
   }
   ~ScreenRun() {
     world.reset();
-    DataManager::ClearClassState();
     Settings::Main().DeleteAll();
   }
   bool StepUntil(GameState wanted, int frames, Watch* watch = nullptr) {

@@ -68,7 +68,6 @@ TEST(KillButtonReach, NineteenFirstTapsInTwentyLandOnAWalkingCrewMember) {
   test::ScratchFolder folder;
   DataFolder::SetPathForTests(folder.Path());
   Settings::Main().DeleteAll();
-  DataManager::ClearClassState();
   Log::SetLevel(LogLevel::Warning);
   std::unique_ptr<World> world;
   EnemiesManager* enemies = nullptr;
@@ -81,7 +80,6 @@ TEST(KillButtonReach, NineteenFirstTapsInTwentyLandOnAWalkingCrewMember) {
   auto start = [&] {
     if (world) EventDispatcher::Instance().RemoveAllListenersOf(&struck);
     world.reset();
-    DataManager::ClearClassState();
     WorldOptions o;
     o.headless = true;
     o.seed = static_cast<std::uint32_t>(seed++);
@@ -200,7 +198,6 @@ TEST(KillButtonReach, NineteenFirstTapsInTwentyLandOnAWalkingCrewMember) {
   EXPECT_EQ(tries, 20) << "not enough walking crew met";
   EXPECT_GE(hits * 20, 19 * tries) << hits << " of " << tries;
   world.reset();
-  DataManager::ClearClassState();
   Settings::Main().DeleteAll();
 }
 

@@ -31,7 +31,6 @@ namespace {
 struct PanelScene {
   explicit PanelScene(bool freshStore = true) {
     if (freshStore) Settings::Main().DeleteAll();
-    DataManager::ClearClassState();
     if (freshStore) DataManager::Reset();  // the reset also clears the settings store
     world = std::make_unique<World>();
     BuildMainScene(*world);
@@ -39,7 +38,6 @@ struct PanelScene {
   }
   ~PanelScene() {
     world.reset();
-    DataManager::ClearClassState();
     DebugMode::events.value().clear();
   }
   void Seconds(float s) {

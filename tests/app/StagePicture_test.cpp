@@ -58,7 +58,6 @@ glm::vec4 BodyColour(const GameObject& member) {
 struct PlayedStage {
   explicit PlayedStage(RenderFixture& f) : f(f) {
     Settings::Main().DeleteAll();
-    DataManager::ClearClassState();
     DataManager::Reset();
     BuildMainScene(*f.world);
     AttachStageRun(*f.world, "Stage_2", "");
@@ -69,7 +68,6 @@ struct PlayedStage {
     enemies = f.world->scene().FindObjectOfType<EnemiesManager>(true);
     f.camera = Camera::Main(*f.world);
   }
-  ~PlayedStage() { DataManager::ClearClassState(); }
 
   // Crew members whose body centre is inside the picture, with the share of pixels around it that
   // carry the member's own colour.
@@ -149,7 +147,6 @@ TEST(StagePictureTest, TheShotAtFrame900ShowsTwoCrewAtWorkUnderTheirTaskBars) {
   }
   if (std::getenv("SDL_VIDEODRIVER") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   Settings::Main().DeleteAll();
-  DataManager::ClearClassState();
   DataManager::Reset();
   // Its own name: test runs of other checkouts share the temporary folder.
   const std::string path = ::testing::TempDir() + "stage5-frame900-" + std::to_string(getpid()) + ".png";
@@ -186,7 +183,6 @@ TEST(StagePictureTest, TheShotAtFrame900ShowsTwoCrewAtWorkUnderTheirTaskBars) {
     ++working;
   }
   EXPECT_GE(working, 2) << "crew members at work in the picture";
-  DataManager::ClearClassState();
 }
 
 }  // namespace

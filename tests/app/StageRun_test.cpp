@@ -29,7 +29,6 @@ struct CommandRun {
   explicit CommandRun(StageRunOptions options) {
     DataFolder::SetPathForTests(folder.Path());
     Settings::Main().DeleteAll();
-    DataManager::ClearClassState();
     printed.clear();
     WorldOptions o;
     o.headless = true;
@@ -41,7 +40,6 @@ struct CommandRun {
   }
   ~CommandRun() {
     world.reset();
-    DataManager::ClearClassState();
     Settings::Main().DeleteAll();
   }
   // Steps until the run asks to quit or `frames` have passed; then closes it as the binary does.

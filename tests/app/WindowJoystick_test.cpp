@@ -80,7 +80,6 @@ struct Observed {
 TEST(WindowJoystickTest, MouseDragsInTheWindowWalkTheImpostorAndTheJoystickFollowsAResize) {
   if (std::getenv("SDL_VIDEODRIVER") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   Settings::Main().DeleteAll();
-  DataManager::ClearClassState();
   DataManager::Reset();
   World world;
   BuildMainScene(world);
@@ -169,7 +168,6 @@ TEST(WindowJoystickTest, MouseDragsInTheWindowWalkTheImpostorAndTheJoystickFollo
   EXPECT_NEAR(seen.canvasSizeAfterResize.y, 640.0f, 1.0f);
   EXPECT_NEAR(seen.anchorAfterResize.x, 180.0f, 2.0f);
   EXPECT_NEAR(seen.anchorAfterResize.y, 640.0f - 400.0f, 2.0f);
-  DataManager::ClearClassState();
 }
 
 }  // namespace

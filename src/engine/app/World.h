@@ -118,6 +118,14 @@ class World {
     return *static_cast<T*>(state.get());
   }
 
+  // The state of type T if this world has made it; null otherwise, and once the world has begun
+  // destroying its state (for code that must not make it just to take something out of it).
+  template <typename T>
+  T* FindLocal() {
+    const std::size_t slot = LocalSlot<T>();
+    return slot < locals_.size() ? static_cast<T*>(locals_[slot].get()) : nullptr;
+  }
+
   // Application notifications reach every active component.
   void SendApplicationPause(bool paused);
   void SendApplicationQuit();

@@ -30,16 +30,6 @@ void Toast(const std::string& text, ServiceToastKind kind, float seconds) {
 
 }  // namespace
 
-void AdsManager::ResetForLaunch() {
-  TotalTimePlay = 0.0f;
-  TotalSuccess = 0;
-  LastTimeShowAd = DateTime{};
-  currentType = AdType::Interstitial;
-  currentEvent = AdEvent::Load;
-  currentPlacement.value().clear();
-  currentItem.value().clear();
-}
-
 void AdsManager::Awake() {
   instance = this;
   ServiceProfile::OnLoaded.Add(Delegate<void()>(this, &AdsManager::OnGameDataLoaded));

@@ -89,9 +89,6 @@ class AdsManager : public Component {
   static bool AutoInterToReward();
   static bool IsDebugMode();
 
-  // Back to the launch values (tests start each case from a fresh launch).
-  static void ResetForLaunch();
-
   void Awake() override;
   void Start() override;
   void OnDestroy() override;

@@ -50,21 +50,6 @@ std::shared_ptr<lurk::StagesAsset> GameStatisticsManager::stageDatas() { return 
 std::shared_ptr<StageData> GameStatisticsManager::currentStage() { return DataManager::CurrentStage(); }
 lurk::UserData* GameStatisticsManager::userData() { return DataManager::UserData(); }
 
-void GameStatisticsManager::ResetFigures() {
-  goldEarn = 0;
-  gemEarn = 0;
-  ProcessToStar = 0;
-  score_ = -1;
-  combo_ = 0;
-  process_ = 0;
-  totalProcess_ = 0;
-  timePlayInGameStart_ = DateTime{};
-  timePlayInGameEnd_ = 0;
-  perfect_ = -1;
-  stars_ = 0;
-  scoreBestBefore_ = 0;
-}
-
 void GameStatisticsManager::Awake() {
   instance = this;
   GameStateManager::OnStateChanged.Add(GameStateManager::StateChangedList::Callback(

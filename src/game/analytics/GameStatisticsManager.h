@@ -86,9 +86,6 @@ class GameStatisticsManager : public Component {
   static std::shared_ptr<StageData> currentStage();
   static lurk::UserData* userData();
 
-  // Puts every figure back to its initial value (a fresh process; tests).
-  static void ResetFigures();
-
   void Awake() override;
   void OnDestroy() override;
 

@@ -3,26 +3,45 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/World.h"
+#include "engine/object/Component.h"
+
 namespace lurk {
 
 namespace {
-EventDispatcher* g_instance = nullptr;
+// The bus of code that runs without any world, once made; cleared when it goes at exit.
+EventDispatcher* g_detached = nullptr;
 
 struct Holder {
   EventDispatcher bus;
 };
+
+EventDispatcher& BusOf(const Component* component) {
+  return component != nullptr ? EventDispatcher::Of(component->world()) : EventDispatcher::Instance();
+}
+EventDispatcher* TryBusOf(const Component* component) {
+  return component != nullptr ? EventDispatcher::TryOf(component->world()) : EventDispatcher::TryInstance();
+}
 }  // namespace
 
 EventDispatcher& EventDispatcher::Instance() {
+  if (World* world = World::CurrentOnAnyThread()) return Of(*world);
   static Holder holder;
-  if (g_instance == nullptr) g_instance = &holder.bus;
+  if (g_detached == nullptr) g_detached = &holder.bus;
   return holder.bus;
 }
 
-EventDispatcher* EventDispatcher::TryInstance() { return g_instance; }
+EventDispatcher* EventDispatcher::TryInstance() {
+  if (World* world = World::CurrentOnAnyThread()) return TryOf(*world);
+  return g_detached;
+}
+
+EventDispatcher& EventDispatcher::Of(World& world) { return world.Local<EventDispatcher>(); }
+
+EventDispatcher* EventDispatcher::TryOf(World& world) { return world.FindLocal<EventDispatcher>(); }
 
 EventDispatcher::~EventDispatcher() {
-  if (g_instance == this) g_instance = nullptr;
+  if (g_detached == this) g_detached = nullptr;
 }
 
 EventDispatcher::Group* EventDispatcher::GroupFor(DispatcherType eventType) {
@@ -158,36 +177,35 @@ std::size_t EventDispatcher::ListenerCount(EventID eventID, DispatcherType event
   return it == group->plain.end() ? 0 : it->second.Count();
 }
 
-void RegisterListener(const Component* /*component*/, EventID eventID, const EventCallback& callback,
+void RegisterListener(const Component* component, EventID eventID, const EventCallback& callback,
                       DispatcherType eventType) {
-  EventDispatcher::Instance().RegisterListener(eventID, callback, eventType);
+  BusOf(component).RegisterListener(eventID, callback, eventType);
 }
 
-void PostEvent(const Component* /*component*/, EventID eventID, const Payload& param) {
-  EventDispatcher::Instance().PostEvent(eventID, param);
+void PostEvent(const Component* component, EventID eventID, const Payload& param) {
+  BusOf(component).PostEvent(eventID, param);
 }
 
-void PostEvent(const Component* /*component*/, EventID eventID) {
-  EventDispatcher::Instance().PostEvent(eventID, Payload{});
+void PostEvent(const Component* component, EventID eventID) {
+  BusOf(component).PostEvent(eventID, Payload{});
 }
 
-void RemoveListener(const Component* /*component*/, EventID eventID, const EventCallback& callback) {
-  if (EventDispatcher* bus = EventDispatcher::TryInstance()) bus->RemoveListener(eventID, callback);
+void RemoveListener(const Component* component, EventID eventID, const EventCallback& callback) {
+  if (EventDispatcher* bus = TryBusOf(component)) bus->RemoveListener(eventID, callback);
 }
 
-void RegisterListenerFor(const Component* /*component*/, EventID eventID, const void* address,
+void RegisterListenerFor(const Component* component, EventID eventID, const void* address,
                          const EventCallback& callback, DispatcherType eventType) {
-  EventDispatcher::Instance().RegisterListenerFor(eventID, address, callback, eventType);
+  BusOf(component).RegisterListenerFor(eventID, address, callback, eventType);
 }
 
-void PostEventTo(const Component* /*component*/, EventID eventID, const void* address, const Payload& param) {
-  EventDispatcher::Instance().PostEventTo(eventID, address, param);
+void PostEventTo(const Component* component, EventID eventID, const void* address, const Payload& param) {
+  BusOf(component).PostEventTo(eventID, address, param);
 }
 
-void RemoveListenerFor(const Component* /*component*/, EventID eventID, const void* address,
+void RemoveListenerFor(const Component* component, EventID eventID, const void* address,
                        const EventCallback& callback) {
-  if (EventDispatcher* bus = EventDispatcher::TryInstance())
-    bus->RemoveListenerFor(eventID, address, callback);
+  if (EventDispatcher* bus = TryBusOf(component)) bus->RemoveListenerFor(eventID, address, callback);
 }
 
 }  // namespace lurk

@@ -1,6 +1,7 @@
-// The process-wide event bus: gameplay objects, screens and analytics talk through it by event id
-// without knowing each other. Listeners sit in three groups run in the order Early, Normal, Late;
-// within a group they run in the order they registered. Created on first use, kept for the run.
+// The event bus: gameplay objects, screens and analytics talk through it by event id without
+// knowing each other. Listeners sit in three groups run in the order Early, Normal, Late; within a
+// group they run in the order they registered. Each world has its own, made on first use and
+// destroyed with the world after its scene (so a component's OnDestroy can still remove itself).
 #pragma once
 
 #include <cstddef>
@@ -16,15 +17,21 @@
 namespace lurk {
 
 class Component;
+class World;
 
 using EventCallback = Delegate<void(const Payload&)>;
 
 class EventDispatcher {
  public:
-  // The bus, created on first use.
+  // The current world's bus, made on first use (without any world, a lone unit test of one class,
+  // one detached bus stands in).
   static EventDispatcher& Instance();
-  // The bus if it exists (null before first use and after shutdown); for listeners that stop listening.
+  // The current world's bus if it exists (null before first use and once its world is going);
+  // for listeners that stop listening.
   static EventDispatcher* TryInstance();
+  // The same for a given world.
+  static EventDispatcher& Of(World& world);
+  static EventDispatcher* TryOf(World& world);
 
   // Adds the callback at the end of the id's list in the given group. A group other than Early,
   // Normal or Late registers nothing. No duplicate check: registered twice, called twice per post.
@@ -92,7 +99,8 @@ class EventDispatcher {
   Group _lateListeners;
 };
 
-// Shorthands called from a component; the component itself is not used, they go to the one bus.
+// Shorthands called from a component: they go to the bus of the component's world (the current
+// world's without a component).
 void RegisterListener(const Component* component, EventID eventID, const EventCallback& callback,
                       DispatcherType eventType = DispatcherType::Normal);
 void PostEvent(const Component* component, EventID eventID, const Payload& param);

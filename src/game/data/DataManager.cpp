@@ -193,17 +193,6 @@ void DataManager::ResetAndUpdateData() {
   }
 }
 
-void DataManager::ClearClassState() {
-  State& state = WorldState<State>();
-  ForEachCatalogue([&](const auto& kind) { (state.*kind.working).reset(); });
-  gameData.reset();
-  IsFirstTime = false;
-  loadFailed = false;
-  lastSaveFailed = false;
-  saveFailureShown = false;
-  OnLoaded.Clear();
-}
-
 void DataManager::Awake() {
   instance = this;
   DataRandom::Use(&world().random());

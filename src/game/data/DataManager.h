@@ -100,9 +100,6 @@ class DataManager : public Component {
   static void Reset();
   // Data preparation before shipping: resets and reprices the catalogue data, then Reset.
   void ResetAndUpdateData();
-  // Forgets every class-level field (the catalogues, the profile, the loaded listeners) of the
-  // current world, as a relaunch in the same world would find them; a new world starts so anyway.
-  static void ClearClassState();
 
   void Awake() override;
   void Start() override;

@@ -18,11 +18,7 @@ CoinManager* MakeCoinDisplay(GameObject* canvas) {
   GameObject* root = Node(canvas, "CoinDisplay", {1, 1}, {1, 1}, {-200, -110}, {340, 110});
   Panel(root, WithAlpha(kInk, 0.8f), 40)->raycastTarget = false;
   SeeThroughOverImpostor::Mark(root);
-  GameObject* icon = Node(root, "Icon", {0, 0.5f}, {0, 0.5f}, {55, 0}, {90, 90});
-  auto* iconImage = icon->AddComponent<Image>();
-  iconImage->sprite = ProceduralSprites::Icon("coin");
-  iconImage->color = kGold;
-  iconImage->raycastTarget = false;
+  GameObject* icon = Icon(root, "Icon", Anchor::At(0.0f, 0.5f), {55, 0}, 90, "coin", kGold)->gameObject();
   GameObject* number = Node(root, "Number", {0, 0}, {1, 1}, {50, 0}, {-120, 0});
   Text* text = Label(number, 56, kGold);
   text->alignment = TextAnchor::MiddleRight;

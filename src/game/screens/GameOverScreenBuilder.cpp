@@ -46,12 +46,7 @@ Text* Counter(GameObject* parent, const char* name, glm::vec2 anchorMin, glm::ve
 }
 
 GameObject* CoinIcon(GameObject* parent, glm::vec2 anchor, glm::vec2 pos, float size) {
-  GameObject* icon = Node(parent, "CoinIcon", anchor, anchor, pos, {size, size});
-  auto* img = icon->AddComponent<Image>();
-  img->sprite = ProceduralSprites::Icon("coin");
-  img->color = kGold;
-  img->raycastTarget = false;
-  return icon;
+  return Icon(parent, "CoinIcon", Anchor::At(anchor), pos, size, "coin", kGold)->gameObject();
 }
 
 void BuildPayout(GameObject* root, UIGameOver* screen) {

@@ -33,18 +33,6 @@ constexpr glm::vec2 kCardSize{280.0f, 420.0f};
 // The shops' labels keep a thinner outline than the screens.
 Text* ShopLabel(GameObject* go, float size, glm::vec4 color = kWhite) { return Label(go, size, color, 3.0f); }
 
-// A picture from the game's icon set at `pos` from the anchor point of its parent.
-Image* Icon(GameObject* parent, const char* name, glm::vec2 anchor, glm::vec2 pos, float size,
-            glm::vec4 color) {
-  GameObject* go = Node(parent, name, anchor, anchor, pos, {size, size});
-  auto* img = go->AddComponent<Image>();
-  img->sprite = ProceduralSprites::Icon(name);
-  img->preserveAspect = true;
-  img->color = color;
-  img->raycastTarget = false;
-  return img;
-}
-
 // One item card: the picture (a figure for skins, a weapon plate for weapons), the name and the
 // price, equip and equipped controls stacked at the bottom (only one shows at a time).
 template <typename Btn>
@@ -78,11 +66,7 @@ GameObject* BuildCard(Scene& scene, Transform* holder, bool figure) {
   card->btnGold = TextButton(root, "Gold", Anchor::At(bottom), {0, 62}, {250, 90}, kGold, "", 48, kShopButton,
                              &card->txtGold);
   // The price sits right of a coin.
-  GameObject* coin = Node(card->btnGold->gameObject(), "Coin", {0.0f, 0.5f}, {0.0f, 0.5f}, {46, 0}, {56, 56});
-  auto* coinImg = coin->AddComponent<Image>();
-  coinImg->sprite = ProceduralSprites::Icon("coin");
-  coinImg->color = kCoinOnGold;
-  coinImg->raycastTarget = false;
+  Icon(card->btnGold->gameObject(), "Coin", Anchor::At(0.0f, 0.5f), {46, 0}, 56, "coin", kCoinOnGold);
   Text* price = card->txtGold;
   price->GetComponent<RectTransform>()->anchoredPosition = {28, 0};
   card->btnEquipe =
@@ -137,7 +121,7 @@ Popup* BuildShop(GameObject* canvas) {
   // The balance, between the two buttons on the sheet's edge.
   GameObject* balance = Node(sheet, "Balance", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {300, 100});
   Panel(balance, WithAlpha(kInk, 0.92f), 40);
-  Icon(balance, "coin", {0.0f, 0.5f}, {50, 0}, 64, kGold);
+  Icon(balance, "coin", Anchor::At(0.0f, 0.5f), {50, 0}, 64, "coin", kGold);
   GameObject* amount = Node(balance, "Amount", {0, 0}, {1, 1}, {30, 0}, {-70, 0});
   auto* shownBalance = balance->AddComponent<ShopBalance>();
   shownBalance->label = ShopLabel(amount, 54, kGold);
@@ -148,8 +132,8 @@ Popup* BuildShop(GameObject* canvas) {
   popup->coinGetWatchAVideoStatus = status;
   status->GetComponent<RectTransform>()->sizeDelta = {-150, 0};
   GameObject* video = popup->coinGetWatchAVideoButton->gameObject();
-  Icon(video, "play", {0.0f, 0.5f}, {46, 0}, 60, kWhite);
-  Icon(video, "coin", {1.0f, 0.5f}, {-44, 0}, 56, kCoinOnGold);
+  Icon(video, "play", Anchor::At(0.0f, 0.5f), {46, 0}, 60, "play");
+  Icon(video, "coin", Anchor::At(1.0f, 0.5f), {-44, 0}, 56, "coin", kCoinOnGold);
   root->SetActive(true);
   return popup;
 }

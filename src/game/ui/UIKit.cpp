@@ -77,6 +77,17 @@ Button* TextButton(GameObject* parent, const std::string& name, Anchor anchor, g
   return button;
 }
 
+Image* Icon(GameObject* parent, const std::string& name, Anchor anchor, glm::vec2 pos, float size,
+            const char* icon, glm::vec4 color) {
+  GameObject* go = Node(parent, name, anchor, pos, {size, size});
+  auto* img = go->AddComponent<Image>();
+  img->sprite = ProceduralSprites::Icon(icon);
+  img->preserveAspect = true;
+  img->color = color;
+  img->raycastTarget = false;
+  return img;
+}
+
 Button* IconButton(GameObject* parent, const std::string& name, Anchor anchor, glm::vec2 pos, float size,
                    glm::vec4 color, const char* icon, const std::string& caption) {
   GameObject* go = Node(parent, name, anchor, pos, {size, size});

@@ -63,6 +63,10 @@ inline constexpr ButtonLook kShopButton{30, 3.0f};  // the shops' cards and shee
 Button* TextButton(GameObject* parent, const std::string& name, Anchor anchor, glm::vec2 pos, glm::vec2 size,
                    glm::vec4 color, const std::string& text, float fontSize = 64.0f,
                    ButtonLook look = kMenuButton, Text** label = nullptr);
+// A picture `size` square from the game's icon set, tinted `color`, letting touches through.
+Image* Icon(GameObject* parent, const std::string& name, Anchor anchor, glm::vec2 pos, float size,
+            const char* icon, glm::vec4 color = kWhite);
+
 // A rounded button with a white icon above a small caption (caption may be empty).
 Button* IconButton(GameObject* parent, const std::string& name, Anchor anchor, glm::vec2 pos, float size,
                    glm::vec4 color, const char* icon, const std::string& caption);

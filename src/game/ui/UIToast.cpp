@@ -209,8 +209,7 @@ void UIToast::Show(const std::string& mesIn, ToastType type, float timeAutoHide,
                 });
   } else {
     Status = UIAnimStatus::IsAnimationShow;
-    const GameState state = GameStateManager::CurrentState();
-    FitToStage(state == GameState::Ready || state == GameState::Play || state == GameState::Pause);
+    FitToStage(OverTheStage());
     RectTransform* strip = contentTransform;
     if (strip != nullptr) {
       strip->gameObject()->SetActive(true);
@@ -243,7 +242,17 @@ void UIToast::Show(const std::string& mesIn, ToastType type, float timeAutoHide,
   if (deActive != nullptr) deActive->SetActive(type == ToastType::Loading);
 }
 
+bool UIToast::OverTheStage() {
+  // A popup over the stage (the map) has its own title where the strip would hang in play: the
+  // strip then hangs as on the menus.
+  const UIAnimation* popup = UIManager::CurPopup();
+  if (popup != nullptr && popup->gameObject()->activeInHierarchy()) return false;
+  const GameState state = GameStateManager::CurrentState();
+  return state == GameState::Ready || state == GameState::Play || state == GameState::Pause;
+}
+
 void UIToast::FitToStage(bool inStage) {
+  fitOverStage_ = inStage;
   RectTransform* strip = contentTransform;
   RectTransform* text = message != nullptr ? message->GetComponent<RectTransform>() : nullptr;
   if (fullWidth_ < 0.0f) {
@@ -262,6 +271,8 @@ void UIToast::FitToStage(bool inStage) {
 Routine UIToast::AutoHide() {
   while (elapsedTime > 0.0f) {
     co_await NextFrame{};
+    // The map opened (or closed) under a toast already up: it moves to the strip's other place.
+    if (OverTheStage() != fitOverStage_) FitToStage(!fitOverStage_);
     elapsedTime -= world().time().deltaTime;  // game time: a paused game keeps the toast up
   }
   if (deActive != nullptr) deActive->SetActive(false);

@@ -95,7 +95,9 @@ class UIToast : public Component {
   Routine AutoHide();
   void SetContent(const std::string& text);
   void ShowContent(bool nonEmpty);
+  static bool OverTheStage();
   void FitToStage(bool inStage);
+  bool fitOverStage_ = false;
   float fullWidth_ = -1.0f;
   float fullMessageWidth_ = -1.0f;
   RoutineHandle autoHide_;

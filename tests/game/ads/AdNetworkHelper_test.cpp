@@ -33,8 +33,6 @@ class TestNetwork : public AdsBase<TestNetwork> {
 class AdNetworkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AdsManager::ResetForLaunch();
-    AdsManager::OnStateChanged.Clear();
     ServiceNotices::Install(notices_);
     ServiceProfile::Install(&profile_);
     GameObject* go = world_.scene().CreateGameObject("Ads");
@@ -52,7 +50,6 @@ class AdNetworkTest : public ::testing::Test {
         }));
   }
   void TearDown() override {
-    AdsManager::OnStateChanged.Clear();
     ServiceProfile::Install(nullptr);
     ServiceNotices::Install(nullptr);
   }

@@ -23,8 +23,6 @@ using testing::FakeProfile;
 class AdsManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AdsManager::ResetForLaunch();
-    AdsManager::OnStateChanged.Clear();
     GameStateManager::isBusy = false;
     ServiceNotices::Install(notices_);
     ServiceProfile::Install(&profile_);
@@ -40,7 +38,6 @@ class AdsManagerTest : public ::testing::Test {
         }));
   }
   void TearDown() override {
-    AdsManager::OnStateChanged.Clear();
     ServiceProfile::Install(nullptr);
     ServiceNotices::Install(nullptr);
     Reachability::ClearOverride();
@@ -213,7 +210,6 @@ TEST_F(AdsManagerTest, TestButtonsForceARequest) {
 
 TEST_F(AdsManagerTest, SceneControlsRemoveAdsAndForceRequests) {
   World world;
-  AdsManager::ResetForLaunch();
   Toggle* toggle = world.scene().CreateGameObject("RemoveAds")->AddComponent<Toggle>();
   Button* inter = world.scene().CreateGameObject("TestInter")->AddComponent<Button>();
   AdsManager* ads = world.scene().CreateGameObject("AdsManager")->AddComponent<AdsManager>();

@@ -22,9 +22,6 @@ namespace {
 class GameStatisticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DataManager::ClearClassState();
-    GameStateManager::OnStateChanged.Clear();
-    GameStatisticsManager::ResetFigures();
     LocalClock::SetSource([this] { return now_; });
     auto stages = std::make_shared<StagesAsset>();
     for (int i = 0; i < 3; ++i) {
@@ -42,11 +39,7 @@ class GameStatisticsTest : public ::testing::Test {
     o->AddComponent<GameStatisticsManager>();
     world_.Step();
   }
-  void TearDown() override {
-    LocalClock::Reset();
-    GameStatisticsManager::ResetFigures();
-    DataManager::ClearClassState();
-  }
+  void TearDown() override { LocalClock::Reset(); }
   void Advance(double seconds) { now_ = now_.AddSeconds(seconds); }
   StageData& Stage() { return *DataManager::CurrentStage(); }
   UserData& User() { return *DataManager::UserData(); }

@@ -237,7 +237,7 @@ TEST_F(EventDispatcherTest, AnAddressedPostReachesItsAddressAndThePlainListeners
   EXPECT_EQ(heard, (Heard{"c(7)", "c(8)"}));
 }
 
-TEST_F(EventDispatcherTest, ComponentShorthandsReachTheOneBus) {
+TEST_F(EventDispatcherTest, ComponentShorthandsReachTheirWorldsBus) {
   World world;
   Component* owner = world.scene().CreateGameObject("o")->AddComponent<Component>();
   RegisterListener(owner, kId, a.Callback());
@@ -247,6 +247,34 @@ TEST_F(EventDispatcherTest, ComponentShorthandsReachTheOneBus) {
   RemoveListener(owner, kId, a.Callback());
   PostEvent(owner, kId);
   EXPECT_EQ(heard.size(), 2u);
+}
+
+// Each world has its own bus: a listener hears its own world's posts only, a component's
+// shorthands reach its world's bus whichever world is current, a component going with its world
+// can still take itself out, and nothing of a destroyed world's bus is reachable.
+TEST_F(EventDispatcherTest, EachWorldHasItsOwnBus) {
+  struct Leaver : Component {
+    bool* busFound = nullptr;
+    void OnDestroy() override { *busFound = EventDispatcher::TryOf(world()) != nullptr; }
+  };
+  auto first = std::make_unique<World>();
+  Component* inFirst = first->scene().CreateGameObject("o")->AddComponent<Component>();
+  bool busFound = false;
+  first->scene().CreateGameObject("leaver")->AddComponent<Leaver>()->busFound = &busFound;
+  RegisterListener(inFirst, kId, a.Callback());
+  World second;  // the current world from here on
+  EXPECT_EQ(EventDispatcher::TryInstance(), nullptr) << "a world's bus is made on first use";
+  bus().RegisterListener(kId, b.Callback());
+  bus().PostEvent(kId, 1);
+  PostEvent(inFirst, kId, 2);
+  EXPECT_EQ(heard, (Heard{"b(1)", "a(2)"}));
+  EXPECT_EQ(EventDispatcher::TryOf(*first), &EventDispatcher::Of(*first));
+  first.reset();
+  EXPECT_TRUE(busFound) << "the bus outlives the scene of its world";
+  EXPECT_EQ(EventDispatcher::TryInstance(), &EventDispatcher::Of(second));
+  heard.clear();
+  bus().PostEvent(kId, 3);
+  EXPECT_EQ(heard, (Heard{"b(3)"}));
 }
 
 // A component that listens and is destroyed without removing itself is no longer called.

@@ -112,6 +112,42 @@ TEST_F(DataManagerTest, RelaunchCountsASessionOnlyAfterFifteenMinutes) {
   }
 }
 
+// Stages, skins and weapons are saved and restored through one table: each keeps its own progress
+// under its own list of the file, and none borrows another's.
+TEST_F(DataManagerTest, EachCatalogueKeepsItsOwnProgressAcrossARelaunch) {
+  std::string stage, skin, weapon;
+  {
+    Launch run;
+    run.world.Step();
+    stage = DataManager::StagesAsset->list[3]->id;
+    skin = DataManager::SkinsAsset->list[2]->id;
+    weapon = DataManager::WeaponsAsset->list[1]->id;
+    DataManager::StagesAsset->list[3]->unlockPay = 1;
+    DataManager::SkinsAsset->list[2]->unlockPay = 2;
+    DataManager::WeaponsAsset->list[1]->unlockPay = 3;
+    DataManager::Save(true);
+  }
+  const auto paid = [](const auto& list, const std::string& id) {
+    for (const auto& item : list)
+      if (item && item->id == id) return item->unlockPay;
+    return -1;
+  };
+  {
+    const auto saved = FileExtend::LoadData<GameData>("GameData");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(paid(saved->stages, stage), 1);
+    EXPECT_EQ(paid(saved->skins, skin), 2);
+    EXPECT_EQ(paid(saved->weapons, weapon), 3);
+    EXPECT_EQ(paid(saved->skins, weapon), -1);
+    EXPECT_EQ(paid(saved->weapons, skin), -1);
+  }
+  Launch again;
+  again.world.Step();
+  EXPECT_EQ(paid(DataManager::StagesAsset->list, stage), 1);
+  EXPECT_EQ(paid(DataManager::SkinsAsset->list, skin), 2);
+  EXPECT_EQ(paid(DataManager::WeaponsAsset->list, weapon), 3);
+}
+
 TEST_F(DataManagerTest, ProgressSurvivesARelaunch) {
   {
     Launch run;

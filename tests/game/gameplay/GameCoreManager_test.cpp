@@ -49,9 +49,6 @@ class GameCoreTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    EventDispatcher::Instance().ClearAllListener();
-    DataManager::ClearClassState();
-    GameStatisticsManager::ResetFigures();
     auto stages = std::make_shared<StagesAsset>();
     for (const char* id : {"Stage_1", "Stage_2", "Test_NoSuchStage"}) {
       auto s = std::make_shared<StageData>();
@@ -83,11 +80,6 @@ class GameCoreTest : public ::testing::Test {
     world.Step();
     GameStateManager::LoadMain();
     GameStateManager::Idle();
-  }
-  void TearDown() override {
-    EventDispatcher::Instance().ClearAllListener();
-    DataManager::ClearClassState();
-    GameStatisticsManager::ResetFigures();
   }
 
   void Choose(int index) {

@@ -37,8 +37,17 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
+// Optimised builds inline these into the tests and gcc then pairs the free() with the operator new
+// call it sees there; the pair is ours and matches.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #endif
 
 namespace lurk::testing {
@@ -87,7 +96,6 @@ TEST(SteadyImpostorTest, WalkingWithTheCameraAndTheLightsOffAllocatesNothing) {
 #if !defined(LURK_COUNT_ALLOCATIONS)
   GTEST_SKIP() << "allocations are not counted under the address sanitizer";
 #endif
-  EventDispatcher::Instance().ClearAllListener();
   StageWorld s;
   s.world.scene().CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
   InputManager* joystick = s.world.scene().CreateGameObject("InputManager")->AddComponent<InputManager>();
@@ -119,7 +127,6 @@ TEST(SteadyImpostorTest, WalkingWithTheCameraAndTheLightsOffAllocatesNothing) {
   gCounting = false;
   EXPECT_EQ(gAllocations.load(), 0);
   EXPECT_GT(glm::distance(player->transform()->position(), before), 0.5f) << "the impostor walked";
-  EventDispatcher::Instance().ClearAllListener();
 }
 
 }  // namespace

@@ -28,15 +28,11 @@ namespace {
 struct FlowScene {
   FlowScene() {
     Settings::Main().DeleteAll();
-    DataManager::ClearClassState();
     DataManager::Reset();
     world = std::make_unique<World>();
     BuildMainScene(*world);
   }
-  ~FlowScene() {
-    world.reset();
-    DataManager::ClearClassState();
-  }
+  ~FlowScene() { world.reset(); }
   void Seconds(float s) {
     for (float t = 0; t < s - 1e-4f; t += 1.0f / 60.0f) world->Step();
   }

@@ -21,7 +21,6 @@ TEST(InGameDebugTest, TheDebugEndingsFillTheStageFiguresThenAskForTheirEnding) {
     testing::ScreensWorld w;
     UIInGame* screen = MakeInGameScreen(w.canvas);
     w.Step();
-    GameStatisticsManager::ResetFigures();
     GameStateManager::Init();
     GameStateManager::Ready();
     GameStateManager::Play();
@@ -38,7 +37,6 @@ TEST(InGameDebugTest, TheDebugEndingsFillTheStageFiguresThenAskForTheirEnding) {
     EXPECT_GE(GameStatisticsManager::Combo(), 50) << c.win;
     EXPECT_LE(GameStatisticsManager::Combo(), 99) << c.win;
     EXPECT_EQ(GameStatisticsManager::Perfect(), 99) << c.win;
-    GameStatisticsManager::ResetFigures();
   }
 }
 

@@ -55,9 +55,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct PlayerScene {
   PlayerScene() {
     Settings::Main().DeleteAll();
-    DataManager::ClearClassState();
     DataManager::Reset();
-    GameStatisticsManager::ResetFigures();
     Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
     world = std::make_unique<World>();
     BuildMainScene(*world);
@@ -66,7 +64,6 @@ struct PlayerScene {
     UISound::SetPlayer(nullptr);
     DebugMode::SetIsDebugMode(false);
     world.reset();
-    DataManager::ClearClassState();
     Reachability::ClearOverride();
   }
   void Seconds(float s) {

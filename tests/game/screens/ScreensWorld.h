@@ -34,8 +34,6 @@ struct ScreensWorld {
   explicit ScreensWorld(glm::vec2 screen = {1080.0f, 1920.0f}, const std::string& dataPath = {}) {
     DataFolder::SetPathForTests(dataPath.empty() ? folder.Path() : dataPath);
     Settings::Main().DeleteAll();
-    DataManager::ClearClassState();
-    AdsManager::ResetForLaunch();
     GameStateManager::isBusy = false;
     Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
     ServiceNotices::Install(std::make_shared<GameServiceNotices>());
@@ -50,11 +48,8 @@ struct ScreensWorld {
   }
   ~ScreensWorld() {
     world.reset();
-    if (EventDispatcher* bus = EventDispatcher::TryInstance()) bus->ClearAllListener();
     ServiceNotices::Install(nullptr);
     Reachability::ClearOverride();
-    DataManager::ClearClassState();
-    AdsManager::ResetForLaunch();
   }
 
   void Step(int frames = 1, float dt = 1.0f / 60.0f) {

@@ -32,15 +32,11 @@ namespace {
 struct StageScene {
   StageScene() {
     Settings::Main().DeleteAll();
-    DataManager::ClearClassState();
     DataManager::Reset();
     world = std::make_unique<World>();
     BuildMainScene(*world);
   }
-  ~StageScene() {
-    world.reset();
-    DataManager::ClearClassState();
-  }
+  ~StageScene() { world.reset(); }
   void Seconds(float s) {
     for (float t = 0; t < s - 1e-4f; t += 1.0f / 60.0f) world->Step();
   }

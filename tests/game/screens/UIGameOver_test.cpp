@@ -275,7 +275,6 @@ TEST(UIScoreDisplay, ScoreCheersOnceAndCombosCountOrZoom) {
   GameStatisticsManager::Perfect(0);
   EXPECT_EQ(score->comboText->text(), "-");
   EXPECT_FALSE(ScreensWorld::Shown(score->comboText));
-  GameStatisticsManager::ResetFigures();
 }
 
 }  // namespace

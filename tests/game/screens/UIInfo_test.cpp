@@ -24,8 +24,6 @@ struct Seen {
 class UIInfoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameStatisticsManager::ResetFigures();
-    EventDispatcher::Instance().ClearAllListener();
     GameObject* flow = world_.scene().CreateGameObject("GameStateManager");
     flow->AddComponent<GameStateManager>();
     GameObject* panel = world_.scene().CreateGameObject("UIInfo");
@@ -39,7 +37,6 @@ class UIInfoTest : public ::testing::Test {
                                             seen_.push_back({c, d});
                                           }});
   }
-  void TearDown() override { GameStatisticsManager::ResetFigures(); }
 
   void StartStage(int crew, int missions, int index = 2) {
     GameStateManager::Init();

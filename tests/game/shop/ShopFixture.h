@@ -54,11 +54,6 @@ inline std::shared_ptr<WeaponData> Weapon(const std::string& id, const std::stri
 class ShopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DataManager::ClearClassState();
-    EventDispatcher::Instance().ClearAllListener();
-    SkinsAsset::OnChanged.Clear();
-    WeaponsAsset::OnChanged.Clear();
-    GameStateManager::OnStateChanged.Clear();
     ServiceNotices::Install(notices);
     Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
     world.scene().CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
@@ -84,9 +79,6 @@ class ShopTest : public ::testing::Test {
   void TearDown() override {
     ServiceNotices::Install(nullptr);
     Reachability::ClearOverride();
-    DataManager::ClearClassState();
-    SkinsAsset::OnChanged.Clear();
-    WeaponsAsset::OnChanged.Clear();
   }
 
   UserData& user() { return *DataManager::gameData->user; }

@@ -224,7 +224,6 @@ TEST_F(ShopPopupTest, BackDuringTheShowAnimationClosesTheShopOnceItIsIn) {
 }
 
 TEST_F(ShopPopupTest, TheVideoButtonPaysCoinsOnlineAndExplainsOffline) {
-  AdsManager::ResetForLaunch();
   world.scene().CreateGameObject("AdsManager")->AddComponent<AdsManager>()->adNetWork =
       AdMobile::AD_NETWORK_1;
   FillAll();
@@ -246,7 +245,6 @@ TEST_F(ShopPopupTest, TheVideoButtonPaysCoinsOnlineAndExplainsOffline) {
   EXPECT_EQ(m.text, "Failed to connect to server. Please check your internet connection and try again!");
   EXPECT_EQ(m.confirm, "Okie");
   EXPECT_EQ(m.cancel, "Cancel");
-  AdsManager::ResetForLaunch();
 }
 
 }  // namespace
