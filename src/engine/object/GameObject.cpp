@@ -56,6 +56,8 @@ void GameObject::SetActive(bool value) {
   RefreshActive();
 }
 
+void GameObject::OnChildrenReordered() { ++scene_->structureRevision_; }
+
 void GameObject::OnParentChanged() {
   ++scene_->structureRevision_;
   RefreshActive();

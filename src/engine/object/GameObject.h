@@ -97,6 +97,7 @@ class GameObject : public Object {
   friend class Component;
   void AttachComponent(std::unique_ptr<Component> component);
   void OnParentChanged();
+  void OnChildrenReordered();
   void RefreshActive();           // recompute activeInHierarchy for this subtree, firing transitions
   void Activate(Component& c);    // Awake/OnEnable as due
   void Deactivate(Component& c);  // OnDisable as due, stops its routines

@@ -71,7 +71,8 @@ class Scene {
 
   // While > 0 a traversal is running; structural changes that would invalidate it are deferred.
   int traversalDepth() const { return traversalDepth_; }
-  // Changes whenever an object gets a new parent or a component joins or leaves one, so what is
+  // Changes whenever an object gets a new parent, children change order, or a component joins or
+  // leaves one, so what is
   // worked out from the hierarchy (which canvas an element draws with) knows when to look again.
   std::uint64_t structureRevision() const { return structureRevision_; }
 

@@ -161,6 +161,7 @@ void Transform::SetSiblingIndex(int index) {
   std::erase(list, this);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
+  parent_->gameObject_->OnChildrenReordered();
 }
 
 void Transform::SetAsLastSibling() {

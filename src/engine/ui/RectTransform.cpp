@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
@@ -26,6 +27,18 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 RectTransform* RectTransform::parentRect() const {
   Transform* p = transform()->parent();
   return p != nullptr ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+const std::vector<RectTransform*>& RectTransform::childRects() const {
+  const std::uint64_t structure = gameObject()->scene().structureRevision() + 1;
+  if (childRectsAt_ != structure) {
+    childRects_.clear();
+    for (Transform* child : transform()->children()) {
+      if (RectTransform* crt = child->gameObject().GetComponent<RectTransform>()) childRects_.push_back(crt);
+    }
+    childRectsAt_ = structure;
+  }
+  return childRects_;
 }
 
 UIRect RectTransform::rect() const {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/object/Component.h"
 
@@ -94,6 +95,9 @@ class RectTransform : public Component {
     bool moreGraphics = false;  // more than fit: the pass walks the components itself
   };
   const Siblings& siblings() const;
+  // The rectangles of its children, in order, looked up again only when the scene's hierarchy
+  // changes (the pass walks them every frame).
+  const std::vector<RectTransform*>& childRects() const;
   // A point in canvas space (z ignored) to own local space; false when the matrix is degenerate.
   bool CanvasToLocal(glm::vec2 canvasPoint, glm::vec2& local) const;
 
@@ -101,6 +105,8 @@ class RectTransform : public Component {
   mutable Siblings siblings_;
   mutable std::uint32_t siblingsRevision_ = 0;
   mutable bool siblingsKnown_ = false;
+  mutable std::vector<RectTransform*> childRects_;
+  mutable std::uint64_t childRectsAt_ = 0;  // the scene's structure revision + 1 (0: never)
 };
 
 }  // namespace lurk

@@ -126,7 +126,8 @@ void UISystem::Refresh() {
     key.anchorMax = root->anchorMax;
     key.pivot = root->pivot;
     key.sizeDelta = root->sizeDelta;
-    key.rootSize = root->rect().size();
+    v.rect = root->rect();  // Place reads the root's own rectangle from here
+    key.rootSize = v.rect.size();
     if (root->layoutStamp == 0 || !(root->laidOutFrom == key)) {
       root->laidOutFrom = key;
       root->layoutStamp = ++layoutStamps_;
@@ -151,7 +152,8 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
   Visit v = parent;
   // The parent's rectangle comes down with the visit: asking each element for its own would climb
   // (and look up) the whole chain of parents again.
-  const UIRect r = isRoot ? rt.rect() : rt.RectFor(parent.rect.size());
+  const UIRect r =
+      isRoot ? (links.fitter != nullptr ? rt.rect() : parent.rect) : rt.RectFor(parent.rect.size());
   if (!isRoot) {
     Transform& t = go.transform();
     const glm::vec2 p = rt.PivotPositionIn(parent.rect);
@@ -248,9 +250,7 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
   }
 
   if (LayoutGroup* group = links.layout; group != nullptr && group->enabled()) group->Arrange(rt);
-  for (Transform* child : go.transform().children()) {
-    if (RectTransform* crt = child->gameObject().GetComponent<RectTransform>()) Place(*crt, v, false);
-  }
+  for (RectTransform* crt : rt.childRects()) Place(*crt, v, false);
 }
 
 GameObject* UISystem::Raycast(glm::vec2 p) const {

@@ -99,6 +99,11 @@ TEST(IncrementalLayoutTest, AfterEveryKindOfChangeTheScreenIsWhatAFirstPassGives
        }},
       {"a button hides (the row closes up)", [](UIFixture&, Screen& s) { s.buttons[0]->SetActive(false); }},
       {"the row's order", [](UIFixture&, Screen& s) { s.buttons[2]->transform().SetAsFirstSibling(); }},
+      {"a label moved over the row goes behind it",
+       [](UIFixture&, Screen& s) {
+         s.label->GetComponent<RectTransform>()->anchoredPosition = {0, -80};
+         s.label->transform().SetAsFirstSibling();
+       }},
       {"a longer text",
        [](UIFixture&, Screen& s) { s.label->GetComponent<Text>()->SetText("READY, STEADY, GO"); }},
       {"the screen size",
