@@ -29,16 +29,21 @@ RectTransform* RectTransform::parentRect() const {
   return p != nullptr ? p->gameObject().GetComponent<RectTransform>() : nullptr;
 }
 
-const std::vector<RectTransform*>& RectTransform::childRects() const {
+RectTransform* RectTransform::firstChildRect() const {
   const std::uint64_t structure = gameObject()->scene().structureRevision() + 1;
   if (childRectsAt_ != structure) {
-    childRects_.clear();
+    firstChildRect_ = nullptr;
+    RectTransform* last = nullptr;
     for (Transform* child : transform()->children()) {
-      if (RectTransform* crt = child->gameObject().GetComponent<RectTransform>()) childRects_.push_back(crt);
+      RectTransform* crt = child->gameObject().GetComponent<RectTransform>();
+      if (crt == nullptr) continue;
+      crt->nextSiblingRect_ = nullptr;
+      (last != nullptr ? last->nextSiblingRect_ : firstChildRect_) = crt;
+      last = crt;
     }
     childRectsAt_ = structure;
   }
-  return childRects_;
+  return firstChildRect_;
 }
 
 UIRect RectTransform::rect() const {

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "engine/object/Component.h"
 
@@ -95,9 +94,11 @@ class RectTransform : public Component {
     bool moreGraphics = false;  // more than fit: the pass walks the components itself
   };
   const Siblings& siblings() const;
-  // The rectangles of its children, in order, looked up again only when the scene's hierarchy
-  // changes (the pass walks them every frame).
-  const std::vector<RectTransform*>& childRects() const;
+  // The rectangles of its children, in order: the first, then each one's next. Linked again only
+  // when the scene's hierarchy changes (the pass walks them every frame); the links live in the
+  // elements, so nothing is allocated when a hidden panel shows for the first time in play.
+  RectTransform* firstChildRect() const;
+  RectTransform* nextSiblingRect() const { return nextSiblingRect_; }
   // A point in canvas space (z ignored) to own local space; false when the matrix is degenerate.
   bool CanvasToLocal(glm::vec2 canvasPoint, glm::vec2& local) const;
 
@@ -105,8 +106,9 @@ class RectTransform : public Component {
   mutable Siblings siblings_;
   mutable std::uint32_t siblingsRevision_ = 0;
   mutable bool siblingsKnown_ = false;
-  mutable std::vector<RectTransform*> childRects_;
-  mutable std::uint64_t childRectsAt_ = 0;  // the scene's structure revision + 1 (0: never)
+  mutable RectTransform* firstChildRect_ = nullptr;
+  mutable RectTransform* nextSiblingRect_ = nullptr;  // written by the parent's firstChildRect()
+  mutable std::uint64_t childRectsAt_ = 0;            // the scene's structure revision + 1 (0: never)
 };
 
 }  // namespace lurk

@@ -250,7 +250,8 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
   }
 
   if (LayoutGroup* group = links.layout; group != nullptr && group->enabled()) group->Arrange(rt);
-  for (RectTransform* crt : rt.childRects()) Place(*crt, v, false);
+  for (RectTransform* crt = rt.firstChildRect(); crt != nullptr; crt = crt->nextSiblingRect())
+    Place(*crt, v, false);
 }
 
 GameObject* UISystem::Raycast(glm::vec2 p) const {
