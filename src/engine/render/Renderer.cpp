@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/app/World.h"
 #include "engine/input/TouchInput.h"
@@ -30,8 +31,13 @@ namespace {
 
 // The texture unit uploads bind on; the interface samples units 0-7, meshes unit 0.
 constexpr GLenum kUploadUnit = UIBatch::kTextureUnits;
+// Screen pixels an interface call may cover while sampling two textures (text and pictures mixed):
+// past it the second fetch per pixel costs more than another call.
+constexpr float kSharedCallArea = 20000.0f;
 
-const char* kLitVertex = R"(#version 300 es
+// With VERTEX_LIT the light is worked out per vertex: for surfaces whose faces are flat, lit by the
+// ambient and the sun alone, that is the same light the per-pixel program finds at every pixel.
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -45,9 +51,16 @@ uniform mat4 uBones[12];
 // A merged mesh's parts: 1 draws the opaque ones, 2 the faded ones, 0 the whole mesh as it is.
 uniform int uPartMode;
 uniform vec4 uPartAlpha[64];
+#ifdef VERTEX_LIT
+uniform vec3 uAmbient;
+uniform vec3 uDirDir;
+uniform vec3 uDirColor;
+out vec3 vLight;
+#else
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+#endif
 out vec4 vColor;
 out float vAlpha;
 invariant gl_Position;  // the faded parts' depth and colour passes must meet exactly
@@ -70,9 +83,14 @@ void main() {
     normal = mat3(bone) * normal;  // bones turn and scale evenly
   }
   vec4 world = uModel * local;
+  vec3 n = normalize(uNormalMat * normal);
+#ifdef VERTEX_LIT
+  vLight = uAmbient * (0.75 + 0.25 * n.y) + uDirColor * max(dot(n, uDirDir), 0.0);
+#else
   vWorld = world.xyz;
-  vNormal = normalize(uNormalMat * normal);
+  vNormal = n;
   vUv = aUv;
+#endif
   vColor = aColor;
   gl_Position = uViewProj * world;
 }
@@ -133,6 +151,22 @@ void main() {
     light += uLightColor[i].rgb * atten * diffuse;
   }
   fragColor = vec4(base.rgb * light + uEmission, base.a);
+}
+)";
+
+const char* kVertexLitFragment = R"(#version 300 es
+precision highp float;
+in vec3 vLight;
+in vec4 vColor;
+in float vAlpha;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uUnlit;
+out vec4 fragColor;
+void main() {
+  vec4 base = uColor * vColor;
+  base.a *= vAlpha;
+  fragColor = vec4(uUnlit == 1 ? base.rgb + uEmission : base.rgb * vLight + uEmission, base.a);
 }
 )";
 
@@ -244,6 +278,19 @@ unsigned Link(const char* vs, const char* fs) {
   return p;
 }
 
+// Whether every triangle's three normals are the same (boxes, floors, planes): such a mesh is lit
+// alike at every point of a face by the ambient and the sun.
+bool IsFlat(const Mesh& mesh) {
+  const auto& v = mesh.vertices;
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const glm::vec3& a = v[mesh.indices[i]].normal;
+    if (glm::any(glm::greaterThan(glm::abs(v[mesh.indices[i + 1]].normal - a), glm::vec3(1e-5f))) ||
+        glm::any(glm::greaterThan(glm::abs(v[mesh.indices[i + 2]].normal - a), glm::vec3(1e-5f))))
+      return false;
+  }
+  return true;
+}
+
 // A soft round spot: blob shadows and particles.
 std::shared_ptr<Texture> MakeBlob() {
   constexpr int n = 64;
@@ -296,8 +343,11 @@ bool Renderer::Init() {
   if (ready_) return true;
   const std::string litTextured = std::string("#version 300 es\n#define TEXTURED 1\n") + kLitFragment;
   const std::string litPlain = std::string("#version 300 es\n") + kLitFragment;
-  litPrograms_[0].id = Link(kLitVertex, litPlain.c_str());
-  litPrograms_[1].id = Link(kLitVertex, litTextured.c_str());
+  const std::string litVertex = std::string("#version 300 es\n") + kLitVertex;
+  const std::string vertexLit = std::string("#version 300 es\n#define VERTEX_LIT 1\n") + kLitVertex;
+  litPrograms_[kPixelLit].id = Link(litVertex.c_str(), litPlain.c_str());
+  litPrograms_[kPixelLitTextured].id = Link(litVertex.c_str(), litTextured.c_str());
+  litPrograms_[kVertexLit].id = Link(vertexLit.c_str(), kVertexLitFragment);
   plainProgram_ = Link(kPlainVertex, kPlainFragment);
   for (std::size_t i = 0; i < uiPrograms_.size(); ++i) {
     const int units = 1 << i;
@@ -313,7 +363,9 @@ bool Renderer::Init() {
     glUniform1iv(glGetUniformLocation(p.id, "uTex"), units, bound);
   }
   glUseProgram(0);
-  if (litPrograms_[0].id == 0 || litPrograms_[1].id == 0 || plainProgram_ == 0) return false;
+  if (std::any_of(litPrograms_.begin(), litPrograms_.end(), [](const LitProgram& p) { return p.id == 0; }) ||
+      plainProgram_ == 0)
+    return false;
   plain_ = {glGetUniformLocation(plainProgram_, "uModel"), glGetUniformLocation(plainProgram_, "uViewProj"),
             glGetUniformLocation(plainProgram_, "uColor"), glGetUniformLocation(plainProgram_, "uEmission")};
   for (LitProgram& p : litPrograms_) {
@@ -510,6 +562,7 @@ Renderer::GpuMesh& Renderer::MeshFor(const Mesh& mesh) {
   glBindVertexArray(0);
   g.version = mesh.version();
   g.indexCount = static_cast<int>(mesh.indices.size());
+  g.flat = IsFlat(mesh);
   return g;
 }
 
@@ -606,6 +659,7 @@ void Renderer::Render(World& world, int width, int height) {
     const glm::mat4 ortho =
         glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f);
     batch_.Clear();
+    batch_.sharedAreaLimit = kSharedCallArea;
     for (Canvas* canvas : ui->canvases()) {
       if (!canvas->isActiveAndEnabled() || canvas->renderMode != CanvasRenderMode::ScreenSpaceOverlay)
         continue;
@@ -708,13 +762,16 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
     const Material& mat = *r.material;
     const glm::mat4 model = r.transform()->localToWorldMatrix();
     const int bones = r.bones != nullptr ? std::min(r.boneCount, MeshRenderer::kMaxBones) : 0;
+    GpuMesh& g = MeshFor(mesh);
     if (mat.unlit && mat.texture == nullptr && bones == 0 && partPass == kWhole) {
       if (program != plainProgram_) glUseProgram(program = plainProgram_);
       glUniformMatrix4fv(plain_.model, 1, GL_FALSE, glm::value_ptr(model));
       glUniform4fv(plain_.color, 1, glm::value_ptr(mat.color));
       glUniform3fv(plain_.emission, 1, glm::value_ptr(mat.emission));
     } else {
-      const LitProgram& lit = litPrograms_[mat.texture != nullptr ? 1 : 0];
+      const LitProgram& lit = litPrograms_[mat.texture != nullptr ? kPixelLitTextured
+                                           : count == 0 && g.flat ? kVertexLit
+                                                                  : kPixelLit];
       if (program != lit.id) glUseProgram(program = lit.id);
       const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
       glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(model));
@@ -734,7 +791,6 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
       }
       if (mat.texture != nullptr) glBindTexture(GL_TEXTURE_2D, TextureFor(mat.texture.get()));
     }
-    GpuMesh& g = MeshFor(mesh);
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
@@ -800,6 +856,7 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
   }
   if (!effects_.indices.empty()) {
     batch_.Clear();
+    batch_.sharedAreaLimit = std::numeric_limits<float>::infinity();  // world units
     batch_.Add(effects_);
     DrawBatch(viewProj, true);
     program = 0;
@@ -827,6 +884,7 @@ void Renderer::DrawCamera(World& world, RenderScene& scene, Camera& camera, int 
   if (camera.drawWorldCanvases) {
     if (UISystem* ui = UISystem::Find(world)) {
       batch_.Clear();
+      batch_.sharedAreaLimit = std::numeric_limits<float>::infinity();  // world units
       for (Canvas* canvas : ui->canvases()) {
         if (!canvas->isActiveAndEnabled() || canvas->renderMode != CanvasRenderMode::WorldSpace) continue;
         if ((camera.cullingMask & (1u << (static_cast<unsigned>(canvas->gameObject()->layer) & 31u))) == 0)

@@ -4,8 +4,9 @@
 // the world-space canvases; the screen canvases go on top. Below a render scale of 1 the window's
 // cameras draw into an offscreen target that much smaller, scaled up to the window before the
 // screen canvases, which keep the full resolution. Each surface is drawn by the cheapest program that
-// gives its picture (lit with or without a texture, or plain colour when unlit and untextured):
-// on a software renderer every pixel pays for all a shader holds. It needs a current GL context (a
+// gives its picture (lit per pixel with or without a texture; lit per vertex when its faces are flat
+// and only the ambient and the sun light it; plain colour when unlit and untextured): on a software
+// renderer every pixel pays for all a shader holds. It needs a current GL context (a
 // window, or a hidden one on the offscreen driver) and owns every GPU object it makes.
 #pragma once
 
@@ -79,6 +80,7 @@ class Renderer {
     unsigned vao = 0, vbo = 0, ibo = 0;
     std::uint32_t version = 0;
     int indexCount = 0;
+    bool flat = false;                       // every triangle's normals alike
     std::size_t vboBytes = 0, iboBytes = 0;  // room in the buffers, so a changing mesh is rewritten in place
   };
   struct Program {
@@ -117,13 +119,15 @@ class Renderer {
   std::vector<const MeshRenderer*> fadedParts_;  // merged meshes with parts faded this camera
   std::vector<std::string> pendingShots_;
   RenderStats stats_;
-  // The lit program without and with a texture, and its uniform locations.
+  // The lit program per pixel without and with a texture, and lit per vertex (untextured, flat
+  // faces, no point lights), with their uniform locations.
   struct LitProgram {
     unsigned id = 0;
     int model, viewProj, normalMat, color, emission, tex, unlit, ambient, dirDir, dirColor, lightCount,
         lightPos, lightColor, lightSpot, skinned, bones, partMode, partAlpha;
   };
-  std::array<LitProgram, 2> litPrograms_{};
+  static constexpr int kPixelLit = 0, kPixelLitTextured = 1, kVertexLit = 2;
+  std::array<LitProgram, 3> litPrograms_{};
   struct {
     int model, viewProj, color, emission;
   } plain_{};

@@ -1,6 +1,7 @@
 #include "engine/render/UIBatch.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lurk {
 
@@ -16,14 +17,16 @@ void UIBatch::Clear() {
   calls.clear();
 }
 
-int UIBatch::UnitFor(const Texture* texture, bool clipped, const glm::vec4& clip) {
+int UIBatch::UnitFor(const Texture* texture, bool clipped, const glm::vec4& clip, float area) {
   if (calls.empty()) return -1;
   Call& call = calls.back();
   if (call.clipped != clipped || (clipped && call.clip != clip)) return -1;
+  const bool fitsShared = call.area + area <= sharedAreaLimit;
   for (int i = 0; i < call.textureCount; ++i) {
-    if (call.textures[static_cast<std::size_t>(i)] == texture) return i;
+    if (call.textures[static_cast<std::size_t>(i)] == texture)
+      return call.textureCount == 1 || fitsShared ? i : -1;
   }
-  if (call.textureCount >= std::min(unitsPerCall, kTextureUnits)) return -1;
+  if (call.textureCount >= std::min(unitsPerCall, kTextureUnits) || !fitsShared) return -1;
   call.textures[static_cast<std::size_t>(call.textureCount)] = texture;
   return call.textureCount++;
 }
@@ -34,7 +37,14 @@ void UIBatch::Add(const UIDrawList& list) {
   for (const UIVertex& v : list.vertices) vertices.push_back({v.position, v.uv, v.color, 0.0f});
   for (const UIDrawCommand& cmd : list.commands) {
     if (cmd.indexCount == 0) continue;
-    int unit = UnitFor(cmd.texture, cmd.clipped, cmd.clip);
+    float area = 0.0f;
+    for (std::uint32_t i = cmd.firstIndex; i + 2 < cmd.firstIndex + cmd.indexCount; i += 3) {
+      const glm::vec3& a = list.vertices[list.indices[i]].position;
+      const glm::vec3& b = list.vertices[list.indices[i + 1]].position;
+      const glm::vec3& c = list.vertices[list.indices[i + 2]].position;
+      area += 0.5f * std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+    }
+    int unit = UnitFor(cmd.texture, cmd.clipped, cmd.clip, area);
     if (unit < 0) {
       Call call;
       call.firstIndex = static_cast<std::uint32_t>(indices.size());
@@ -53,6 +63,7 @@ void UIBatch::Add(const UIDrawList& list) {
       indices.push_back(v);
     }
     calls.back().indexCount += cmd.indexCount;
+    calls.back().area += area;
   }
 }
 

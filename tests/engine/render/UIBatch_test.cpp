@@ -74,6 +74,44 @@ TEST(UIBatchTest, ANewCallStartsWhenTheUnitsAreFullOrTheClipChanges) {
   EXPECT_FALSE(clipped.calls[2].clipped);
 }
 
+// A call that samples two textures pays for both at each of its pixels: small text and icons share,
+// a large picture gets a call of its own texture alone.
+TEST(UIBatchTest, ALargePictureDoesNotShareACallWithAnotherTexture) {
+  Texture atlas(4, 4), font(4, 4);
+  auto add = [](UIDrawList& list, const Texture* t, float side) {
+    list.Use(t, false, glm::vec4(0.0f));
+    const std::uint32_t first = list.AddVertex({0, 0, 0}, {0, 0}, 0xFFFFFFFFu);
+    list.AddVertex({side, 0, 0}, {1, 0}, 0xFFFFFFFFu);
+    list.AddVertex({side, side, 0}, {1, 1}, 0xFFFFFFFFu);
+    list.AddVertex({0, side, 0}, {0, 1}, 0xFFFFFFFFu);
+    list.AddQuad(first);
+  };
+  // (A list joins a run of quads of one texture into one command: the batch decides per command.)
+  UIDrawList list;
+  add(list, &font, 10);   // a label
+  add(list, &atlas, 10);  // an icon beside it: shares
+  add(list, &font, 10);
+  add(list, &atlas, 300);  // a large disc: a call with two textures would cover too much
+  add(list, &font, 10);    // text after it starts again
+  add(list, &atlas, 10);
+  UIBatch batch;
+  batch.unitsPerCall = 2;
+  batch.sharedAreaLimit = 20000.0f;
+  batch.Add(list);
+  ASSERT_EQ(batch.calls.size(), 3u);
+  EXPECT_EQ(batch.calls[0].textureCount, 2);
+  EXPECT_EQ(batch.calls[0].indexCount, 18u);
+  EXPECT_EQ(batch.calls[1].textureCount, 1);
+  EXPECT_EQ(batch.calls[1].textures[0], &atlas);
+  EXPECT_EQ(batch.calls[1].indexCount, 6u);
+  EXPECT_EQ(batch.calls[2].textureCount, 2);
+  EXPECT_EQ(batch.calls[2].firstIndex, 24u) << "drawing order is kept";
+  UIBatch unlimited;  // without a limit everything shares what the units allow
+  unlimited.unitsPerCall = 2;
+  unlimited.Add(list);
+  EXPECT_EQ(unlimited.calls.size(), 1u);
+}
+
 TEST(UIBatchTest, ListsOfSeveralCanvasesJoinWithTheirVerticesOffset) {
   Texture a(2, 2), b(2, 2);
   UIBatch batch;

@@ -15,6 +15,7 @@
 #include "ScreensWorld.h"
 #include "app/MainScene.h"
 #include "engine/input/TouchInput.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Image.h"
@@ -156,6 +157,8 @@ TEST(ScreensVisual, RewardPopup) {
 // when a picture is taken.
 struct Tour {
   explicit Tour(const Size& size) : tag(size.tag) {
+    // A data folder of its own: the run saves at every stage end and must not fail for want of one.
+    DataFolder::SetPathForTests(folder.Path());
     Settings::Main().DeleteAll();
     DataManager::Reset();
     SDL_InitSubSystem(SDL_INIT_VIDEO);
@@ -221,6 +224,7 @@ struct Tour {
     Renderer::WritePng(*picture, ShotsFolder() + "/" + name + "_" + tag + ".png");
     return picture;
   }
+  lurk::test::ScratchFolder folder;
   std::string tag;
   Window window;
   std::unique_ptr<Renderer> renderer;
