@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/AudioDecoder.h"
+#include "engine/audio/AudioHeaderCache.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/Threads.h"
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 namespace lurk {
 
@@ -109,19 +111,42 @@ std::shared_ptr<AudioClip> AudioClip::Open(std::string clipName, std::vector<std
   }
   auto clip = std::make_shared<AudioClip>(std::move(clipName), PcmData{});
   clip->encoded_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
-  clip->frames_ = info.frames;
-  clip->channels_ = info.channels;
-  clip->frequency_ = info.sampleRate;
-  clip->length_ = static_cast<float>(static_cast<double>(info.frames) / info.sampleRate);
+  clip->TakeHeader(info);
   return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::OpenResource(std::string_view id) {
+void AudioClip::TakeHeader(const AudioFileInfo& info) {
+  frames_ = info.frames;
+  channels_ = info.channels;
+  frequency_ = info.sampleRate;
+  length_ = static_cast<float>(static_cast<double>(info.frames) / info.sampleRate);
+}
+
+std::shared_ptr<AudioClip> AudioClip::OpenResource(std::string_view id, ClipSamples samples) {
   const auto path = Resources::Resolve(id, ResourceKind::AudioClip);
   if (!path) return nullptr;
-  auto bytes = ReadBytes(*path);
-  if (!bytes) return nullptr;
-  return Open(LastPart(id), std::move(*bytes));
+  if (samples == ClipSamples::Wanted) {
+    auto bytes = ReadBytes(*path);
+    if (!bytes) return nullptr;
+    return Open(LastPart(id), std::move(*bytes));
+  }
+  // Only the length is wanted: the header known from an earlier open of the same file does.
+  const std::optional<AudioFileStamp> stamp = AudioFileStamp::Of(*path);
+  const std::optional<AudioFileInfo> known = stamp ? AudioHeaderCache::Find(*path, *stamp) : std::nullopt;
+  std::shared_ptr<AudioClip> clip;
+  if (known) {
+    clip = std::make_shared<AudioClip>(LastPart(id), PcmData{});
+    clip->TakeHeader(*known);
+  } else {
+    auto bytes = ReadBytes(*path);
+    if (!bytes) return nullptr;
+    clip = Open(LastPart(id), std::move(*bytes));
+    if (!clip) return nullptr;
+    clip->encoded_.reset();
+    if (stamp) AudioHeaderCache::Remember(*path, *stamp, {clip->channels_, clip->frequency_, clip->frames_});
+  }
+  clip->file_ = *path;
+  return clip;
 }
 
 bool AudioClip::decoding() const {
@@ -129,12 +154,26 @@ bool AudioClip::decoding() const {
 }
 
 void AudioClip::Prefetch() {
-  if (!encoded_ || decoding_.valid() || !kHasThreads || Resources::ImmediateLoads()) return;
+  if ((!encoded_ && file_.empty()) || decoding_.valid() || !kHasThreads || Resources::ImmediateLoads())
+    return;
+  if (!encoded_) {
+    decoding_ = RunBeside([path = std::exchange(file_, {}), clipName = name] {
+      const auto bytes = ReadBytes(path);
+      return bytes ? DecodeSamples(*bytes, clipName) : PcmData{};
+    });
+    return;
+  }
   decoding_ = RunBeside([bytes = encoded_, clipName = name] { return DecodeSamples(*bytes, clipName); });
 }
 
 const PcmData& AudioClip::pcm() {
-  if (!encoded_ && !decoding_.valid()) return pcm_;
+  if (!encoded_ && !decoding_.valid()) {
+    if (file_.empty()) return pcm_;
+    // Opened for its length only and mixed after all: the file is read now, once.
+    if (auto bytes = ReadBytes(std::exchange(file_, {})))
+      encoded_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+    if (!encoded_) return pcm_;
+  }
   pcm_ = decoding_.valid() ? decoding_.get() : DecodeSamples(*encoded_, name);
   encoded_.reset();  // the samples replace the file's bytes
   if (!pcm_.Empty()) {
@@ -151,6 +190,7 @@ void AudioClip::UnloadAudioData() {
   if (decoding_.valid()) decoding_.wait();  // its answer is not wanted any more
   decoding_ = {};
   encoded_.reset();
+  file_.clear();
   pcm_ = PcmData{};
   frames_ = 0;
 }

@@ -6,6 +6,9 @@
 // A clip can also be opened from its file without decoding (Open): only the header is read, so its
 // length is known at once; the samples are decoded the first time a device that mixes needs them,
 // or beforehand on a worker thread (Prefetch), and never for the silent device of headless runs.
+// Opened for its length only (for a device that mixes nothing), a clip holds no bytes at all: a
+// file whose header this process read before, unchanged since, is not read again, and the file
+// is read only if the samples are asked for after all.
 #pragma once
 
 #include "engine/audio/AudioDevice.h"
@@ -22,6 +25,10 @@
 namespace lurk {
 
 struct AudioClipData;
+struct AudioFileInfo;
+
+// Whether an opened clip's samples will be mixed, or only its length is wanted.
+enum class ClipSamples { Wanted, LengthOnly };
 
 class AudioClip {
  public:
@@ -43,8 +50,9 @@ class AudioClip {
   // header is not one of them.
   static std::shared_ptr<AudioClip> Open(std::string name, std::vector<std::uint8_t> bytes);
   // Reads the packaged clip with this resource id and opens it (named as by Load); nullptr when
-  // there is none or it cannot be read.
-  static std::shared_ptr<AudioClip> OpenResource(std::string_view id);
+  // there is none or it cannot be read. LengthOnly reads a file only the first time (see above).
+  static std::shared_ptr<AudioClip> OpenResource(std::string_view id,
+                                                 ClipSamples samples = ClipSamples::Wanted);
 
   std::string name;
 
@@ -70,8 +78,11 @@ class AudioClip {
   void ForgetDevice(const AudioDevice& device);
 
  private:
+  void TakeHeader(const AudioFileInfo& info);
+
   PcmData pcm_;
   std::shared_ptr<const std::vector<std::uint8_t>> encoded_;  // until decoded
+  std::string file_;  // where the samples are read from, opened for its length only
   std::future<PcmData> decoding_;
   std::size_t frames_ = 0;
   float length_ = 0.0f;

@@ -86,14 +86,15 @@ Routine MusicManager::Load(std::function<void(Clip, FileStatus)> actionOnDone, s
     if (actionOnDone) actionOnDone(nullptr, FileStatus::NotFound);
     co_return;
   }
-  Clip clip = lurk::AudioClip::OpenResource(id);
+  AudioSystem* audio = instance != nullptr ? AudioSystem::Of(instance->world()) : nullptr;
+  Clip clip = lurk::AudioClip::OpenResource(
+      id, audio == nullptr || audio->device().NeedsSamples() ? ClipSamples::Wanted : ClipSamples::LengthOnly);
   if (!clip) {
     if (actionOnDone) actionOnDone(nullptr, FileStatus::Fail);
     co_return;
   }
   clip->name = fileId;
-  if (instance != nullptr)
-    if (AudioSystem* audio = AudioSystem::Of(instance->world())) audio->Prefetch(*clip);
+  if (audio != nullptr) audio->Prefetch(*clip);
   const bool play = autoPlay && GameStateManager::CurrentState() == GameState::Idle;
   Init(
       [actionOnDone, clip](bool ok) {

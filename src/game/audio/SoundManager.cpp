@@ -139,11 +139,12 @@ void SoundManager::FadeOutPlaying(std::span<const std::string_view> prefixes, fl
 }
 
 SoundManager::Clip SoundManager::LoadEffect(const std::string& id) {
-  Clip clip = AudioClip::OpenResource(id);
   // Decoded now, at load, where the device mixes (not in the frame of its first play); a device
   // that mixes nothing needs only the length.
   AudioSystem* audio = instance != nullptr ? AudioSystem::Of(instance->world()) : nullptr;
-  if (clip && (audio == nullptr || audio->device().NeedsSamples()) && clip->pcm().Empty()) return nullptr;
+  const bool mixed = audio == nullptr || audio->device().NeedsSamples();
+  Clip clip = AudioClip::OpenResource(id, mixed ? ClipSamples::Wanted : ClipSamples::LengthOnly);
+  if (clip && mixed && clip->pcm().Empty()) return nullptr;
   return clip;
 }
 

@@ -5,12 +5,14 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Resources.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -243,6 +245,57 @@ TEST(AudioClip, LoadingMissingOrBrokenFilesLogsAndGivesNothing) {
   EXPECT_TRUE(log.Contains("Cannot open /nonexistent/dir/x.wav"));
   EXPECT_EQ(AudioClip::Decode("junk", Bytes{1, 2, 3, 4, 5}), nullptr);
   EXPECT_TRUE(log.Contains("Cannot decode junk"));
+}
+
+// A world that mixes nothing opens each effect for its length: the header is read once per file
+// in the process, a changed file is read anew, and the samples are read only if mixed after all.
+TEST(AudioClip, OpenedForItsLengthAFileIsReadOnceUntilItChanges) {
+  test::ScratchFolder root;
+  std::filesystem::create_directories(root.File("Sounds"));
+  const std::string path = root.File("Sounds/blip.wav");
+  const auto write = [&](const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  const Bytes shortWav = MakeWav(Spec(1, 1, 16, 8000, Bytes(1600, 1)));  // 800 frames
+  const Bytes longWav = MakeWav(Spec(1, 1, 16, 8000, Bytes(3200, 2)));
+  write(shortWav);
+  Resources::SetRoots({root.Path()});
+  LogCapture log;
+
+  auto first = AudioClip::OpenResource("Sounds/blip", ClipSamples::LengthOnly);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->name, "blip");
+  EXPECT_FLOAT_EQ(first->length(), 0.1f);
+  EXPECT_FALSE(first->loaded());
+  auto silent = AudioDevice::CreateSilent();
+  EXPECT_NE(first->BufferOn(*silent), 0u);
+  first->ForgetDevice(*silent);
+
+  // The same size and time with other bytes: still known, so not read (it would not open).
+  const auto written = std::filesystem::last_write_time(path);
+  write(Bytes(shortWav.size(), 0));
+  std::filesystem::last_write_time(path, written);
+  auto known = AudioClip::OpenResource("Sounds/blip", ClipSamples::LengthOnly);
+  ASSERT_TRUE(known);
+  EXPECT_FLOAT_EQ(known->length(), 0.1f);
+  EXPECT_FALSE(log.Contains("Cannot open blip"));
+
+  write(longWav);
+  auto changed = AudioClip::OpenResource("Sounds/blip", ClipSamples::LengthOnly);
+  ASSERT_TRUE(changed);
+  EXPECT_FLOAT_EQ(changed->length(), 0.2f);
+  auto again = AudioClip::OpenResource("Sounds/blip", ClipSamples::LengthOnly);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(changed->pcm().samples, AudioClip::Decode("b", longWav)->pcm().samples) << "mixed after all";
+  EXPECT_TRUE(changed->loaded());
+
+  // Gone before its samples were asked for: silence and a line, never a crash.
+  std::filesystem::remove(path);
+  EXPECT_TRUE(again->pcm().Empty());
+  EXPECT_TRUE(log.Contains("Cannot open " + path));
+  EXPECT_EQ(AudioClip::OpenResource("Sounds/blip", ClipSamples::LengthOnly), nullptr);
+  Resources::SetRoots({});
 }
 
 TEST(AudioAssets, ListsAFolderOnlyByAValidName) {
