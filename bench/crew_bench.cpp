@@ -32,7 +32,6 @@ struct CrewStage {
   explicit CrewStage(int crew) {
     PhysicsWorld::Install(world);
     NavMeshWorld::Install(world);
-    EventDispatcher::Instance().ClearAllListener();
     Scene& scene = world.scene();
     scene.CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
     GameObject* cam = scene.CreateGameObject("Camera");

@@ -23,7 +23,6 @@ namespace {
 
 void BM_ImpostorWalkingFrame(benchmark::State& state) {
   Log::SetLevel(LogLevel::Warning);
-  EventDispatcher::Instance().ClearAllListener();
   World world;
   PhysicsWorld::Install(world);
   NavMeshWorld::Install(world);
@@ -47,7 +46,6 @@ void BM_ImpostorWalkingFrame(benchmark::State& state) {
   }
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations()));
-  EventDispatcher::Instance().ClearAllListener();
 }
 BENCHMARK(BM_ImpostorWalkingFrame)->Unit(benchmark::kMicrosecond);
 

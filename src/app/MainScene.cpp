@@ -8,8 +8,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/UIPath.h"
 #include "game/ads/AdNetworkHelper.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"

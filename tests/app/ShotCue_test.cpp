@@ -16,7 +16,6 @@ namespace {
 
 struct CueWorld {
   CueWorld() {
-    EventDispatcher::Instance().ClearAllListener();
     WorldOptions o;
     o.headless = true;
     world = std::make_unique<World>(o);
@@ -24,10 +23,7 @@ struct CueWorld {
     ShotCue::Parse("vent:0.5", cue->event, cue->seconds);
     world->Step();
   }
-  ~CueWorld() {
-    world.reset();
-    EventDispatcher::Instance().ClearAllListener();
-  }
+  ~CueWorld() { world.reset(); }
   std::unique_ptr<World> world;
   ShotCue* cue = nullptr;
 };

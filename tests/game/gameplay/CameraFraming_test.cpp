@@ -25,12 +25,10 @@ namespace {
 class CameraFramingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EventDispatcher::Instance().ClearAllListener();
     world.scene().CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
     player = world.scene().CreateGameObject("Player");
     UISystem::For(world).SetScreenSize(screen);
   }
-  void TearDown() override { EventDispatcher::Instance().ClearAllListener(); }
 
   // A stage root as the loader makes it: one floor of `size` (x, z) round the origin.
   GameObject* Stage(glm::vec2 size) {

@@ -49,7 +49,6 @@ struct StateEvent {
 class CharacterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EventDispatcher::Instance().ClearAllListener();
     world.scene().CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
     for (EventID id : {EventID::OnFSMStateEnter, EventID::OnFSMStateExit, EventID::OnFSMStateUpdate,
                        EventID::OnMeshTurn}) {
@@ -65,7 +64,6 @@ class CharacterTest : public ::testing::Test {
                                                    }));
     }
   }
-  void TearDown() override { EventDispatcher::Instance().ClearAllListener(); }
 
   TestCharacter* MakeCharacter(const char* name = "Crew") {
     GameObject* root = world.scene().CreateGameObject(name);

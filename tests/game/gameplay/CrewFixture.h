@@ -35,7 +35,6 @@ class CrewTest : public ::testing::Test {
   CrewTest() : physics(PhysicsWorld::Install(world)), nav(NavMeshWorld::Install(world)) {}
 
   void SetUp() override {
-    EventDispatcher::Instance().ClearAllListener();
     world.scene().CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
     GameObject* cam = world.scene().CreateGameObject("Camera");
     cam->tag = CrewTemplates::CAMERA_TAG;
@@ -55,7 +54,6 @@ class CrewTest : public ::testing::Test {
                                                    }));
     }
   }
-  void TearDown() override { EventDispatcher::Instance().ClearAllListener(); }
 
   EnemyController* Crew(glm::vec3 at, int look = 0) {
     GameObject* go =

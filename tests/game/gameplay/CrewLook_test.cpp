@@ -15,7 +15,6 @@ namespace lurk::testing {
 namespace {
 
 TEST(CrewLookTest, TheLivingWearTheirColourAndBodiesLieInTheirStains) {
-  EventDispatcher::Instance().ClearAllListener();
   RenderFixture f;
   ASSERT_TRUE(f.ok());
   f.BuildStage(0);
@@ -70,7 +69,6 @@ TEST(CrewLookTest, TheLivingWearTheirColourAndBodiesLieInTheirStains) {
         << "scorch at " << x;
   }
   RenderFixture::KeepOnFailure(*picture, "crew-look");
-  EventDispatcher::Instance().ClearAllListener();
 }
 
 }  // namespace

@@ -11,7 +11,6 @@ namespace lurk {
 namespace {
 
 TEST(EffectsAtMainScreenTest, GoingIdleReturnsEveryRunningEffect) {
-  EventDispatcher::Instance().ClearAllListener();
   {
     World world;
     world.scene().CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
@@ -37,7 +36,6 @@ TEST(EffectsAtMainScreenTest, GoingIdleReturnsEveryRunningEffect) {
     world.StepSeconds(0.3f);
     EXPECT_FALSE(next->activeInHierarchy());
   }
-  EventDispatcher::Instance().ClearAllListener();
 }
 
 }  // namespace

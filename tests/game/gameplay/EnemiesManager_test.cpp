@@ -130,7 +130,6 @@ namespace {
 // A shipped test stage end to end: its meshes and routes, the crew spawned on it, and every
 // member walking its whole route and posting one finished task per WORK stop.
 TEST(CrewOnStageTest, TheCrewWalkEveryRouteOfAStageToItsEnd) {
-  EventDispatcher::Instance().ClearAllListener();
   World world;
   PhysicsWorld::Install(world);
   NavMeshWorld::Install(world);
@@ -163,7 +162,6 @@ TEST(CrewOnStageTest, TheCrewWalkEveryRouteOfAStageToItsEnd) {
   EXPECT_EQ(finished, 4);
   EXPECT_EQ(done, 6);  // two of the eight stops are WAIT stops
   for (EnemyController* e : manager->enemies) EXPECT_TRUE(e->isTaskDone);
-  EventDispatcher::Instance().ClearAllListener();
 }
 
 }  // namespace

@@ -49,7 +49,6 @@ class GameCoreTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    EventDispatcher::Instance().ClearAllListener();
     auto stages = std::make_shared<StagesAsset>();
     for (const char* id : {"Stage_1", "Stage_2", "Test_NoSuchStage"}) {
       auto s = std::make_shared<StageData>();
@@ -82,7 +81,6 @@ class GameCoreTest : public ::testing::Test {
     GameStateManager::LoadMain();
     GameStateManager::Idle();
   }
-  void TearDown() override { EventDispatcher::Instance().ClearAllListener(); }
 
   void Choose(int index) {
     DataManager::CurrentStage(DataManager::StagesAsset->list[static_cast<std::size_t>(index)]);

@@ -72,7 +72,6 @@ TEST(ImpostorTemplateTest, HasAPartForEveryCatalogueItemAndABodyWallsStop) {
   EXPECT_EQ(player->anim->controller()->name(), "Player");
   EXPECT_FALSE(player->victoryGroup.Get()->activeSelf());
   EXPECT_EQ(player->CurrentState(), player->standingState.get());
-  EventDispatcher::Instance().ClearAllListener();
 }
 
 // The catalogues' change events outlive every scene: an impostor whose world has gone (also one
@@ -102,7 +101,6 @@ TEST(ImpostorTemplateTest, CatalogueChangesAfterItsWorldHasGoneReachNoImpostor) 
     skins.Current(skin);
     DataManager::OnLoaded.Invoke(std::shared_ptr<GameData>());
   }
-  EventDispatcher::Instance().ClearAllListener();
 }
 
 }  // namespace

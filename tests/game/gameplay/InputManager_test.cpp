@@ -27,7 +27,6 @@ ScreenCamera HundredPixelsPerUnit() {
 class InputManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EventDispatcher::Instance().ClearAllListener();
     world.scene().CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
     joystick = world.scene().CreateGameObject("InputManager")->AddComponent<InputManager>();
     joystick->SetCamera(HundredPixelsPerUnit());
@@ -35,10 +34,6 @@ class InputManagerTest : public ::testing::Test {
     world.Step();  // started: listening to the touch layer
     GameStateManager::Init();
     GameStateManager::Play();
-  }
-  void TearDown() override {
-    InputManager::OnTapHandle = nullptr;
-    EventDispatcher::Instance().ClearAllListener();
   }
 
   TouchInput& input() { return TouchInput::Of(world); }

@@ -25,7 +25,6 @@ namespace lurk::testing {
 class PlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EventDispatcher::Instance().ClearAllListener();
     DataManager::WeaponsAsset = std::make_shared<WeaponsAsset>();
     s.world.scene().CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
     joystick = s.world.scene().CreateGameObject("InputManager")->AddComponent<InputManager>();
@@ -42,10 +41,7 @@ class PlayerTest : public ::testing::Test {
                                                      blows.push_back(*m);
                                                  }));
   }
-  void TearDown() override {
-    EventDispatcher::Instance().ClearAllListener();
-    DataManager::WeaponsAsset.reset();
-  }
+  void TearDown() override { DataManager::WeaponsAsset.reset(); }
 
   // Equips a weapon of the given attack and resets the impostor (a reset takes the weapon).
   void Equip(AttackType type, float circle = 1.0f, float timing = 0.25f) {

@@ -20,11 +20,9 @@ namespace {
 class StageLookTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EventDispatcher::Instance().ClearAllListener();
     world.scene().CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
     player = world.scene().CreateGameObject("Player");
   }
-  void TearDown() override { EventDispatcher::Instance().ClearAllListener(); }
 
   testing::TestCharacter* CrewMember(glm::vec3 at) {
     GameObject* root = world.scene().CreateGameObject("Crew");

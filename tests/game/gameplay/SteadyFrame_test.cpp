@@ -96,7 +96,6 @@ TEST(SteadyImpostorTest, WalkingWithTheCameraAndTheLightsOffAllocatesNothing) {
 #if !defined(LURK_COUNT_ALLOCATIONS)
   GTEST_SKIP() << "allocations are not counted under the address sanitizer";
 #endif
-  EventDispatcher::Instance().ClearAllListener();
   StageWorld s;
   s.world.scene().CreateGameObject("GameStateManager")->AddComponent<GameStateManager>();
   InputManager* joystick = s.world.scene().CreateGameObject("InputManager")->AddComponent<InputManager>();
@@ -128,7 +127,6 @@ TEST(SteadyImpostorTest, WalkingWithTheCameraAndTheLightsOffAllocatesNothing) {
   gCounting = false;
   EXPECT_EQ(gAllocations.load(), 0);
   EXPECT_GT(glm::distance(player->transform()->position(), before), 0.5f) << "the impostor walked";
-  EventDispatcher::Instance().ClearAllListener();
 }
 
 }  // namespace

@@ -47,7 +47,6 @@ struct Studio {
   static constexpr int kHeight = 960;
 
   Studio() {
-    EventDispatcher::Instance().ClearAllListener();
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     WindowOptions o;
     o.width = kWidth;
@@ -84,7 +83,6 @@ struct Studio {
     world.reset();
     renderer.reset();
     window.Close();
-    EventDispatcher::Instance().ClearAllListener();
   }
   bool ok() const { return renderer != nullptr; }
 

@@ -48,7 +48,6 @@ struct ScreensWorld {
   }
   ~ScreensWorld() {
     world.reset();
-    if (EventDispatcher* bus = EventDispatcher::TryInstance()) bus->ClearAllListener();
     ServiceNotices::Install(nullptr);
     Reachability::ClearOverride();
   }

@@ -24,7 +24,6 @@ struct Seen {
 class UIInfoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EventDispatcher::Instance().ClearAllListener();
     GameObject* flow = world_.scene().CreateGameObject("GameStateManager");
     flow->AddComponent<GameStateManager>();
     GameObject* panel = world_.scene().CreateGameObject("UIInfo");
