@@ -40,7 +40,9 @@ std::optional<std::vector<AudioAssets::File>> AudioAssets::ListFolderFiles(std::
   for (const std::string& id : ids) {
     const std::string stem = id.substr(folder.size() + 1);
     // As Resources resolves an id: the first root with it, each extension in turn, then the bare name.
-    for (const auto& [root, names] : listed) {
+    for (const auto& entry : listed) {
+      const std::string& root = entry.first;
+      const std::set<std::string>& names = entry.second;
       auto pick = std::find_if(extensions.begin(), extensions.end(),
                                [&](const std::string& ext) { return names.count(stem + ext) != 0; });
       if (pick != extensions.end()) {
