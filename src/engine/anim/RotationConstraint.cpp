@@ -24,7 +24,21 @@ void RotationConstraint::Apply() {
   }
   if (total <= 0.0f) return;
   Transform& t = gameObject()->transform();
-  t.SetRotation(weight >= 1.0f ? blended : glm::slerp(t.rotation(), blended, weight));
+  if (weight < 1.0f) {
+    t.SetRotation(glm::slerp(t.rotation(), blended, weight));
+    return;
+  }
+  // Fully held: while neither the sources nor what the object hangs on turned (and nothing else
+  // turned the object), the rotation it has is the one it would get.
+  const Transform* parent = t.parent();
+  const glm::quat above = parent != nullptr ? parent->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  if (held_ && blended == heldSource_ && above == heldParent_ && t.localRotation == heldLocal_) return;
+  t.localRotation =
+      parent != nullptr ? glm::normalize(glm::inverse(above) * blended) : glm::normalize(blended);
+  held_ = true;
+  heldSource_ = blended;
+  heldParent_ = above;
+  heldLocal_ = t.localRotation;
 }
 
 }  // namespace lurk

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 
@@ -28,6 +30,11 @@ class RotationConstraint : public Component {
 
  private:
   std::vector<ConstraintSource> sources_;
+  // What the last full application worked from and wrote.
+  bool held_ = false;
+  glm::quat heldSource_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::quat heldParent_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::quat heldLocal_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace lurk

@@ -22,6 +22,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   components_.push_back(std::move(component));
   ForgetLookups();
   ++componentsRevision_;
+  ++scene_->structureRevision_;
   scene_->RegisterComponent(c);
   if (activeInHierarchy_) Activate(*c);
 }
@@ -55,7 +56,10 @@ void GameObject::SetActive(bool value) {
   RefreshActive();
 }
 
-void GameObject::OnParentChanged() { RefreshActive(); }
+void GameObject::OnParentChanged() {
+  ++scene_->structureRevision_;
+  RefreshActive();
+}
 
 void GameObject::RefreshActive() {
   Transform* p = transform_.parent();

@@ -88,6 +88,7 @@ void Scene::Destroy(Component* component) {
   component->destroying_ = true;
   if (component->gameObject_ != nullptr) component->gameObject_->ForgetLookups();
   if (component->gameObject_ != nullptr) ++component->gameObject_->componentsRevision_;
+  ++structureRevision_;
   pendingComponents_.push_back(component);
 }
 
@@ -108,10 +109,12 @@ void Scene::FlushDestroyed() {
       std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
       owner->ForgetLookups();
       ++owner->componentsRevision_;
+      ++structureRevision_;
     }
     std::vector<GameObject*> objs;
     objs.swap(pendingObjects_);
     for (GameObject* o : objs) {
+      ++structureRevision_;
       for (auto& c : o->components_) {
         world_->routines().StopAllFor(c.get());
         if (c->awoken_) {

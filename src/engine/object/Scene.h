@@ -71,6 +71,9 @@ class Scene {
 
   // While > 0 a traversal is running; structural changes that would invalidate it are deferred.
   int traversalDepth() const { return traversalDepth_; }
+  // Changes whenever an object gets a new parent or a component joins or leaves one, so what is
+  // worked out from the hierarchy (which canvas an element draws with) knows when to look again.
+  std::uint64_t structureRevision() const { return structureRevision_; }
 
  private:
   friend class GameObject;
@@ -97,6 +100,7 @@ class Scene {
   std::vector<GameObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   int traversalDepth_ = 0;
+  std::uint64_t structureRevision_ = 0;
   bool componentsDirty_ = false;
   // Snapshots of child lists taken while activation spreads down a hierarchy, one stretch per
   // level of the walk; kept between walks so showing and hiding panels allocates nothing.

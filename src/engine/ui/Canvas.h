@@ -26,6 +26,10 @@ class Canvas : public Component {
   float scaleFactor = 1.0f;
   // Filled by the UI system when a renderer wants pixels.
   UIDrawList drawList;
+  // Written by the UI system: whether the canvas hangs under another canvas (which draws it),
+  // worked out again only when its scene's hierarchy changes.
+  bool nestedInCanvas = false;
+  std::uint64_t nestedCheckedAt = 0;  // the scene's structure revision + 1 (0: never)
 
   // The scale for a screen of this size.
   static float ScaleFor(glm::vec2 screen, glm::vec2 reference, float match);

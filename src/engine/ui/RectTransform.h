@@ -59,6 +59,9 @@ class RectTransform : public Component {
   // Written by the UI system's pass: the matrix from local space to the canvas root's space
   // (screen pixels for screen canvases) and the frame it was placed in.
   glm::mat4 canvasMatrix{1.0f};
+  // Its own part of that matrix (within the parent's), kept so that a canvas that only moved
+  // carries the element along with one multiply instead of laying it out again.
+  glm::mat4 localMatrix{1.0f};
   // What the pass laid the element out from: while these and its parent's layout are as they
   // were, the pass keeps the matrix instead of building it again.
   struct LayoutKey {

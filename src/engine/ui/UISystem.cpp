@@ -8,6 +8,7 @@
 #include "engine/input/Finger.h"
 #include "engine/input/TouchInput.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -95,9 +96,13 @@ void UISystem::Refresh() {
     RectTransform* root = canvas->GetComponent<RectTransform>();
     if (root == nullptr) continue;
     // A canvas nested under another canvas is drawn by that one.
-    if (Transform* p = canvas->transform()->parent();
-        p != nullptr && p->gameObject().GetComponentInParent<Canvas>())
-      continue;
+    const std::uint64_t structure = canvas->gameObject()->scene().structureRevision() + 1;
+    if (canvas->nestedCheckedAt != structure) {
+      const Transform* p = canvas->transform()->parent();
+      canvas->nestedInCanvas = p != nullptr && p->gameObject().GetComponentInParent<Canvas>() != nullptr;
+      canvas->nestedCheckedAt = structure;
+    }
+    if (canvas->nestedInCanvas) continue;
     Visit v{};
     v.alpha = 1.0f;
     v.blocks = true;
@@ -122,10 +127,14 @@ void UISystem::Refresh() {
     key.pivot = root->pivot;
     key.sizeDelta = root->sizeDelta;
     key.rootSize = root->rect().size();
-    if (root->layoutStamp == 0 || !(root->laidOutFrom == key) || root->canvasMatrix != v.matrix) {
+    if (root->layoutStamp == 0 || !(root->laidOutFrom == key)) {
       root->laidOutFrom = key;
       root->layoutStamp = ++layoutStamps_;
       ++layouts_;
+    } else if (root->canvasMatrix != v.matrix) {
+      // A world canvas that walked or turned: its elements keep their layout and follow it.
+      v.moved = true;
+      ++moves_;
     }
     Place(*root, v, true);
   }
@@ -161,10 +170,14 @@ void UISystem::Place(RectTransform& rt, const Visit& parent, bool isRoot) {
     key.z = z;
     key.parentLayout = parent.layout;
     if (rt.layoutStamp != 0 && rt.laidOutFrom == key) {
-      v.matrix = rt.canvasMatrix;  // nothing it hangs on changed
+      // Nothing it hangs on changed. When its canvas moved, or it was hidden while the canvas may
+      // have, it follows the parent with its kept local matrix.
+      const bool follow = parent.moved || rt.placedFrame != refreshes_ - 1;
+      v.matrix = follow ? parent.matrix * rt.localMatrix : rt.canvasMatrix;
     } else {
       glm::mat4 local = glm::translate(glm::mat4(1.0f), glm::vec3(p, z)) * glm::mat4_cast(t.localRotation);
       local = glm::scale(local, t.localScale);
+      rt.localMatrix = local;
       v.matrix = parent.matrix * local;
       rt.laidOutFrom = key;
       rt.layoutStamp = ++layoutStamps_;

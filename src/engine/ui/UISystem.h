@@ -80,6 +80,8 @@ class UISystem {
   std::size_t lastElementCount() const { return elements_; }
   // Elements whose matrix the passes built (the others kept theirs: nothing they hang on changed).
   std::int64_t layoutCount() const { return layouts_; }
+  // World canvases that only moved (their elements followed without a new layout).
+  std::int64_t moveCount() const { return moves_; }
 
  private:
   struct Hit {
@@ -102,6 +104,7 @@ class UISystem {
     bool overlay;
     Canvas* canvas;
     std::uint64_t layout;  // the layoutStamp of the element being visited
+    bool moved;            // the canvas only moved: kept elements follow it without a new layout
   };
   struct PendingPointer {
     int kind;  // 0 down, 1 move, 2 up
@@ -136,6 +139,7 @@ class UISystem {
   std::int64_t refreshes_ = 0;
   std::uint64_t layoutStamps_ = 0;  // the last layoutStamp handed out
   std::int64_t layouts_ = 0;        // elements laid out (not kept) since the system began
+  std::int64_t moves_ = 0;
   std::int64_t order_ = 0;
   std::size_t elements_ = 0;
   int eventsSystem_ = 0;

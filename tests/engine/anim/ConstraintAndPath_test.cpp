@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/anim/PathAnimation.h"
 #include "engine/anim/PositionConstraint.h"
+#include "engine/anim/RotationConstraint.h"
 #include "engine/app/World.h"
 #include "engine/object/Scene.h"
+#include "engine/object/Transform.h"
 
 namespace lurk {
 namespace {
@@ -39,6 +45,46 @@ TEST(PositionConstraintTest, BlendsTowardsWeightedSourcesAndRestsWhenTheyAreGone
   world.Step();
   world.Step();
   EXPECT_EQ(follower->transform().position(), glm::vec3(9, 9, 9));
+}
+
+// A panel over a walking character faces like the camera whatever turned since the last frame.
+TEST(RotationConstraintTest, FacesLikeItsSourceAfterTheSourceTheCarrierOrTheObjectItselfTurned) {
+  World world;
+  GameObject* camera = world.scene().CreateGameObject("Camera");
+  camera->transform().localRotation = QuatFromEulerDegrees({50, 10, 0});
+  GameObject* walker = world.scene().CreateGameObject("Walker");
+  GameObject* panel = world.scene().CreateGameObject("Panel", &walker->transform());
+  auto* c = panel->AddComponent<RotationConstraint>();
+  c->AddSource({Ref<GameObject>(camera), 1.0f});
+  // What the rotation must be: the camera's, written through the parent as any caller would.
+  auto expected = [&] {
+    GameObject* probe = world.scene().CreateGameObject("Probe", &walker->transform());
+    probe->transform().SetRotation(camera->transform().rotation());
+    const glm::quat q = probe->transform().localRotation;
+    world.scene().Destroy(probe);
+    return q;
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> turns = {
+      {"nothing", [] {}},
+      {"the walker turns",
+       [&] {
+         walker->transform().localRotation = QuatFromEulerDegrees({0, 120, 0});
+       }},
+      {"the camera turns",
+       [&] {
+         camera->transform().localRotation = QuatFromEulerDegrees({45, -30, 0});
+       }},
+      {"something turned the panel",
+       [&] {
+         panel->transform().localRotation = QuatFromEulerDegrees({0, 0, 90});
+       }},
+      {"nothing again", [] {}},
+  };
+  for (const auto& [what, turn] : turns) {
+    turn();
+    world.Step();
+    EXPECT_EQ(panel->transform().localRotation, expected()) << what;
+  }
 }
 
 TEST(PathAnimationTest, PlaysItsKeysOnScaledTimeHoldsWhenPausedAndStopsAtTheEnd) {

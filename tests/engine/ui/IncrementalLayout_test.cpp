@@ -113,6 +113,23 @@ TEST(IncrementalLayoutTest, AfterEveryKindOfChangeTheScreenIsWhatAFirstPassGives
          s.hud->transform().localRotation = QuatFromEulerDegrees({0, 45, 0});
        }},
       {"depth inside the HUD", [](UIFixture&, Screen& s) { s.bar->transform().localPosition.z = 0.2f; }},
+      {"the HUD walks on while its bar grows",
+       [](UIFixture& f, Screen& s) {
+         s.hud->transform().localPosition.x += 0.5f;
+         f.ui->Refresh();
+         s.hud->transform().localPosition.z -= 0.25f;
+         s.bar->GetComponent<RectTransform>()->sizeDelta.x = 60;
+       }},
+      {"the HUD walks while its bar is hidden, then the bar shows",
+       [](UIFixture& f, Screen& s) {
+         s.bar->SetActive(false);
+         f.ui->Refresh();
+         s.hud->transform().localPosition.x -= 0.75f;
+         f.ui->Refresh();
+         s.bar->SetActive(true);
+       }},
+      {"a canvas is put under another canvas (that one draws it)",
+       [](UIFixture&, Screen& s) { s.hud->transform().SetParent(&s.panel->transform(), false); }},
   };
   for (const Case& c : cases) {
     UIFixture kept;
@@ -148,7 +165,13 @@ TEST(IncrementalLayoutTest, OnlyWhatAChangeReachesIsLaidOutAgain) {
   f.ui->Refresh();
   EXPECT_EQ(f.ui->layoutCount() - before, 7) << "the panel and the six elements inside it";
   before = f.ui->layoutCount();
+  const std::int64_t moves = f.ui->moveCount();
   s.hud->transform().localPosition.x += 1;
+  f.ui->Refresh();
+  EXPECT_EQ(f.ui->layoutCount() - before, 0) << "a HUD that only walked carries its bar along";
+  EXPECT_EQ(f.ui->moveCount() - moves, 1);
+  before = f.ui->layoutCount();
+  s.hud->GetComponent<RectTransform>()->sizeDelta.x += 10;
   f.ui->Refresh();
   EXPECT_EQ(f.ui->layoutCount() - before, 2) << "the HUD and its bar";
 }
