@@ -8,8 +8,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/UIPath.h"
 #include "game/ads/AdNetworkHelper.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
@@ -101,8 +99,11 @@ void BuildMainScene(World& world) {
   musicManager->musicToggle = musicToggle;
   // Both tracks are mastered loud (-14 LUFS); at 0.38 (-8.4 dB) they leave the effects room on top.
   musicManager->maxVolume = 0.38f;
-  // Only the header is read now: the loop decodes beside the first frames and starts once ready.
-  musicManager->defaultClip = AudioClip::OpenResource("tracks/menu");
+  // Only the header is read now: the loop decodes beside the first frames and starts once ready
+  // (a device that mixes nothing needs only its length).
+  musicManager->defaultClip = AudioClip::OpenResource(
+      "tracks/menu",
+      AudioSystem::Of(world)->device().NeedsSamples() ? ClipSamples::Wanted : ClipSamples::LengthOnly);
   if (musicManager->defaultClip) AudioSystem::Of(world)->Prefetch(*musicManager->defaultClip);
   musicSource->SetClip(musicManager->defaultClip);
   music->SetActive(true);

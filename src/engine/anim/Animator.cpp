@@ -164,7 +164,7 @@ bool Animator::Passes(const AnimatorTransition& t) const {
 }
 
 void Animator::Enter(int state, float fade) {
-  fadeFrom_ = pose_;
+  fadeFrom_ = pose();
   current_ = state;
   stateTime_ = 0.0f;
   fadeDuration_ = std::max(0.0f, fade);
@@ -202,10 +202,15 @@ void Animator::Evaluate(float deltaTime) {
     }
     Enter(fired->to, fired->duration);
   }
-  RefreshPose();
+  if (poseOnDemand_) {
+    poseStale_ = true;
+  } else {
+    RefreshPose();
+  }
 }
 
-void Animator::RefreshPose() {
+void Animator::RefreshPose() const {
+  poseStale_ = false;
   const AnimatorStateDef& s = controller_->states()[static_cast<std::size_t>(current_)];
   const float stride = controller_->strideParameter() != 0 ? GetFloat(controller_->strideParameter()) : 1.0f;
   AnimatorPose target = ComputePose(s.draw, s.pose, s.variant, stateTime_, stateTime_ / s.length, stride);
@@ -218,6 +223,9 @@ void Animator::RefreshPose() {
   }
 }
 
-void Animator::LateUpdate() { Evaluate(world().time().deltaTime); }
+void Animator::LateUpdate() {
+  poseOnDemand_ = !world().drawing();
+  Evaluate(world().time().deltaTime);
+}
 
 }  // namespace lurk

@@ -46,7 +46,11 @@ class Animator : public Component {
 
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layerIndex) const;
   bool IsInTransition(int layerIndex) const;
-  const AnimatorPose& pose() const { return pose_; }
+  // Worked out when asked for while nothing draws (only a drawing reads it).
+  const AnimatorPose& pose() const {
+    if (poseStale_) RefreshPose();
+    return pose_;
+  }
 
   // Advances the graph by `deltaTime` seconds: transitions, then the pose.
   void Evaluate(float deltaTime);
@@ -68,7 +72,7 @@ class Animator : public Component {
   Slot* Expect(int id, AnimatorParameterType type);
   bool Passes(const AnimatorTransition& t) const;
   void Enter(int state, float fade);
-  void RefreshPose();
+  void RefreshPose() const;
 
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<Slot> slots_;
@@ -78,7 +82,9 @@ class Animator : public Component {
   AnimatorPose fadeFrom_;
   float fadeDuration_ = 0.0f;
   float fadeElapsed_ = 0.0f;
-  AnimatorPose pose_;
+  mutable AnimatorPose pose_;
+  mutable bool poseStale_ = false;
+  bool poseOnDemand_ = false;  // set while the world draws nothing
 };
 
 }  // namespace lurk

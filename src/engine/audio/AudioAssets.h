@@ -15,6 +15,14 @@ class AudioAssets {
   // without duplicates, sorted by name; nullopt when the folder is in no root or is not a valid
   // resource id.
   static std::optional<std::vector<std::string>> ListFolder(std::string_view folder);
+
+  // The same clips with the file each id resolves to (the first root that has it, as Resources
+  // resolves it), found in one pass over the roots.
+  struct File {
+    std::string id;
+    std::string path;
+  };
+  static std::optional<std::vector<File>> ListFolderFiles(std::string_view folder);
 };
 
 }  // namespace lurk

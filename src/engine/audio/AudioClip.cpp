@@ -125,27 +125,32 @@ void AudioClip::TakeHeader(const AudioFileInfo& info) {
 std::shared_ptr<AudioClip> AudioClip::OpenResource(std::string_view id, ClipSamples samples) {
   const auto path = Resources::Resolve(id, ResourceKind::AudioClip);
   if (!path) return nullptr;
+  return OpenFile(*path, LastPart(id), samples);
+}
+
+std::shared_ptr<AudioClip> AudioClip::OpenFile(const std::string& path, std::string clipName,
+                                               ClipSamples samples) {
   if (samples == ClipSamples::Wanted) {
-    auto bytes = ReadBytes(*path);
+    auto bytes = ReadBytes(path);
     if (!bytes) return nullptr;
-    return Open(LastPart(id), std::move(*bytes));
+    return Open(std::move(clipName), std::move(*bytes));
   }
   // Only the length is wanted: the header known from an earlier open of the same file does.
-  const std::optional<AudioFileStamp> stamp = AudioFileStamp::Of(*path);
-  const std::optional<AudioFileInfo> known = stamp ? AudioHeaderCache::Find(*path, *stamp) : std::nullopt;
+  const std::optional<AudioFileStamp> stamp = AudioFileStamp::Of(path);
+  const std::optional<AudioFileInfo> known = stamp ? AudioHeaderCache::Find(path, *stamp) : std::nullopt;
   std::shared_ptr<AudioClip> clip;
   if (known) {
-    clip = std::make_shared<AudioClip>(LastPart(id), PcmData{});
+    clip = std::make_shared<AudioClip>(std::move(clipName), PcmData{});
     clip->TakeHeader(*known);
   } else {
-    auto bytes = ReadBytes(*path);
+    auto bytes = ReadBytes(path);
     if (!bytes) return nullptr;
-    clip = Open(LastPart(id), std::move(*bytes));
+    clip = Open(std::move(clipName), std::move(*bytes));
     if (!clip) return nullptr;
     clip->encoded_.reset();
-    if (stamp) AudioHeaderCache::Remember(*path, *stamp, {clip->channels_, clip->frequency_, clip->frames_});
+    if (stamp) AudioHeaderCache::Remember(path, *stamp, {clip->channels_, clip->frequency_, clip->frames_});
   }
-  clip->file_ = *path;
+  clip->file_ = path;
   return clip;
 }
 

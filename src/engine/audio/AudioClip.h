@@ -53,6 +53,9 @@ class AudioClip {
   // there is none or it cannot be read. LengthOnly reads a file only the first time (see above).
   static std::shared_ptr<AudioClip> OpenResource(std::string_view id,
                                                  ClipSamples samples = ClipSamples::Wanted);
+  // The same for a file already resolved (a folder listed at once), named `name`.
+  static std::shared_ptr<AudioClip> OpenFile(const std::string& path, std::string name,
+                                             ClipSamples samples = ClipSamples::Wanted);
 
   std::string name;
 

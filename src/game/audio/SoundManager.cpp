@@ -138,29 +138,40 @@ void SoundManager::FadeOutPlaying(std::span<const std::string_view> prefixes, fl
   }
 }
 
-SoundManager::Clip SoundManager::LoadEffect(const std::string& id) {
-  // Decoded now, at load, where the device mixes (not in the frame of its first play); a device
-  // that mixes nothing needs only the length.
-  AudioSystem* audio = instance != nullptr ? AudioSystem::Of(instance->world()) : nullptr;
+namespace {
+// Decoded now, at load, where the device mixes (not in the frame of its first play); a device
+// that mixes nothing needs only the length.
+template <typename OpenFn>
+SoundManager::Clip OpenEffect(SoundManager* manager, OpenFn open) {
+  AudioSystem* audio = manager != nullptr ? AudioSystem::Of(manager->world()) : nullptr;
   const bool mixed = audio == nullptr || audio->device().NeedsSamples();
-  Clip clip = AudioClip::OpenResource(id, mixed ? ClipSamples::Wanted : ClipSamples::LengthOnly);
+  SoundManager::Clip clip = open(mixed ? ClipSamples::Wanted : ClipSamples::LengthOnly);
   if (clip && mixed && clip->pcm().Empty()) return nullptr;
   return clip;
+}
+}  // namespace
+
+SoundManager::Clip SoundManager::LoadEffect(const std::string& id) {
+  return OpenEffect(instance, [&](ClipSamples samples) { return AudioClip::OpenResource(id, samples); });
+}
+
+SoundManager::Clip SoundManager::LoadEffectFile(const std::string& path, const std::string& name) {
+  return OpenEffect(instance, [&](ClipSamples samples) { return AudioClip::OpenFile(path, name, samples); });
 }
 
 void SoundManager::LoadAllSounds(const std::string& path) {
   std::string folder = path;
   if (folder.empty() && instance != nullptr) folder = instance->soundPath;
-  const auto ids = AudioAssets::ListFolder(folder);
-  if (!ids) {
+  const auto files = AudioAssets::ListFolderFiles(folder);
+  if (!files) {
     Log::Error("[LoadAllSounds] " + folder + " is not correct!?");
     return;
   }
   std::map<std::string, Clip>& sounds = allSounds.value();
-  for (const std::string& id : *ids) {
-    const std::string name = id.substr(id.rfind('/') + 1);
+  for (const AudioAssets::File& file : *files) {
+    const std::string name = file.id.substr(file.id.rfind('/') + 1);
     if (sounds.count(name) != 0) continue;
-    if (Clip clip = LoadEffect(id)) {
+    if (Clip clip = LoadEffectFile(file.path, name)) {
       // Uploaded and given a voice now, so a sound's first play in a stage allocates nothing.
       if (instance != nullptr) {
         if (AudioSystem* audio = AudioSystem::Of(instance->world())) audio->Prepare(clip);

@@ -77,6 +77,8 @@ class SoundManager : public Component {
   // One effect by resource id ("Sounds/sfx_click"), named after its last part; nullptr when there
   // is none or it does not decode.
   static Clip LoadEffect(const std::string& id);
+  // The same from a file already resolved, named `name`.
+  static Clip LoadEffectFile(const std::string& path, const std::string& name);
   static void PlayTemp(const Clip& clip, bool setPos, glm::vec3 pos);
   static void PlayTemp(const Clip& clip, const PlayOptions& options);
   static void PlayClipAt(const Clip& clip, bool setPos, glm::vec3 pos);

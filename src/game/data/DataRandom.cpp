@@ -1,22 +1,27 @@
 #include "game/data/DataRandom.h"
 
 #include "engine/random/Random.h"
+#include "game/core/WorldState.h"
 
 namespace lurk {
 
 namespace {
-Random& Own() {
-  static Random generator(0x5eed1u);
-  return generator;
-}
-Random* g_generator = nullptr;
+// What the data layer draws from in the current world (see WorldState.h): the generator in use
+// (the data manager's world's) or, without one, a generator of its own with a fixed seed.
+struct DataRandomState {
+  Random own{0x5eed1u};
+  Random* generator = nullptr;
+};
 }  // namespace
 
 int DataRandom::Range(int minInclusive, int maxExclusive) {
   return Current()->Range(minInclusive, maxExclusive);
 }
 float DataRandom::Value() { return Current()->value(); }
-void DataRandom::Use(Random* generator) { g_generator = generator; }
-Random* DataRandom::Current() { return g_generator != nullptr ? g_generator : &Own(); }
+void DataRandom::Use(Random* generator) { WorldState<DataRandomState>().generator = generator; }
+Random* DataRandom::Current() {
+  DataRandomState& state = WorldState<DataRandomState>();
+  return state.generator != nullptr ? state.generator : &state.own;
+}
 
 }  // namespace lurk

@@ -1,6 +1,6 @@
 // Random draws of the data layer (the A/B group, catalogue picks, the next random stage). While a
 // data manager is live they come from its World's generator, so a seeded run repeats its picks;
-// without one, from a generator of the data layer's own.
+// without one, from a generator of the data layer's own. Both are kept per world.
 #pragma once
 
 namespace lurk {

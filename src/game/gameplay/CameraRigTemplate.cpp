@@ -68,7 +68,7 @@ CameraController* CameraRigTemplate::Build(Scene& scene, GameObject* player) {
 
   // Looks below the impostor so it stands in the upper half, above the shop's item sheet; on the
   // same side as the gameplay camera, which the impostor turns to face when it is reset.
-  Camera* shop = AddCamera(scene, rig, "ShopCamera", {0.0f, 1.6f, -4.2f}, {0.0f, -0.6f, 0.0f}, 1.0f);
+  Camera* shop = AddCamera(scene, rig, "ShopCamera", {0.0f, 1.6f, -4.2f}, {0.0f, -0.78f, 0.0f}, 1.0f);
   shop->fieldOfView = 55.0f;
   shop->backgroundColor = {0.16f, 0.12f, 0.26f, 1.0f};
   shop->gameObject()->SetActive(false);

@@ -1,6 +1,9 @@
 #include "game/gameplay/CrewTemplates.h"
 
 #include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -58,6 +61,31 @@ const HudArt& Art() {
     return a;
   }();
   return art;
+}
+
+// A crew figure is never changed once made (the rig moves its bones; a charred body darkens its
+// own material), so every member in one colour shares one mesh, made once for the process.
+MeshPtr CrewFigure(glm::vec4 body) {
+  static std::mutex mutex;
+  static std::vector<std::pair<glm::vec4, MeshPtr>> made;
+  const std::lock_guard<std::mutex> lock(mutex);
+  for (const auto& [colour, mesh] : made) {
+    if (colour == body) return mesh;
+  }
+  made.emplace_back(body, FigureParts::Crew(body, {1.0f, 0.95f, 0.7f, 1.0f}));
+  return made.back().second;
+}
+
+// The marks a body leaves: a pool where a blade cut it, a splash behind a shot one, the blast's
+// scorch under one blown up; the same for every member.
+struct Marks {
+  MeshPtr cut = FigureParts::Splat(0.62f, 7, 3, {0.55f, 0.04f, 0.08f, 1.0f});
+  MeshPtr shot = FigureParts::Splat(0.5f, 6, 5, {0.45f, 0.05f, 0.07f, 1.0f});
+  MeshPtr blast = FigureParts::Splat(1.15f, 9, 11, {0.04f, 0.035f, 0.035f, 1.0f});
+};
+const Marks& BodyMarks() {
+  static const Marks marks;
+  return marks;
 }
 
 MeshRenderer* AddMesh(Scene& scene, Transform* parent, const char* name, MeshPtr mesh,
@@ -189,9 +217,8 @@ GameObject* CrewTemplates::Build(Scene& scene, Transform* parent, const CrewLook
   GameObject* model = scene.CreateGameObject("Model", &dieGroup->transform());
   Animator* animator = model->AddComponent<Animator>(CrewAnimatorController());
   // The figure in the member's colour with its pale lure, moved part by part by the rig.
-  auto* figure =
-      model->AddComponent<MeshRenderer>(FigureParts::Crew(look.bodyColor, {1.0f, 0.95f, 0.7f, 1.0f}),
-                                        Material::Make(glm::vec4(1.0f), look.name));
+  auto* figure = model->AddComponent<MeshRenderer>(CrewFigure(look.bodyColor),
+                                                   Material::Make(glm::vec4(1.0f), look.name));
   figure->blobShadow = true;
   figure->blobShadowRadius = kBodyRadius * 1.2f;
   auto* rig = model->AddComponent<FigureRig>();
@@ -199,16 +226,11 @@ GameObject* CrewTemplates::Build(Scene& scene, Transform* parent, const CrewLook
   rig->mover = &root->transform();
   rig->tint = figure->material.get();
   rig->Attach(figure);
-  // The marks a body leaves: a pool where a blade cut it, a splash behind a shot one, the blast's
-  // scorch under one blown up.
   Transform* group = &dieGroup->transform();
-  GameObject* dieNormal =
-      FloorMarkOf(scene, group, "DieNormal", FigureParts::Splat(0.62f, 7, 3, {0.55f, 0.04f, 0.08f, 1.0f}),
-                  {0.15f, 0, 0}, 0.25f);
-  GameObject* dieGun = FloorMarkOf(scene, group, "DieGun",
-                                   FigureParts::Splat(0.5f, 6, 5, {0.45f, 0.05f, 0.07f, 1.0f}), {}, 0.15f);
-  GameObject* dieBazooka = FloorMarkOf(
-      scene, group, "DieBazooka", FigureParts::Splat(1.15f, 9, 11, {0.04f, 0.035f, 0.035f, 1.0f}), {}, 0.0f);
+  const Marks& marks = BodyMarks();
+  GameObject* dieNormal = FloorMarkOf(scene, group, "DieNormal", marks.cut, {0.15f, 0, 0}, 0.25f);
+  GameObject* dieGun = FloorMarkOf(scene, group, "DieGun", marks.shot, {}, 0.15f);
+  GameObject* dieBazooka = FloorMarkOf(scene, group, "DieBazooka", marks.blast, {}, 0.0f);
 
   GameObject* walk = scene.CreateGameObject("WalkParticle", &root->transform());
   auto* dust = walk->AddComponent<ParticleEmitter>();

@@ -25,6 +25,7 @@ namespace {
 // feathered edge).
 constexpr std::size_t kVerticesPerShape = 1 + 3 * SightShape::kMaxPoints;
 constexpr std::size_t kIndicesPerShape = 3 * 5 * SightShape::kMaxPoints;
+constexpr int kMaxRun = 48;  // rim points one drawn edge may stand for
 
 glm::vec2 Flat(const glm::vec3& p) { return {p.x, p.z}; }
 
@@ -170,7 +171,9 @@ int CrewSightView::DrawnPoints(const SightShape& shape) {
   for (int i = 1; i < n; ++i) {
     const Rings from = rings(kept);
     const Rings to = rings(i + 1);
-    bool needed = false;
+    // A long straight run is checked point by point at each step: a kept point now and then
+    // bounds that work (a few more triangles along the longest walls).
+    bool needed = i - kept >= kMaxRun;
     for (int k = kept + 1; k <= i && !needed; ++k) {
       const Rings r = rings(k);
       needed = !near(r.rim, from.rim, to.rim) || !near(r.inner, from.inner, to.inner) ||

@@ -1,6 +1,7 @@
 #include "game/look/WorkMarkDecals.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/object/GameObject.h"
@@ -18,6 +19,11 @@ namespace {
 
 constexpr int kQuadVertices = 4;
 constexpr float kLift = 0.015f;  // above the floor's top, below every figure
+// The ring as a band of triangles: only its own pixels are drawn (a ring picture on a square
+// shades the whole square), with a soft edge of 2 cm each side, as wide as the picture's.
+constexpr int kRingSegments = 24;
+constexpr float kRingRadii[4] = {0.38f, 0.40f, 0.48f, 0.50f};  // of the ring's diameter
+constexpr int kRingVertices = kRingSegments * 4;
 
 // A square lying on the floor at `centre`, showing `uv` upright for the camera behind and above
 // (the picture's top towards +z, its left towards -x).
@@ -32,15 +38,39 @@ void AddQuad(Mesh& mesh, glm::vec3 centre, float size, const glm::vec4& uv) {
   for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices.push_back(first + i);
 }
 
+// The ring round `centre`, every vertex sampling the texture at `uv` (a plain white spot of the
+// atlas); the inner and outer edges fade out.
+void AddRing(Mesh& mesh, glm::vec3 centre, float size, glm::vec2 uv) {
+  const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
+  const glm::vec3 up(0, 1, 0);
+  for (int k = 0; k < kRingSegments; ++k) {
+    const float a = 6.28318530718f * static_cast<float>(k) / static_cast<float>(kRingSegments);
+    const glm::vec3 dir(std::cos(a), 0.0f, std::sin(a));
+    for (float r : kRingRadii) mesh.vertices.push_back({centre + dir * (r * size), up, uv, 0});
+  }
+  for (int k = 0; k < kRingSegments; ++k) {
+    const std::uint32_t a = first + static_cast<std::uint32_t>(4 * k);
+    const std::uint32_t b = first + static_cast<std::uint32_t>(4 * ((k + 1) % kRingSegments));
+    for (std::uint32_t j = 0; j < 3; ++j) {
+      for (std::uint32_t i : {a + j, b + j, b + j + 1, a + j, b + j + 1, a + j + 1})
+        mesh.indices.push_back(i);
+    }
+  }
+}
+
 }  // namespace
 
 int WorkMarkDecals::Dress(GameObject& root, glm::vec4 markColor) {
   Transform* schedules = root.transform().Find("Schedules");
   if (schedules == nullptr) return 0;
-  const std::shared_ptr<Sprite> ring = ProceduralSprites::Ring(256, 0.10f);
+  const std::shared_ptr<Sprite> white = ProceduralSprites::Icon("white", 16);
   auto mesh = std::make_shared<Mesh>();
   mesh->name = "WorkMarks";
-  std::shared_ptr<Texture> texture = ring != nullptr ? ring->texture : nullptr;
+  std::shared_ptr<Texture> texture = white != nullptr ? white->texture : nullptr;
+  // Without the atlas the decals stay plain: the ring's vertices sample the white texture anywhere.
+  const glm::vec2 whiteUv =
+      white != nullptr ? glm::vec2((white->uv.x + white->uv.z) * 0.5f, (white->uv.y + white->uv.w) * 0.5f)
+                       : glm::vec2(0.5f);
   std::vector<glm::vec3> centres;
   for (Transform* group : schedules->children()) {
     for (Transform* t : group->children()) {
@@ -55,7 +85,7 @@ int WorkMarkDecals::Dress(GameObject& root, glm::vec4 markColor) {
           ProceduralSprites::Icon("work-" + std::to_string(static_cast<int>(sp->workType)), 64);
       // Every picture comes from the one atlas; without it the decals stay plain.
       const glm::vec4 whole(0, 0, 1, 1);
-      AddQuad(*mesh, at, kSize, ring != nullptr && ring->texture == texture ? ring->uv : whole);
+      AddRing(*mesh, at, kSize, whiteUv);
       AddQuad(*mesh, at + glm::vec3(0, 0.002f, 0), kIcon,
               icon != nullptr && icon->texture == texture ? icon->uv : whole);
       centres.push_back(at);
@@ -73,7 +103,7 @@ int WorkMarkDecals::Dress(GameObject& root, glm::vec4 markColor) {
   decals->centres_ = std::move(centres);
   decals->presence_.assign(decals->centres_.size(), -1.0f);  // nothing written yet
   for (std::size_t i = 0; i < decals->centres_.size(); ++i)
-    decals->firstVertex_.push_back(static_cast<int>(i) * 2 * kQuadVertices);
+    decals->firstVertex_.push_back(static_cast<int>(i) * (kRingVertices + kQuadVertices));
   decals->lastWatcher_ = glm::vec3(1e9f);
   decals->LateUpdate();  // quiet from the first frame
   return 1;
@@ -100,12 +130,15 @@ void WorkMarkDecals::LateUpdate() {
     presence_[i] = presence;
     const glm::vec4 c = glm::mix(farColor, nearColor, presence);
     const std::uint32_t ring = PackColor(c);
+    const std::uint32_t edge = PackColor(glm::vec4(glm::vec3(c), 0.0f));
     const std::uint32_t icon = PackColor(glm::vec4(glm::vec3(c), c.a * 0.9f));
     const auto first = static_cast<std::size_t>(firstVertex_[i]);
-    for (int v = 0; v < kQuadVertices; ++v) {
-      mesh_->vertices[first + static_cast<std::size_t>(v)].color = ring;
-      mesh_->vertices[first + kQuadVertices + static_cast<std::size_t>(v)].color = icon;
+    for (int v = 0; v < kRingVertices; ++v) {
+      const int band = v % 4;  // the edges' vertices stay clear
+      mesh_->vertices[first + static_cast<std::size_t>(v)].color = band == 0 || band == 3 ? edge : ring;
     }
+    for (int v = 0; v < kQuadVertices; ++v)
+      mesh_->vertices[first + kRingVertices + static_cast<std::size_t>(v)].color = icon;
     changed = true;
   }
   if (changed) mesh_->MarkChanged();

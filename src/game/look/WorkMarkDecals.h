@@ -1,5 +1,6 @@
-// The work points of a stage as quiet floor decals: a thin ring with the task's icon, all of them
-// in one mesh (one draw call), lit like the floor so they sink into the dark with the lights off.
+// The work points of a stage as quiet floor decals: a thin ring (drawn as a band of triangles, so
+// only its own pixels are shaded) with the task's icon, all of them in one mesh made at load (one
+// draw call), lit like the floor so they sink into the dark with the lights off.
 // Far from the impostor a decal is barely there; it comes up as the impostor walks near, so the
 // task marks never outshout the characters.
 #pragma once
@@ -42,7 +43,7 @@ class WorkMarkDecals : public Component {
   MeshPtr mesh_;
   std::vector<glm::vec3> centres_;
   std::vector<float> presence_;
-  std::vector<int> firstVertex_;  // each decal's vertices: ring quad, icon quad
+  std::vector<int> firstVertex_;  // each decal's vertices: ring band, icon quad
   glm::vec3 lastWatcher_{1e9f};
 };
 

@@ -298,6 +298,32 @@ TEST(AudioClip, OpenedForItsLengthAFileIsReadOnceUntilItChanges) {
   Resources::SetRoots({});
 }
 
+// Listing a folder finds for each clip the very file Resources resolves its id to: the first root
+// that has it, .wav before .ogg, and a root's bare name before a later root's file.
+TEST(AudioAssets, AListedFolderNamesTheFilesEachIdResolvesTo) {
+  test::ScratchFolder first, second;
+  for (const auto* root : {&first, &second}) std::filesystem::create_directories(root->File("Sounds"));
+  const Bytes wav = MakeWav(Spec(1, 1, 16, 8000, Bytes(16, 1)));
+  for (const char* name : {"a.ogg", "c", "c.ogg", "e"})
+    test::WriteBytes(first.File(std::string("Sounds/") + name), wav);
+  for (const char* name : {"a.wav", "b.wav", "b.ogg", "c.wav", "d.txt", "e.wav"})
+    test::WriteBytes(second.File(std::string("Sounds/") + name), wav);
+  Resources::SetRoots({first.Path(), second.Path()});
+  const auto files = AudioAssets::ListFolderFiles("Sounds");
+  ASSERT_TRUE(files);
+  std::vector<std::string> ids;
+  for (const AudioAssets::File& f : *files) {
+    ids.push_back(f.id);
+    EXPECT_EQ(f.path, Resources::Resolve(f.id, ResourceKind::AudioClip).value_or("none")) << f.id;
+  }
+  ASSERT_GE(ids.size(), 4u);
+  ids.resize(4);  // the build's own sounds follow, from the roots after these two
+  EXPECT_EQ(ids, (std::vector<std::string>{"Sounds/a", "Sounds/b", "Sounds/c", "Sounds/e"}));
+  EXPECT_EQ((*files)[2].path, first.File("Sounds/c.ogg"));
+  EXPECT_EQ((*files)[3].path, first.File("Sounds/e"));
+  Resources::SetRoots({});
+}
+
 TEST(AudioAssets, ListsAFolderOnlyByAValidName) {
   EXPECT_EQ(AudioAssets::ListFolder("../Sounds"), std::nullopt);
   EXPECT_EQ(AudioAssets::ListFolder("/etc"), std::nullopt);

@@ -9,7 +9,6 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Settings.h"
 #include "engine/time/DateTime.h"
-#include "game/data/DataRandom.h"
 #include "game/data/DateTimeConverter.h"
 
 namespace lurk {
@@ -47,7 +46,6 @@ void DataTest::SetUp() {
   DataFolder::SetPathForTests(folder.string());
   Settings::OpenMain(folder.string());
   PinClock(2026, 12, 23);
-  DataRandom::Use(nullptr);
   world = std::make_shared<World>();
 }
 

@@ -36,6 +36,7 @@ TEST(CrewLookTest, TheLivingWearTheirColourAndBodiesLieInTheirStains) {
   EnemyController* cut = make({3, 0, 2}, 1);
   EnemyController* shot = make({-3, 0, -2.5f}, 1);
   EnemyController* blown = make({3, 0, -2.5f}, 1);
+  make({0, 0, 2}, 1);  // alive in the same colour as the three bodies
   f.world->Step();
   cut->DoHit(AttackType::Knife);
   shot->DoHit(AttackType::Pistol);
@@ -45,6 +46,9 @@ TEST(CrewLookTest, TheLivingWearTheirColourAndBodiesLieInTheirStains) {
 
   const std::uint32_t chest = RenderFixture::At(*picture, f.Project({-3, 0.55f, 1.6f}));
   EXPECT_GT((chest >> 24) & 0xFF, 2 * ((chest >> 16) & 0xFF)) << "the living member reads red";
+  const std::uint32_t mate = RenderFixture::At(*picture, f.Project({0, 0.55f, 1.6f}));
+  EXPECT_GT((mate >> 16) & 0xFF, 2 * ((mate >> 24) & 0xFF))
+      << "a living member stays green beside its cut, shot and charred look-mates";
   // The task bar over the head: short tasks are red.
   Transform& hud = *alive->transform()->Find("HUD");
   const std::uint32_t bar = RenderFixture::At(*picture, f.Project(hud.TransformPoint({0, 22, 0})));

@@ -72,6 +72,12 @@ TEST(FigurePortrait, EveryHatAndOutfitShowsOnTheFigure) {
     EXPECT_GT(Differing(picture, plain), kSize * kSize / 100) << "the outfit shows";
     Paste(sheet, picture, index++, kColumns);
   }
+  // The last row's empty cells as a card's blue too (the sheet starts white).
+  for (; index % kColumns != 0; ++index) {
+    const int ox = (index % kColumns) * kSize, oy = (index / kColumns) * kSize;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) sheet.SetPixel(ox + x, oy + y, 0x2A3042FFu);
+  }
   Renderer::WritePng(sheet, ShotsFolder() + "/sheet_wardrobe.png");
 
   // The figure stands on a clear background, ringed by the dark outline.
